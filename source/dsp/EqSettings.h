@@ -1,0 +1,110 @@
+#pragma once
+
+// The plain records that carry a snapshot of the parameters into the DSP code.
+// Filled once per host block by the processor; everything downstream reads copies.
+
+namespace vorlen
+{
+
+constexpr int kNumBands = 24;
+constexpr int kParamsPerBand = 14;
+constexpr int kNumShapes = 9;
+constexpr int kNumSlopes = 10;
+constexpr int kNumPlacements = 5;
+
+enum Shape : int
+{
+    shapeBell = 0,
+    shapeLowShelf,
+    shapeLowCut,
+    shapeHighShelf,
+    shapeHighCut,
+    shapeNotch,
+    shapeBandPass,
+    shapeTiltShelf,
+    shapeFlatTilt
+};
+
+enum Slope : int
+{
+    slope6 = 0,
+    slope12,
+    slope18,
+    slope24,
+    slope30,
+    slope36,
+    slope48,
+    slope72,
+    slope96,
+    slopeBrickwall
+};
+
+enum Placement : int
+{
+    placeStereo = 0,
+    placeLeft,
+    placeRight,
+    placeMid,
+    placeSide
+};
+
+enum Mode : int
+{
+    modeZeroLatency = 0,
+    modeNaturalPhase,
+    modeLinearPhase
+};
+
+enum Character : int
+{
+    characterClean = 0,
+    characterSubtle,
+    characterWarm
+};
+
+struct BandSettings
+{
+    bool used = false;
+    bool enabled = true;
+    float frequency = 1000.0f;
+    float gain = 0.0f;
+    float q = 1.0f;
+    int shape = shapeBell;
+    int slope = slope12;
+    int placement = placeStereo;
+    bool dynamic = false;
+    float dynamicRange = -6.0f;
+    float threshold = -30.0f;
+    bool autoThreshold = false;
+    bool externalSidechain = false;
+    bool spectral = false;
+};
+
+struct GlobalSettings
+{
+    int mode = modeZeroLatency;
+    int lpRes = 2;
+    int character = characterClean;
+    double gainScale = 1.0;
+    bool autoGain = false;
+    bool gainQ = false;
+    double attackMs = 10.0;
+    double releaseMs = 120.0;
+    double outputDb = 0.0;
+    double pan = 0.0;
+    bool phaseInvert = false;
+    bool bypass = false;
+    int soloBand = -1;
+    bool specReserve = false;
+};
+
+// A band takes part in spectral processing only when it is a dynamic, spectral band of a
+// shape that has a gain to move; cuts, notches and band passes never do.
+inline bool needsSpectral (const BandSettings& b) noexcept
+{
+    const bool gainShape = b.shape == shapeBell || b.shape == shapeLowShelf || b.shape == shapeHighShelf
+                        || b.shape == shapeTiltShelf || b.shape == shapeFlatTilt;
+    return b.used && b.enabled && b.dynamic && b.spectral && gainShape;
+}
+
+} // namespace vorlen
