@@ -1,0 +1,22 @@
+#pragma once
+
+#include "dsp/filters/ConversionMath.h"
+
+// Numerators of digital sections chosen by their squared magnitude.
+
+namespace vorlen
+{
+
+// Sets b0, b1, b2 so that |B|^2 = B0 (1 - phi) + B1 phi + B2 psi, with a minimum-phase
+// factorisation. Returns false when those powers have no real factorisation (the zeros are
+// then put on the unit circle, which is the nearest realisable numerator).
+bool numeratorFromPowers (double bigB0, double bigB1, double bigB2, Biquad& b) noexcept;
+
+// Weighted least-squares fit of the numerator of b (its poles a1, a2 stay) to squared
+// magnitude targets at the given points, exact at DC, with errors taken relative to the target.
+// A second-order fit that cannot be factorised fails for a section that is to be inverted
+// (its zeros become poles) and then leaves b unchanged; returns whether b was set.
+bool fitNumerator (Biquad& b, bool firstOrder, double dcTarget, const GridPoint* points, const double* targets,
+                   int count, bool inverted) noexcept;
+
+} // namespace vorlen

@@ -1,0 +1,221 @@
+#include "dsp/filters/SectionConversion.h"
+
+#include "dsp/filters/NumeratorFit.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace vorlen
+{
+namespace
+{
+constexpr double kPi = std::numbers::pi;
+constexpr double kMaxPoleAngle = 2.9845130209103035;   // 0.95 pi
+constexpr double kMaxMatchAngle = 2.827433388230814;   // 0.9 pi
+constexpr double kUpperBandAngle = 2.0734511513692637; // 0.66 pi
+
+// Pole, zero and centre frequency of a section in rad/s; zero is 0 when there is none.
+struct SectionFrequencies
+{
+    double pole = 0.0;
+    double zero = 0.0;
+    double centre = 0.0;
+};
+
+SectionFrequencies frequenciesOf (const AnalogSection& s) noexcept
+{
+    SectionFrequencies f;
+    if (s.firstOrder)
+    {
+        f.pole = s.den0 * s.w0;
+        if (s.num1 > 0.0 && s.num0 > 0.0)
+            f.zero = s.w0 * s.num0 / s.num1;
+    }
+    else
+    {
+        f.pole = std::sqrt (s.den0) * s.w0;
+        if (s.num2 > 0.0 && s.num0 > 0.0)
+            f.zero = s.w0 * std::sqrt (s.num0 / s.num2);
+    }
+    f.centre = f.zero > 0.0 ? std::sqrt (f.pole * f.zero) : f.pole;
+    return f;
+}
+
+double normalisedCentre (const SectionFrequencies& f, double fs) noexcept
+{
+    return std::clamp (f.centre / fs, 1e-6, kPi);
+}
+
+// Bilinear transform prewarped at the section's centre (capped at 0.9 Nyquist).
+Biquad bilinear (const AnalogSection& s, double fs, double centre) noexcept
+{
+    const double wm = std::min (0.9 * kPi * fs, centre);
+    const double halfT = wm / (2.0 * fs);
+    const double k = halfT > 1e-12 ? wm / std::tan (halfT) : 2.0 * fs;
+    const double beta = k / s.w0;
+
+    Biquad b;
+    if (s.firstOrder)
+    {
+        const double e = s.den0 + beta;
+        b.b0 = (s.num0 + s.num1 * beta) / e;
+        b.b1 = (s.num0 - s.num1 * beta) / e;
+        b.a1 = (s.den0 - beta) / e;
+        return b;
+    }
+
+    const double beta2 = beta * beta;
+    const double e = s.den0 + s.den1 * beta + beta2;
+    b.b0 = (s.num0 + s.num1 * beta + s.num2 * beta2) / e;
+    b.b1 = 2.0 * (s.num0 - s.num2 * beta2) / e;
+    b.b2 = (s.num0 - s.num1 * beta + s.num2 * beta2) / e;
+    b.a1 = 2.0 * (s.den0 - beta2) / e;
+    b.a2 = (s.den0 - s.den1 * beta + beta2) / e;
+    return b;
+}
+
+// Impulse-invariant poles; complex pole pairs are kept at or below 0.95 pi.
+void setPoles (const AnalogSection& s, double fs, Biquad& b) noexcept
+{
+    const double wT = s.w0 / fs;
+    if (s.firstOrder)
+    {
+        b.a1 = -std::exp (-s.den0 * wT);
+        b.a2 = 0.0;
+        return;
+    }
+
+    const double d = s.den1 * s.den1 - 4.0 * s.den0;
+    if (d < 0.0)
+    {
+        const double r = std::exp (-0.5 * s.den1 * wT);
+        const double theta = std::min (0.5 * std::sqrt (-d) * wT, kMaxPoleAngle);
+        b.a1 = -2.0 * r * std::cos (theta);
+        b.a2 = r * r;
+    }
+    else
+    {
+        const double root = std::sqrt (d);
+        const double p1 = std::exp (0.5 * (root - s.den1) * wT);
+        const double p2 = std::exp (0.5 * (-s.den1 - root) * wT);
+        b.a1 = -(p1 + p2);
+        b.a2 = p1 * p2;
+    }
+}
+
+// Numerator beta (1 - z^-1)^order with beta fitted, relative to the target, on a log sweep.
+void fitHighPass (const AnalogSection& s, double fs, double wn, Biquad& b) noexcept
+{
+    const PowerForm den = denominatorPowers (b.a1, b.a2);
+    const double q = std::clamp (wn / 16.0, 1e-6, 0.05);
+    double sumV = 0.0, sumV2 = 0.0;
+
+    for (int i = 0; i < 40; ++i)
+    {
+        const GridPoint p = makeGridPoint (q * std::pow (kPi / q, i / 39.0), 1.0);
+        const double t = den.at (p) * analogPower (s, p.omega * fs);
+        if (t <= 1e-300)
+            continue;
+        const double basis = s.firstOrder ? 4.0 * p.phi : 16.0 * p.phi * p.phi;
+        const double v = basis / t;
+        sumV += v;
+        sumV2 += v * v;
+    }
+
+    const double beta = sumV2 > 0.0 ? std::sqrt (std::max (sumV / sumV2, 0.0)) : 0.0;
+    b.b0 = beta;
+    b.b1 = s.firstOrder ? -beta : -2.0 * beta;
+    b.b2 = s.firstOrder ? 0.0 : beta;
+}
+
+// Zeros on the frequency axis: |B|^2 matched at DC, at Nyquist and at the centre.
+void fitAxisZeros (const AnalogSection& s, double fs, double wn, Biquad& b) noexcept
+{
+    const PowerForm den = denominatorPowers (b.a1, b.a2);
+    const GridPoint m = makeGridPoint (std::min (wn, kMaxMatchAngle), 1.0);
+    const double bigB0 = den.c0 * analogDcPower (s);
+    const double bigB1 = den.c1 * analogPower (s, kPi * fs);
+    const double bigB2 = (den.at (m) * analogPower (s, m.omega * fs) - bigB0 * (1.0 - m.phi) - bigB1 * m.phi)
+                       / (4.0 * m.phi * (1.0 - m.phi));
+    numeratorFromPowers (bigB0, bigB1, bigB2, b);
+}
+
+double sweepWeight (double omega, double fs) noexcept
+{
+    if (omega > 2.0 * kPi * 20000.0 / fs)
+        return 0.1;
+    return omega > kUpperBandAngle ? 0.3 : 1.0;
+}
+
+double centreWeight (double omega, double fs) noexcept
+{
+    if (omega > 2.0 * kPi * 20000.0 / fs)
+        return 0.4;
+    return omega > kUpperBandAngle ? 1.2 : 4.0;
+}
+} // namespace
+
+ConversionClass conversionClass (const AnalogSection& s, double fs) noexcept
+{
+    const SectionFrequencies f = frequenciesOf (s);
+    if (std::max (f.zero, f.pole) / fs < 0.03)
+        return ConversionClass::low;
+    if (s.num0 == 0.0 && ((s.firstOrder && s.num1 > 0.0) || (! s.firstOrder && s.num1 == 0.0 && s.num2 > 0.0)))
+        return ConversionClass::highPass;
+    if (! s.firstOrder && s.num1 == 0.0 && s.num0 > 0.0 && s.num2 > 0.0)
+        return ConversionClass::axisZeros;
+    return ConversionClass::general;
+}
+
+void fillSectionGrid (const AnalogSection& s, double fs, SectionGrid& grid) noexcept
+{
+    const double wn = normalisedCentre (frequenciesOf (s), fs);
+    const double lo = std::clamp (wn / 16.0, 1e-5, 0.05);
+    grid.count = 0;
+
+    for (int i = 0; i < 40; ++i)
+    {
+        const double omega = lo * std::pow (kPi / lo, i / 39.0);
+        grid.points[grid.count++] = makeGridPoint (omega, sweepWeight (omega, fs));
+    }
+
+    const double poleQ = s.firstOrder ? 0.5 : std::sqrt (s.den0) / std::max (s.den1, 1e-9);
+    const double spacing = std::clamp (1.4427 / poleQ, 0.05, 2.0);
+    for (int j = -4; j <= 4 && grid.count < kMaxSectionGridPoints; ++j)
+    {
+        const double omega = wn * std::exp2 (j * spacing / 8.0);
+        if (omega < kPi)
+            grid.points[grid.count++] = makeGridPoint (omega, centreWeight (omega, fs));
+    }
+}
+
+Biquad convertSection (const AnalogSection& s, double fs) noexcept
+{
+    const SectionFrequencies f = frequenciesOf (s);
+    const ConversionClass kind = conversionClass (s, fs);
+    if (kind == ConversionClass::low)
+        return bilinear (s, fs, f.centre);
+
+    Biquad b;
+    setPoles (s, fs, b);
+    const double wn = normalisedCentre (f, fs);
+
+    if (kind == ConversionClass::highPass)
+        fitHighPass (s, fs, wn, b);
+    else if (kind == ConversionClass::axisZeros)
+        fitAxisZeros (s, fs, wn, b);
+    else
+    {
+        SectionGrid grid;
+        fillSectionGrid (s, fs, grid);
+        double targets[kMaxSectionGridPoints];
+        for (int i = 0; i < grid.count; ++i)
+            targets[i] = analogPower (s, grid.points[i].omega * fs);
+        if (! fitNumerator (b, s.firstOrder, analogDcPower (s), grid.points, targets, grid.count, s.inverted))
+            return bilinear (s, fs, f.centre);
+    }
+    return b;
+}
+
+} // namespace vorlen
