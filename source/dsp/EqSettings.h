@@ -78,6 +78,8 @@ struct BandSettings
     bool autoThreshold = false;
     bool externalSidechain = false;
     bool spectral = false;
+
+    friend bool operator== (const BandSettings&, const BandSettings&) = default;
 };
 
 struct GlobalSettings

@@ -5,6 +5,27 @@
 namespace vorlen
 {
 
+namespace
+{
+
+int rateFactorFor (double sampleRate) noexcept
+{
+    return sampleRate <= 50000.0 ? 1 : (sampleRate <= 100000.0 ? 2 : 4);
+}
+
+// Latency of the oversampling filters of "Natural Phase" at the base rate.
+int naturalPhaseLatency (int rateFactor) noexcept
+{
+    return rateFactor == 1 ? 64 : (rateFactor == 2 ? 59 : 0);
+}
+
+int spectralLatency (int rateFactor) noexcept
+{
+    return 2048 * rateFactor;
+}
+
+} // namespace
+
 EqEngine::~EqEngine()
 {
     stopDesignThread();
@@ -13,20 +34,139 @@ EqEngine::~EqEngine()
 void EqEngine::prepare (double newSampleRate, int maximumBlock, bool isStereo)
 {
     stopDesignThread();
+
     sampleRate = newSampleRate;
     maxBlock = std::max (maximumBlock, 32);
     stereo = isStereo;
+    rateFactor = rateFactorFor (sampleRate);
+
+    zeroLatencyPath.prepare (sampleRate);
+
+    for (auto* buffer : { &inputLeft, &inputRight, &wetLeft, &wetRight })
+        buffer->assign (static_cast<std::size_t> (maxBlock), 0.0);
+
+    // Room for the longest latency any configuration can have at this rate, plus one block.
+    dryDelay.prepare (naturalPhaseLatency (rateFactor) + spectralLatency (rateFactor) + maxBlock
+                      + 16384 * rateFactor + 530);
+
+    active = {};
+    latency = 0;
+    firstBlock = true;
+    fade.reset (sampleRate);
+    output.prepare (sampleRate);
+
     publishedLatency.store (0, std::memory_order_relaxed);
+    for (auto& gain : publishedDynamicGains)
+        gain.store (0.0f, std::memory_order_relaxed);
 }
 
-void EqEngine::process (float*, float*, const float*, const float*, int, const BandSettings*,
-                        const GlobalSettings&) noexcept
+int EqEngine::latencyFor (int mode, int lpRes, bool spectral) const noexcept
 {
+    int samples = 0;
+    if (mode == modeNaturalPhase)
+        samples = naturalPhaseLatency (rateFactor);
+    else if (mode == modeLinearPhase)
+        samples = ((2048 << std::clamp (lpRes, 0, 4)) * rateFactor) / 2 + 512;
+
+    return samples + (spectral ? spectralLatency (rateFactor) : 0);
 }
 
-int EqEngine::latencyFor (int, int, bool) const noexcept
+EqEngine::Configuration EqEngine::requested (const GlobalSettings& globals) const noexcept
 {
-    return 0;
+    // Only the "Zero Latency" path exists so far: a request for "Natural Phase", "Linear
+    // Phase" or the spectral stage runs on it, without latency. latencyFor already answers for
+    // the full set of configurations.
+    return { modeZeroLatency, std::clamp (globals.lpRes, 0, 4), false };
+}
+
+bool EqEngine::differs (const Configuration& a, const Configuration& b) noexcept
+{
+    return a.mode != b.mode || (a.mode == modeLinearPhase && a.lpRes != b.lpRes) || a.spectral != b.spectral;
+}
+
+void EqEngine::apply (const Configuration& configuration, const GlobalSettings& globals,
+                      bool firstBlockOfPlay) noexcept
+{
+    active = configuration;
+
+    zeroLatencyPath.reset();
+    zeroLatencyPath.load (snapshot, globals.gainQ);
+    zeroLatencyPath.takeOverAll();
+
+    latency = latencyFor (active.mode, active.lpRes, active.spectral);
+    publishedLatency.store (latency, std::memory_order_relaxed);
+
+    if (! firstBlockOfPlay)
+        fade.holdDry (latency);
+}
+
+void EqEngine::takeSnapshot (const BandSettings* bands, double gainScale) noexcept
+{
+    for (std::size_t i = 0; i < snapshot.size(); ++i)
+    {
+        BandSettings band = bands[i];
+        band.gain = static_cast<float> (static_cast<double> (band.gain) * gainScale);
+        band.dynamicRange = static_cast<float> (static_cast<double> (band.dynamicRange) * gainScale);
+        snapshot[i] = band;
+    }
+}
+
+void EqEngine::publishDynamicGains() noexcept
+{
+    for (int i = 0; i < kNumBands; ++i)
+        publishedDynamicGains[static_cast<std::size_t> (i)].store (static_cast<float> (zeroLatencyPath.dynamicOffsetDb (i)),
+                                                              std::memory_order_relaxed);
+}
+
+void EqEngine::process (float* left, float* right, const float*, const float*, int numSamples,
+                        const BandSettings* bands, const GlobalSettings& globals) noexcept
+{
+    takeSnapshot (bands, globals.gainScale);
+
+    const Configuration request = requested (globals);
+    if (firstBlock)
+    {
+        apply (request, globals, true);
+        firstBlock = false;
+    }
+    else if (! fade.switching && differs (request, active))
+    {
+        fade.switching = true;
+    }
+
+    const int n = std::clamp (numSamples, 0, maxBlock);
+    if (n == 0 || left == nullptr)
+        return;
+
+    const bool stereoBlock = stereo && right != nullptr;
+    double* inL = inputLeft.data();
+    double* inR = stereoBlock ? inputRight.data() : nullptr;
+    double* wetL = wetLeft.data();
+    double* wetR = stereoBlock ? wetRight.data() : nullptr;
+
+    std::copy (left, left + n, inL);
+    std::copy (left, left + n, wetL);
+    if (stereoBlock)
+    {
+        std::copy (right, right + n, inR);
+        std::copy (right, right + n, wetR);
+    }
+
+    dryDelay.write (inL, inR, n);
+
+    zeroLatencyPath.load (snapshot, globals.gainQ);
+    zeroLatencyPath.process (wetL, wetR, n);
+    publishDynamicGains();
+
+    dryDelay.readAndAdvance (inL, inR, n, latency);
+
+    output.process (wetL, wetR, inL, inR, left, right, n, snapshot, globals, fade);
+
+    if (fade.readyToSwitch())
+    {
+        apply (request, globals, false);
+        fade.switching = false;
+    }
 }
 
 void EqEngine::stopDesignThread()

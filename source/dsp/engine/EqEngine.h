@@ -1,18 +1,23 @@
 #pragma once
 
-#include "../EqSettings.h"
+#include "dsp/EqSettings.h"
+#include "dsp/engine/ConfigurationFade.h"
+#include "dsp/engine/DryDelay.h"
+#include "dsp/engine/IirBandBank.h"
+#include "dsp/engine/OutputStage.h"
 
+#include <array>
+#include <cstddef>
 #include <atomic>
+#include <vector>
 
 namespace vorlen
 {
 
 // The DSP object one plug-in instance owns. The processor hands it every block, in pieces of
-// at most getMaxBlock() samples, with one parameter snapshot per host block.
-//
-// This first version is the processor-facing frame only: it passes the audio through
-// untouched and reports no latency. The band paths and the output stage plug in behind
-// this same interface.
+// at most getMaxBlock() samples, with one parameter snapshot per host block. It runs the bands
+// in the active processing mode, keeps a time-aligned copy of the dry input, hands both to the
+// output stage and switches between configurations without clicks.
 class EqEngine
 {
 public:
@@ -22,6 +27,7 @@ public:
     EqEngine (const EqEngine&) = delete;
     EqEngine& operator= (const EqEngine&) = delete;
 
+    // Allocates every buffer the audio thread will need.
     void prepare (double sampleRate, int maximumBlock, bool stereo);
 
     // Processes left (and right, null for mono) in place. The sidechain pointers are null when
@@ -37,6 +43,15 @@ public:
     // Latency of the configuration the signal currently runs with.
     int getLatency() const noexcept { return publishedLatency.load (std::memory_order_relaxed); }
 
+    // The auto-gain compensation in dB, whether or not "Auto Gain" is on.
+    float getAutoGainDb() const noexcept { return output.publishedAutoGainDb(); }
+
+    // The dynamic gain offset in dB that band index (0..23) currently applies.
+    float getDynamicGainDb (int band) const noexcept
+    {
+        return publishedDynamicGains[static_cast<std::size_t> (band)].load (std::memory_order_relaxed);
+    }
+
     // Stops and joins the background kernel design thread, if one runs.
     void stopDesignThread();
     void releaseResources() { stopDesignThread(); }
@@ -47,10 +62,39 @@ public:
     std::atomic<bool> nonRealtimeShared { false };
 
 private:
+    struct Configuration
+    {
+        int mode = modeZeroLatency;
+        int lpRes = 2;
+        bool spectral = false;
+    };
+
+    Configuration requested (const GlobalSettings& globals) const noexcept;
+    static bool differs (const Configuration& a, const Configuration& b) noexcept;
+    void apply (const Configuration& configuration, const GlobalSettings& globals, bool firstBlockOfPlay) noexcept;
+    void takeSnapshot (const BandSettings* bands, double gainScale) noexcept;
+    void publishDynamicGains() noexcept;
+
     double sampleRate = 48000.0;
     int maxBlock = 512;
     bool stereo = true;
+    int rateFactor = 1;
+
+    // Input copies (the delayed dry signal once the bands have run) and the wet signal.
+    std::vector<double> inputLeft, inputRight, wetLeft, wetRight;
+    DryDelay dryDelay;
+
+    Configuration active;
+    int latency = 0;
+    bool firstBlock = true;
+    ConfigurationFade fade;
+
+    std::array<BandSettings, kNumBands> snapshot {};
+    IirBandBank zeroLatencyPath;
+    OutputStage output;
+
     std::atomic<int> publishedLatency { 0 };
+    std::array<std::atomic<float>, kNumBands> publishedDynamicGains {};
 };
 
 } // namespace vorlen

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "dsp/EqSettings.h"
+#include "dsp/filters/BiquadCascade.h"
+
+namespace vorlen
+{
+
+// One band of an IIR bank: the settings it runs with, its crossfade against its own input, its
+// smoothed parameters, the coefficients and the filter states (set 0: left or mid, set 1:
+// right or side).
+struct IirBand
+{
+    static constexpr double kNeverDesigned = 1e9;
+
+    BandSettings incoming {};
+    BandSettings active {};
+    bool activeOn = false;
+
+    double mix = 0.0;
+    double previousMix = 0.0;
+    double targetMix = 0.0;
+    bool pending = false;
+
+    double logFrequency = 0.0;
+    double gainDb = 0.0;
+    double logQ = 0.0;
+
+    double designedLogFrequency = kNeverDesigned;
+    double designedGain = 0.0;
+    double designedLogQ = 0.0;
+    double designedDynamic = 0.0;
+    int chunksSinceDesign = 0;
+
+    BiquadCascade filter {};
+    double state[2][kMaxSections][2] {};
+};
+
+} // namespace vorlen

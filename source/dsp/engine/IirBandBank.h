@@ -1,0 +1,54 @@
+#pragma once
+
+#include "dsp/EqSettings.h"
+#include "dsp/engine/IirBand.h"
+
+#include <array>
+#include <cstddef>
+
+namespace vorlen
+{
+
+// The 24 bands as cascades of analog-matched biquads at one sample rate, run in 32-sample
+// chunks: per chunk each band takes over new settings, glides its parameters, redesigns its
+// coefficients when they moved far enough, and filters its channels with a crossfade against
+// its own input whenever it fades in or out.
+class IirBandBank
+{
+public:
+    static constexpr int kChunk = 32;
+
+    // Resets every band; allocates nothing, so it may also run on the audio thread.
+    void prepare (double sampleRate) noexcept;
+
+    // Zeroes the filter states and marks every design stale.
+    void reset() noexcept;
+
+    // The settings every band should run with from the next chunk on; gains are already scaled.
+    void load (const std::array<BandSettings, kNumBands>& bands, bool gainQ) noexcept;
+
+    // Makes every band run its loaded settings at once: no fades and no glides.
+    void takeOverAll() noexcept;
+
+    // Filters the block in place; right is null for a mono block.
+    void process (double* left, double* right, int n) noexcept;
+
+    const IirBand& band (int index) const noexcept { return bands[static_cast<std::size_t> (index)]; }
+
+    // Gain offset in dB that dynamics applies to a band in the current chunk; 0 for static bands.
+    double dynamicOffsetDb (int index) const noexcept { return dynamicOffsets[static_cast<std::size_t> (index)]; }
+
+private:
+    void processChunk (double* left, double* right, int n) noexcept;
+    void updateStructure (IirBand& b, int n) const noexcept;
+    void smooth (IirBand& b, double alpha) const noexcept;
+    void updateCoefficients (IirBand& b, double dynamicOffset) const noexcept;
+    void filterChunk (double* left, double* right, int n) noexcept;
+
+    double sampleRate = 48000.0;
+    bool gainQ = false;
+    std::array<IirBand, kNumBands> bands {};
+    std::array<double, kNumBands> dynamicOffsets {};
+};
+
+} // namespace vorlen

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "dsp/EqSettings.h"
+#include "dsp/engine/AutoGain.h"
+#include "dsp/engine/ConfigurationFade.h"
+#include "dsp/engine/SoloFilter.h"
+
+#include <array>
+
+namespace vorlen
+{
+
+// Turns the processed signal into the plug-in's output: band solo, "Character" on the
+// difference the equaliser makes, auto gain, then per sample output gain, pan, polarity, the
+// configuration fades and bypass, all gliding so that no change clicks.
+class OutputStage
+{
+public:
+    void prepare (double sampleRate) noexcept;
+
+    // wet*: the processed signal, modified in place; dry*: the input delayed by the active
+    // latency. The *Right pointers are null for a mono block. The result goes to out*;
+    // outRight may be null.
+    void process (double* wetLeft, double* wetRight, const double* dryLeft, const double* dryRight, float* outLeft,
+                  float* outRight, int n, const std::array<BandSettings, kNumBands>& bands,
+                  const GlobalSettings& globals, ConfigurationFade& fade) noexcept;
+
+    float publishedAutoGainDb() const noexcept { return autoGain.publishedDb(); }
+    bool soloAudible() const noexcept { return solo.audible(); }
+
+private:
+    void applyCharacter (double* wet, const double* dry, int n, int character) const noexcept;
+
+    double smoothing = 0.0;  // per-sample one-pole coefficient, 20 ms time constant
+    double outputGainLin = 1.0;
+    double panLeft = 1.0;
+    double panRight = 1.0;
+    double bypassMix = 0.0;
+
+    SoloFilter solo;
+    AutoGain autoGain;
+};
+
+} // namespace vorlen
