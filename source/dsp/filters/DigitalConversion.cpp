@@ -84,7 +84,7 @@ void refineJointly (const AnalogCascade& cascade, double fs, const bool* general
 
             const AnalogSection& s = cascade.sections[g];
             if (count >= 4)
-                fitNumerator (biquads[g], s.firstOrder, analogDcPower (s), fitPoints, fitTargets, count, s.inverted);
+                fitNumerator (biquads[g], s.firstOrder, analogDcPower (s), fitPoints, fitTargets, count);
 
             for (int p = 0; p < total; ++p)
                 sc.power[g][p] = biquadPower (biquads[g], sc.points[p]);

@@ -21,7 +21,7 @@ bool numeratorFromPowers (double bigB0, double bigB1, double bigB2, Biquad& b) n
 }
 
 bool fitNumerator (Biquad& b, bool firstOrder, double dcTarget, const GridPoint* points, const double* targets,
-                   int count, bool inverted) noexcept
+                   int count) noexcept
 {
     const PowerForm den = denominatorPowers (b.a1, b.a2);
     const double bigB0 = den.c0 * dcTarget;
@@ -66,7 +66,7 @@ bool fitNumerator (Biquad& b, bool firstOrder, double dcTarget, const GridPoint*
     }
 
     Biquad fitted = b;
-    if (! numeratorFromPowers (bigB0, bigB1, bigB2, fitted) && inverted)
+    if (! numeratorFromPowers (bigB0, bigB1, bigB2, fitted))
         return false;
 
     b = fitted;

@@ -14,9 +14,10 @@ bool numeratorFromPowers (double bigB0, double bigB1, double bigB2, Biquad& b) n
 
 // Weighted least-squares fit of the numerator of b (its poles a1, a2 stay) to squared
 // magnitude targets at the given points, exact at DC, with errors taken relative to the target.
-// A second-order fit that cannot be factorised fails for a section that is to be inverted
-// (its zeros become poles) and then leaves b unchanged; returns whether b was set.
+// A second-order fit that cannot be factorised fails and leaves b unchanged: its nearest
+// realisation has zeros on the unit circle, a null the analog section does not have (and a
+// pole on the unit circle once a cut section is inverted). Returns whether b was set.
 bool fitNumerator (Biquad& b, bool firstOrder, double dcTarget, const GridPoint* points, const double* targets,
-                   int count, bool inverted) noexcept;
+                   int count) noexcept;
 
 } // namespace vorlen

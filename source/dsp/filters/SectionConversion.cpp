@@ -75,7 +75,28 @@ Biquad bilinear (const AnalogSection& s, double fs, double centre) noexcept
     return b;
 }
 
-// Impulse-invariant poles; complex pole pairs are kept at or below 0.95 pi.
+// Impulse-invariant roots of s^2 + c1 s + c0 (s normalised to w0): the digital polynomial
+// 1 + a1 z^-1 + a2 z^-2. Complex pairs are kept at or below 0.95 pi.
+void impulseInvariantPair (double c0, double c1, double wT, double& a1, double& a2) noexcept
+{
+    const double d = c1 * c1 - 4.0 * c0;
+    if (d < 0.0)
+    {
+        const double r = std::exp (-0.5 * c1 * wT);
+        const double theta = std::min (0.5 * std::sqrt (-d) * wT, kMaxPoleAngle);
+        a1 = -2.0 * r * std::cos (theta);
+        a2 = r * r;
+    }
+    else
+    {
+        const double root = std::sqrt (d);
+        const double p1 = std::exp (0.5 * (root - c1) * wT);
+        const double p2 = std::exp (0.5 * (-c1 - root) * wT);
+        a1 = -(p1 + p2);
+        a2 = p1 * p2;
+    }
+}
+
 void setPoles (const AnalogSection& s, double fs, Biquad& b) noexcept
 {
     const double wT = s.w0 / fs;
@@ -85,23 +106,26 @@ void setPoles (const AnalogSection& s, double fs, Biquad& b) noexcept
         b.a2 = 0.0;
         return;
     }
+    impulseInvariantPair (s.den0, s.den1, wT, b.a1, b.a2);
+}
 
-    const double d = s.den1 * s.den1 - 4.0 * s.den0;
-    if (d < 0.0)
-    {
-        const double r = std::exp (-0.5 * s.den1 * wT);
-        const double theta = std::min (0.5 * std::sqrt (-d) * wT, kMaxPoleAngle);
-        b.a1 = -2.0 * r * std::cos (theta);
-        b.a2 = r * r;
-    }
-    else
-    {
-        const double root = std::sqrt (d);
-        const double p1 = std::exp (0.5 * (root - s.den1) * wT);
-        const double p2 = std::exp (0.5 * (-s.den1 - root) * wT);
-        b.a1 = -(p1 + p2);
-        b.a2 = p1 * p2;
-    }
+// A general second-order section whose numerator fit has no real factorisation. Where the
+// section has two finite zeros and a response at DC, they are mapped like the poles and scaled
+// to match DC: that keeps a resonance near the top of the band where the analog one is, which a
+// bilinear transform prewarped at the centre does not. Otherwise the bilinear transform.
+Biquad unfittedSection (const AnalogSection& s, double fs, double centre, Biquad b) noexcept
+{
+    if (s.firstOrder || s.num0 <= 0.0 || s.num2 <= 0.0)
+        return bilinear (s, fs, centre);
+
+    double z1 = 0.0, z2 = 0.0;
+    impulseInvariantPair (s.num0 / s.num2, s.num1 / s.num2, s.w0 / fs, z1, z2);
+    const double scale = std::sqrt (denominatorPowers (b.a1, b.a2).c0 * analogDcPower (s))
+                       / std::abs (1.0 + z1 + z2);
+    b.b0 = scale;
+    b.b1 = scale * z1;
+    b.b2 = scale * z2;
+    return b;
 }
 
 // Numerator beta (1 - z^-1)^order with beta fitted, relative to the target, on a log sweep.
@@ -129,10 +153,26 @@ void fitHighPass (const AnalogSection& s, double fs, double wn, Biquad& b) noexc
     b.b2 = s.firstOrder ? 0.0 : beta;
 }
 
-// Zeros on the frequency axis: |B|^2 matched at DC, at Nyquist and at the centre.
-void fitAxisZeros (const AnalogSection& s, double fs, double wn, Biquad& b) noexcept
+// Zeros on the frequency axis (a notch). Below Nyquist they go exactly onto the unit circle at
+// the zero frequency, scaled to match DC: matching |B|^2 at DC, Nyquist and the centre instead
+// leaves no realisable numerator once the impulse-invariant poles stop following the analog
+// ones, and its zeros then land beside the notch frequency with a null only 15 to 30 dB deep.
+// A zero frequency at or above Nyquist has no null inside the band, and there the three-point
+// match follows the analog skirt.
+void fitAxisZeros (const AnalogSection& s, double fs, double wn, double zero, Biquad& b) noexcept
 {
     const PowerForm den = denominatorPowers (b.a1, b.a2);
+    const double wz = zero / fs;
+    if (wz < kPi)
+    {
+        const double c = std::cos (wz);
+        const double beta = std::sqrt (den.c0 * analogDcPower (s)) / (2.0 - 2.0 * c);
+        b.b0 = beta;
+        b.b1 = -2.0 * c * beta;
+        b.b2 = beta;
+        return;
+    }
+
     const GridPoint m = makeGridPoint (std::min (wn, kMaxMatchAngle), 1.0);
     const double bigB0 = den.c0 * analogDcPower (s);
     const double bigB1 = den.c1 * analogPower (s, kPi * fs);
@@ -204,7 +244,7 @@ Biquad convertSection (const AnalogSection& s, double fs) noexcept
     if (kind == ConversionClass::highPass)
         fitHighPass (s, fs, wn, b);
     else if (kind == ConversionClass::axisZeros)
-        fitAxisZeros (s, fs, wn, b);
+        fitAxisZeros (s, fs, wn, f.zero, b);
     else
     {
         SectionGrid grid;
@@ -212,8 +252,8 @@ Biquad convertSection (const AnalogSection& s, double fs) noexcept
         double targets[kMaxSectionGridPoints];
         for (int i = 0; i < grid.count; ++i)
             targets[i] = analogPower (s, grid.points[i].omega * fs);
-        if (! fitNumerator (b, s.firstOrder, analogDcPower (s), grid.points, targets, grid.count, s.inverted))
-            return bilinear (s, fs, f.centre);
+        if (! fitNumerator (b, s.firstOrder, analogDcPower (s), grid.points, targets, grid.count))
+            return unfittedSection (s, fs, f.centre, b);
     }
     return b;
 }

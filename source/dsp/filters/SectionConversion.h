@@ -30,8 +30,8 @@ struct SectionGrid
 
 void fillSectionGrid (const AnalogSection& section, double fs, SectionGrid& grid) noexcept;
 
-// One section converted on its own, in its boost form (before any inversion). The inverted flag
-// only decides whether an unrealisable numerator fit falls back to the bilinear transform.
+// One section converted on its own, in its boost form (its inverted flag is ignored; the
+// cascade conversion inverts afterwards).
 Biquad convertSection (const AnalogSection& section, double fs) noexcept;
 
 } // namespace vorlen
