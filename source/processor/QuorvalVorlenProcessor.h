@@ -1,0 +1,107 @@
+#pragma once
+
+#include "ParameterLayout.h"
+#include "dsp/EqSettings.h"
+#include "dsp/engine/EqEngine.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <array>
+#include <atomic>
+
+namespace vorlen
+{
+
+using BandArray = std::array<BandSettings, kNumBands>;
+
+// The plug-in's audio processor: owns the parameters, the engine and the meters, feeds the
+// engine one parameter snapshot per host block, and keeps the host's latency up to date.
+class QuorvalVorlenProcessor : public juce::AudioProcessor,
+                               private juce::Timer
+{
+public:
+    QuorvalVorlenProcessor();
+    ~QuorvalVorlenProcessor() override;
+
+    //==============================================================================
+    const juce::String getName() const override { return "QuorvaTech Vorlen EQ"; }
+    bool acceptsMidi() const override { return false; }
+    bool producesMidi() const override { return false; }
+    bool isMidiEffect() const override { return false; }
+    double getTailLengthSeconds() const override { return 0.0; }
+
+    // One program. Hosts' conformance checks reject an unnamed program, so it has a name.
+    int getNumPrograms() override { return 1; }
+    int getCurrentProgram() override { return 0; }
+    void setCurrentProgram (int) override {}
+    const juce::String getProgramName (int) override { return "Default"; }
+    void changeProgramName (int, const juce::String&) override {}
+
+    bool hasEditor() const override { return true; }
+    juce::AudioProcessorEditor* createEditor() override;
+
+    bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+    void prepareToPlay (double newSampleRate, int maximumBlockSize) override;
+    void releaseResources() override;
+    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    using juce::AudioProcessor::processBlock;
+
+    void updateTrackProperties (const TrackProperties& properties) override;
+
+    void getStateInformation (juce::MemoryBlock& destData) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+
+    //==============================================================================
+    // Parameter records and band operations.
+    void fillBandSettings (BandArray& bands) const noexcept;
+    void fillGlobalSettings (GlobalSettings& globals) const noexcept;
+    BandSettings getBand (int slot) const noexcept;
+    juce::RangedAudioParameter* getBandParameter (int slot, int paramSlot) const;
+    void setBandParameter (int slot, int paramSlot, float value);
+    void setBand (int slot, const BandSettings& band);
+    int findFreeBand() const noexcept;
+    void resetAllBands (bool alsoGlobals);
+
+    // Latency in samples of the configuration the current parameters ask for.
+    int computeLatency() const noexcept;
+
+    juce::String getTrackName() const;
+    int getLastLatency() const noexcept { return lastLatency; }
+    double getSampleRateValue() const noexcept { return sampleRate; }
+    EqEngine& getEngine() noexcept { return engine; }
+
+    //==============================================================================
+    juce::UndoManager undoManager;
+    juce::AudioProcessorValueTreeState parameters;
+
+    std::atomic<int> soloBand { -1 };
+    std::array<std::atomic<float>, 2> outputLevelDb { -100.0f, -100.0f };
+    std::atomic<bool> sidechainActive { false };
+    std::atomic<bool> editorOpen { false };
+    std::atomic<bool> specReserve { false };
+    juce::String currentPresetName { "Init" };
+
+private:
+    void timerCallback() override;
+    void updateLatency (int latency);
+    bool readSwitch (const std::atomic<float>* raw) const noexcept { return raw->load() > 0.5f; }
+
+    static int readChoice (const std::atomic<float>* raw, int maxIndex) noexcept;
+
+    juce::CriticalSection trackNameLock;
+    juce::String trackName;
+
+    std::array<std::atomic<float>*, params::numBandParams> bandRaw {};
+    std::array<std::atomic<float>*, params::numGlobals> globalRaw {};
+
+    EqEngine engine;
+    BandArray bandSettings {};
+    double sampleRate = 48000.0;
+    bool stereo = true;
+    bool lastNonRealtime = false;
+    int lastLatency = -1;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QuorvalVorlenProcessor)
+};
+
+} // namespace vorlen

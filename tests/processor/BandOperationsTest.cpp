@@ -1,0 +1,147 @@
+#include "processor/QuorvalVorlenProcessor.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace vorlen
+{
+namespace
+{
+
+// Counts host notifications, which is what a host sees of a parameter write.
+struct HostNotifications : juce::AudioProcessorListener
+{
+    int changes = 0;
+    int gestures = 0;
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override { ++changes; }
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+    void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int) override { ++gestures; }
+};
+
+struct BandOperations : testing::Test
+{
+    QuorvalVorlenProcessor processor;
+    HostNotifications host;
+
+    BandOperations() { processor.addListener (&host); }
+    ~BandOperations() override { processor.removeListener (&host); }
+
+    float real (const juce::String& id)
+    {
+        auto* p = processor.parameters.getParameter (id);
+        return p->convertFrom0to1 (p->getValue());
+    }
+};
+
+TEST_F (BandOperations, FindFreeBandReturnsLowestFreeSlot)
+{
+    EXPECT_EQ (processor.findFreeBand(), 0);
+    for (int slot = 1; slot < kNumBands; ++slot)
+        processor.setBandParameter (slot, params::used, 1.0f);
+    EXPECT_EQ (processor.findFreeBand(), 0);
+    processor.setBandParameter (0, params::used, 1.0f);
+    EXPECT_EQ (processor.findFreeBand(), -1);
+    processor.setBandParameter (17, params::used, 0.0f);
+    EXPECT_EQ (processor.findFreeBand(), 17);
+}
+
+TEST_F (BandOperations, SetBandParameterSnapsAndSkipsUnchangedValues)
+{
+    struct Case
+    {
+        int paramSlot;
+        float written, stored;
+    };
+    const Case cases[] = { { params::freq, 5.0f, 10.0f }, { params::freq, 50000.0f, 30000.0f },
+                           { params::gain, 45.0f, 30.0f }, { params::q, 100.0f, 40.0f },
+                           { params::thr, -12.34f, -12.3f }, { params::shape, 3.0f, 3.0f } };
+    for (const auto& c : cases)
+    {
+        processor.setBandParameter (4, c.paramSlot, c.written);
+        EXPECT_NEAR (real (params::bandParameterId (4, c.paramSlot)), c.stored, std::abs (c.stored) * 1.0e-5f + 1.0e-4f);
+    }
+
+    processor.setBandParameter (4, params::gain, 3.0f);
+    processor.undoManager.beginNewTransaction ("probe");
+    const int changesBefore = host.changes;
+    const int gesturesBefore = host.gestures;
+    processor.setBandParameter (4, params::gain, 3.0f);
+    EXPECT_EQ (host.changes, changesBefore);
+    EXPECT_EQ (host.gestures, gesturesBefore);
+    EXPECT_FALSE (processor.undoManager.canUndo() && processor.undoManager.getUndoDescription() == "probe");
+}
+
+TEST_F (BandOperations, GetBandClampsTheSlot)
+{
+    processor.setBandParameter (0, params::gain, -4.0f);
+    processor.setBandParameter (23, params::gain, 7.0f);
+    EXPECT_FLOAT_EQ (processor.getBand (-3).gain, -4.0f);
+    EXPECT_FLOAT_EQ (processor.getBand (40).gain, 7.0f);
+}
+
+TEST_F (BandOperations, SetBandWritesEveryField)
+{
+    BandSettings b;
+    b.used = true;
+    b.enabled = false;
+    b.frequency = 2500.0f;
+    b.gain = -7.5f;
+    b.q = 3.0f;
+    b.shape = shapeHighShelf;
+    b.slope = slope48;
+    b.placement = placeSide;
+    b.dynamic = true;
+    b.dynamicRange = 4.0f;
+    b.threshold = -20.0f;
+    b.autoThreshold = true;
+    b.externalSidechain = true;
+    b.spectral = true;
+    processor.setBand (9, b);
+
+    const auto got = processor.getBand (9);
+    EXPECT_TRUE (got.used);
+    EXPECT_FALSE (got.enabled);
+    EXPECT_NEAR (got.frequency, 2500.0f, 0.05f);
+    EXPECT_FLOAT_EQ (got.gain, -7.5f);
+    EXPECT_NEAR (got.q, 3.0f, 1.0e-4f);
+    EXPECT_EQ (got.shape, shapeHighShelf);
+    EXPECT_EQ (got.slope, slope48);
+    EXPECT_EQ (got.placement, placeSide);
+    EXPECT_TRUE (got.dynamic && got.autoThreshold && got.externalSidechain && got.spectral);
+    EXPECT_FLOAT_EQ (got.dynamicRange, 4.0f);
+    EXPECT_FLOAT_EQ (got.threshold, -20.0f);
+}
+
+TEST_F (BandOperations, ResetAllBandsRestoresDefaultsAndLeavesBypass)
+{
+    BandSettings b;
+    b.used = true;
+    b.gain = 9.0f;
+    b.frequency = 123.0f;
+    b.shape = shapeNotch;
+    for (int slot = 0; slot < kNumBands; ++slot)
+        processor.setBand (slot, b);
+
+    for (const auto* id : { "lpRes", "output", "bypass", "phase" })
+    {
+        auto* p = processor.parameters.getParameter (id);
+        p->setValueNotifyingHost (p->getValue() > 0.5f ? 0.0f : 1.0f);
+    }
+
+    processor.resetAllBands (false);
+    EXPECT_EQ (processor.findFreeBand(), 0);
+    EXPECT_NEAR (processor.getBand (5).frequency, 160.0f, 0.01f);
+    EXPECT_FLOAT_EQ (processor.getBand (5).gain, 0.0f);
+    EXPECT_EQ (processor.getBand (5).shape, shapeBell);
+    EXPECT_NE (real ("lpRes"), 2.0f);
+
+    processor.resetAllBands (true);
+    EXPECT_EQ (real ("lpRes"), 2.0f);
+    EXPECT_EQ (real ("output"), 0.0f);
+    EXPECT_EQ (real ("phase"), 0.0f);
+    EXPECT_EQ (real ("bypass"), 1.0f);
+}
+
+} // namespace
+} // namespace vorlen

@@ -1,0 +1,30 @@
+#pragma once
+
+// Counts heap allocations and mutex locks made by the current thread while a guard is alive.
+// Linking RealtimeGuard.cpp into a test binary interposes the C allocator (which operator new
+// and JUCE's heap blocks both use) and pthread_mutex_lock for the whole binary; counting
+// happens only on a thread that holds a guard. Sanitizer builds own the allocator themselves,
+// so there the guard is not available and tests that need it skip.
+namespace vorlen::test
+{
+
+struct RealtimeCounts
+{
+    long allocations = 0;
+    long locks = 0;
+};
+
+class RealtimeGuard
+{
+public:
+    RealtimeGuard();
+    ~RealtimeGuard();
+
+    RealtimeGuard (const RealtimeGuard&) = delete;
+    RealtimeGuard& operator= (const RealtimeGuard&) = delete;
+
+    static bool available() noexcept;
+    RealtimeCounts counts() const;
+};
+
+} // namespace vorlen::test
