@@ -1,5 +1,6 @@
 #include "IirBandBank.h"
 
+#include "dsp/engine/FilterStateLimit.h"
 #include "dsp/filters/DigitalConversion.h"
 #include "dsp/filters/FilterDesign.h"
 
@@ -11,10 +12,6 @@ namespace vorlen
 
 namespace
 {
-
-// No signal a user can mean reaches this level (+240 dB over full scale) inside a band, but a
-// host block of NaN, infinities or absurd values leaves it there; such a state is cleared.
-constexpr double kStateLimit = 1e12;
 
 bool isOn (const BandSettings& s) noexcept
 {
@@ -46,7 +43,7 @@ void guardState (IirBand& b) noexcept
         for (int i = 0; i < b.filter.sectionCount; ++i)
             sum += std::abs (set[i][0]) + std::abs (set[i][1]);
 
-    if (! (sum <= kStateLimit))
+    if (! (sum <= kFilterStateLimit))
         clearState (b);
 }
 

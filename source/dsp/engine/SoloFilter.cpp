@@ -1,5 +1,6 @@
 #include "SoloFilter.h"
 
+#include "dsp/engine/FilterStateLimit.h"
 #include "dsp/filters/FilterDesign.h"
 #include "dsp/filters/DigitalConversion.h"
 
@@ -147,12 +148,11 @@ void SoloFilter::processChunk (double* wL, double* wR, const double* dL, const d
         }
     }
 
-    // A non-finite input sample must not leave the filter ringing with NaN for ever.
     double sum = 0.0;
     for (const auto& set : states)
         for (int i = 0; i < cascade.sectionCount; ++i)
-            sum += set[i][0] + set[i][1];
-    if (! std::isfinite (sum))
+            sum += std::abs (set[i][0]) + std::abs (set[i][1]);
+    if (! (sum <= kFilterStateLimit))
         clearStates();
 }
 

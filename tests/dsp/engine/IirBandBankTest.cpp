@@ -1,0 +1,163 @@
+#include "EngineTestSupport.h"
+
+#include "dsp/engine/IirBandBank.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace vorlen::test
+{
+namespace
+{
+
+constexpr double kRate = 48000.0;
+constexpr int kChunk = IirBandBank::kChunk;
+constexpr int kFadeChunks = 15;  // 10 ms at 48 kHz in 32-sample chunks
+
+class BankFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        bank.prepare (kRate);
+        bands[0] = makeBand (shapeBell, slope12, 1000.0f, 6.0f, 1.0f);
+        bank.load (bands, false);
+        bank.takeOverAll();
+    }
+
+    // Runs one chunk of a sine so that the filters have something to work on.
+    void chunk()
+    {
+        std::vector<double> l (kChunk), r (kChunk);
+        for (int k = 0; k < kChunk; ++k)
+            l[static_cast<std::size_t> (k)] = r[static_cast<std::size_t> (k)] = std::sin (0.1 * (position + k));
+        position += kChunk;
+        bank.load (bands, false);
+        bank.process (l.data(), r.data(), kChunk);
+    }
+
+    IirBandBank bank;
+    Bands bands {};
+    int position = 0;
+};
+
+TEST_F (BankFixture, TakeOverRunsAtFullMixAtOnce)
+{
+    EXPECT_EQ (bank.band (0).mix, 1.0);
+    EXPECT_TRUE (bank.band (0).activeOn);
+    EXPECT_EQ (bank.band (1).mix, 0.0);
+    EXPECT_FALSE (bank.band (1).activeOn);
+}
+
+TEST_F (BankFixture, ShapeChangeFadesOutThenTakesOverAndFadesIn)
+{
+    chunk();
+    bands[0].shape = shapeHighShelf;
+
+    int fadeOut = 0;
+    double previous = 1.0;
+    while (bank.band (0).pending || fadeOut == 0)
+    {
+        chunk();
+        ++fadeOut;
+        ASSERT_LE (fadeOut, kFadeChunks + 2);
+        if (! bank.band (0).pending)
+            break;
+        EXPECT_EQ (bank.band (0).active.shape, shapeBell);
+        EXPECT_LT (bank.band (0).mix, previous);
+        previous = bank.band (0).mix;
+    }
+
+    // Taken over in the chunk after the fade-out ends: new structure, fresh design, fading in.
+    EXPECT_GE (fadeOut, kFadeChunks + 1);
+    EXPECT_EQ (bank.band (0).active.shape, shapeHighShelf);
+    EXPECT_NEAR (bank.band (0).mix, 1.0 / kFadeChunks, 1e-12);
+    EXPECT_EQ (bank.band (0).chunksSinceDesign, 0);
+
+    for (int i = 0; i < kFadeChunks + 1; ++i)
+        chunk();
+    EXPECT_EQ (bank.band (0).mix, 1.0);
+}
+
+TEST_F (BankFixture, SwitchingOffFadesOutAndBackOnFadesIn)
+{
+    bands[0].enabled = false;
+    int chunks = 0;
+    while (bank.band (0).activeOn && chunks < 100)
+    {
+        chunk();
+        ++chunks;
+    }
+    EXPECT_GE (chunks, kFadeChunks + 1);
+    EXPECT_LE (chunks, kFadeChunks + 2);
+    EXPECT_EQ (bank.band (0).mix, 0.0);
+
+    bands[0].enabled = true;
+    chunk();
+    EXPECT_TRUE (bank.band (0).activeOn);
+    EXPECT_NEAR (bank.band (0).mix, 1.0 / kFadeChunks, 1e-12);
+}
+
+TEST_F (BankFixture, FrequencyGlidesInLogFrequencyWithoutFading)
+{
+    chunk();
+    bands[0].frequency = 2000.0f;
+    const double from = std::log (1000.0);
+    const double to = std::log (2000.0);
+    const double alpha = 1.0 - std::exp (-kChunk / (0.015 * kRate));
+
+    for (int i = 1; i <= 20; ++i)
+    {
+        chunk();
+        EXPECT_EQ (bank.band (0).mix, 1.0);
+        EXPECT_FALSE (bank.band (0).pending);
+        EXPECT_NEAR (bank.band (0).logFrequency, to + (from - to) * std::pow (1.0 - alpha, i), 1e-9);
+        EXPECT_NEAR (bank.band (0).designedLogFrequency, bank.band (0).logFrequency, 1e-12);
+    }
+
+    // 15 ms later (22.5 chunks) the glide has covered 1 - 1/e of the way.
+    for (int i = 0; i < 1000; ++i)
+        chunk();
+    EXPECT_EQ (bank.band (0).logFrequency, to);
+}
+
+TEST_F (BankFixture, LongCascadesRedesignEveryFourthChunkWhileGliding)
+{
+    bands[1] = makeBand (shapeHighCut, slopeBrickwall, 8000.0f, 0.0f, 0.7071f);  // 16 biquads
+    bands[2] = makeBand (shapeLowShelf, slope72, 200.0f, 6.0f, 0.7f);             // 6 biquads
+    chunk();
+    chunk();
+    ASSERT_EQ (bank.band (1).filter.sectionCount, 16);
+    ASSERT_EQ (bank.band (2).filter.sectionCount, 6);
+
+    bands[1].frequency = 4000.0f;
+    bands[2].frequency = 400.0f;
+    std::vector<int> longDesigns, shortDesigns;
+    for (int i = 0; i < 12; ++i)
+    {
+        const double longBefore = bank.band (1).designedLogFrequency;
+        const double shortBefore = bank.band (2).designedLogFrequency;
+        chunk();
+        longDesigns.push_back (bank.band (1).designedLogFrequency != longBefore ? 1 : 0);
+        shortDesigns.push_back (bank.band (2).designedLogFrequency != shortBefore ? 1 : 0);
+    }
+
+    // The static chunk before the glide already counts towards the four.
+    EXPECT_EQ (longDesigns, (std::vector<int> { 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0 }));
+    EXPECT_EQ (shortDesigns, std::vector<int> (12, 1));
+}
+
+TEST_F (BankFixture, StaticBandIsNotRedesigned)
+{
+    chunk();
+    const Biquad before = bank.band (0).filter.biquads[0];
+    for (int i = 0; i < 10; ++i)
+        chunk();
+    EXPECT_EQ (bank.band (0).chunksSinceDesign, 10);
+    EXPECT_EQ (bank.band (0).filter.biquads[0].b1, before.b1);
+}
+
+} // namespace
+} // namespace vorlen::test
