@@ -104,10 +104,9 @@ void EqEngine::takeSnapshot (const BandSettings* bands, double gainScale) noexce
 {
     for (std::size_t i = 0; i < snapshot.size(); ++i)
     {
-        BandSettings band = bands[i];
-        band.gain = static_cast<float> (static_cast<double> (band.gain) * gainScale);
-        band.dynamicRange = static_cast<float> (static_cast<double> (band.dynamicRange) * gainScale);
-        snapshot[i] = band;
+        snapshot[i] = bands[i];
+        snapshot[i].gain = static_cast<float> (static_cast<double> (bands[i].gain) * gainScale);
+        snapshot[i].dynamicRange = static_cast<float> (static_cast<double> (bands[i].dynamicRange) * gainScale);
     }
 }
 

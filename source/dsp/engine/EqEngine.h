@@ -43,7 +43,7 @@ public:
     // Latency of the configuration the signal currently runs with.
     int getLatency() const noexcept { return publishedLatency.load (std::memory_order_relaxed); }
 
-    // The auto-gain compensation in dB, whether or not "Auto Gain" is on.
+    // The auto-gain compensation in dB, computed while "Auto Gain" is on (the last value otherwise).
     float getAutoGainDb() const noexcept { return output.publishedAutoGainDb(); }
 
     // The dynamic gain offset in dB that band index (0..23) currently applies.

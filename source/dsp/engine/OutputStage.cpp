@@ -66,9 +66,11 @@ void OutputStage::process (double* wetLeft, double* wetRight, const double* dryL
             applyCharacter (wetRight, dryRight, n, globals.character);
     }
 
-    const double autoGainDb = autoGain.update (bands, globals.gainQ);
+    // The compensation is heard, and shown, only while "Auto Gain" is on; its 96-point
+    // evaluation of every moving band is skipped otherwise.
+    const double autoGainDb = globals.autoGain ? autoGain.update (bands, globals.gainQ) : 0.0;
 
-    const double gainDb = (globals.autoGain ? autoGainDb : 0.0) + globals.outputDb;
+    const double gainDb = autoGainDb + globals.outputDb;
     const double gainTarget = std::pow (10.0, gainDb / 20.0) * (globals.phaseInvert ? -1.0 : 1.0);
     const double pan = std::clamp (globals.pan, -1.0, 1.0);
     const double panLeftTarget = pan > 0.0 ? 1.0 - pan : 1.0;
