@@ -1,0 +1,61 @@
+#include "EngineTestSupport.h"
+
+#include "support/RealtimeGuard.h"
+
+#include <gtest/gtest.h>
+
+// Everything the engine does per block, with every setting moving, and not one allocation or
+// lock on the thread that calls process.
+
+namespace vorlen::test
+{
+namespace
+{
+
+TEST (EqEngineRealtime, ProcessNeitherAllocatesNorLocks)
+{
+    if (! RealtimeGuard::available())
+        GTEST_SKIP() << "the allocator belongs to the sanitizer in this build";
+
+    constexpr double rate = 48000.0;
+    constexpr int block = 256;
+    EqEngine engine;
+    engine.prepare (rate, block, true);
+
+    std::vector<float> left = sine (block, 330.0, rate), right = left;
+    Bands bands {};
+    GlobalSettings globals;
+
+    RealtimeGuard guard;
+    for (int b = 0; b < 400; ++b)
+    {
+        for (int i = 0; i < kNumBands; ++i)
+        {
+            BandSettings& band = bands[static_cast<std::size_t> (i)];
+            band.used = (b + i) % 7 != 0;
+            band.shape = (b / 20 + i) % kNumShapes;
+            band.slope = (b / 30 + i) % kNumSlopes;
+            band.placement = (b / 25 + i) % kNumPlacements;
+            band.frequency = static_cast<float> (50.0 * (i + 1) * (1.0 + 0.002 * (b % 100)));
+            band.gain = static_cast<float> ((b % 13) - 6);
+            band.q = static_cast<float> (0.5 + 0.1 * (b % 20));
+        }
+        globals.mode = (b / 100) % 3;
+        globals.character = (b / 50) % 3;
+        globals.autoGain = (b / 40) % 2 == 0;
+        globals.gainQ = (b / 60) % 2 == 0;
+        globals.bypass = (b / 90) % 2 == 1;
+        globals.phaseInvert = (b / 70) % 2 == 1;
+        globals.pan = ((b % 50) - 25) / 25.0;
+        globals.soloBand = (b / 35) % 3 == 0 ? (b / 35) % kNumBands : -1;
+
+        const bool mono = (b / 150) % 2 == 1;
+        engine.process (left.data(), mono ? nullptr : right.data(), nullptr, nullptr, block, bands.data(), globals);
+    }
+
+    EXPECT_EQ (guard.counts().allocations, 0);
+    EXPECT_EQ (guard.counts().locks, 0);
+}
+
+} // namespace
+} // namespace vorlen::test
