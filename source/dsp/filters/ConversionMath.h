@@ -13,21 +13,47 @@
 namespace vorlen
 {
 
-// A frequency in rad/sample with its phi and psi, and the weight it carries in a fit.
-struct GridPoint
-{
-    double omega = 0.0;
-    double phi = 0.0;
-    double psi = 0.0;
-    double weight = 1.0;
-};
-
-inline GridPoint makeGridPoint (double omega, double weight) noexcept
+inline double phiOf (double omega) noexcept
 {
     const double s = std::sin (0.5 * omega);
-    const double phi = s * s;
-    return { omega, phi, 4.0 * phi * (1.0 - phi), weight };
+    return s * s;
 }
+
+inline double psiOf (double phi) noexcept { return 4.0 * phi * (1.0 - phi); }
+
+// The frequencies (rad/sample) a numerator is fitted on, with their phi, psi and weight. Each
+// quantity is stored as its own array so that the loops over points vectorise.
+constexpr int kMaxFitPoints = 64;
+
+struct FitPoints
+{
+    int count = 0;
+    double omega[kMaxFitPoints];
+    double phi[kMaxFitPoints];
+    double psi[kMaxFitPoints];
+    double weight[kMaxFitPoints];
+
+    void add (double w, double pointWeight) noexcept
+    {
+        const double p = phiOf (w);
+        append (w, p, psiOf (p), pointWeight);
+    }
+
+    void addFrom (const FitPoints& other, int i) noexcept
+    {
+        append (other.omega[i], other.phi[i], other.psi[i], other.weight[i]);
+    }
+
+private:
+    void append (double w, double p, double s, double pointWeight) noexcept
+    {
+        omega[count] = w;
+        phi[count] = p;
+        psi[count] = s;
+        weight[count] = pointWeight;
+        ++count;
+    }
+};
 
 // The three coefficients of |P|^2 in (1 - phi, phi, psi).
 struct PowerForm
@@ -37,7 +63,6 @@ struct PowerForm
     double c2 = 0.0;
 
     double at (double phi, double psi) const noexcept { return c0 * (1.0 - phi) + c1 * phi + c2 * psi; }
-    double at (const GridPoint& p) const noexcept { return at (p.phi, p.psi); }
 };
 
 inline PowerForm denominatorPowers (double a1, double a2) noexcept
@@ -50,12 +75,6 @@ inline PowerForm numeratorPowers (const Biquad& b) noexcept
 {
     const double lo = b.b0 + b.b1 + b.b2, hi = b.b0 - b.b1 + b.b2;
     return { lo * lo, hi * hi, -4.0 * b.b0 * b.b2 };
-}
-
-// |H(e^jw)|^2 of a biquad.
-inline double biquadPower (const Biquad& b, const GridPoint& p) noexcept
-{
-    return numeratorPowers (b).at (p) / denominatorPowers (b.a1, b.a2).at (p);
 }
 
 // |Hs(j omega)|^2 of an analog section at omega rad/s, ignoring its inverted flag.

@@ -11,55 +11,66 @@ namespace vorlen
 namespace
 {
 constexpr int kMaxRefinementPoints = 192;
-constexpr int kMaxFitPoints = 64;
 constexpr int kRefinementPasses = 4;
 constexpr double kMaxPoleRadius = 0.999999999;
 
-// Per-thread working storage of the joint refinement: too large for an audio thread's stack,
-// and fixed in size so that the audio thread never allocates for it.
-struct RefinementScratch
+// Per-thread working storage of a band's conversion: too large for an audio thread's stack, and
+// fixed in size so that the audio thread never allocates for it.
+struct ConversionScratch
 {
-    double power[kMaxSections][kMaxRefinementPoints]; // digital |H|^2 of each section at each point
-    GridPoint points[kMaxRefinementPoints];
-    double target[kMaxRefinementPoints];              // analog |H|^2 of the whole band
+    FitPoints grids[kMaxSections];               // fitted points of each general section
+    SweepCache sweep;
+    FitPoints points;                            // the points the joint refinement fits on
+    double target[kMaxFitPoints];                // analog |H|^2 of the whole band there
+    double power[kMaxSections][kMaxFitPoints];   // digital |H|^2 of each section there
 };
 
-thread_local RefinementScratch scratch;
+thread_local ConversionScratch scratch;
+
+void evaluatePower (const Biquad& b, const FitPoints& points, double* power) noexcept
+{
+    const PowerForm num = numeratorPowers (b), den = denominatorPowers (b.a1, b.a2);
+    for (int p = 0; p < points.count; ++p)
+        power[p] = num.at (points.phi[p], points.psi[p]) / den.at (points.phi[p], points.psi[p]);
+}
 
 // Each section was fitted to its own analog response, but what is heard is the product. This
 // refits the general sections against the analog response of the whole band divided by what
 // the other sections already do, a few times round.
-void refineJointly (const AnalogCascade& cascade, double fs, const bool* general, Biquad* biquads) noexcept
+//
+// The fits use every k-th of the (at most 192) collected grid points, k chosen so that at most
+// 64 remain; only those points are ever evaluated.
+void refineJointly (const AnalogCascade& cascade, double fs, const bool* general, Biquad* biquads,
+                    ConversionScratch& sc) noexcept
 {
-    RefinementScratch& sc = scratch;
     const int n = cascade.sectionCount;
 
     int total = 0;
-    for (int i = 0; i < n && total < kMaxRefinementPoints; ++i)
+    for (int i = 0; i < n; ++i)
+        if (general[i])
+            total += sc.grids[i].count;
+    total = std::min (total, kMaxRefinementPoints);
+
+    const int stride = std::max (1, (total + kMaxFitPoints - 1) / kMaxFitPoints);
+    FitPoints& points = sc.points;
+    points.count = 0;
+    for (int i = 0, p = 0; i < n && p < total; ++i)
     {
         if (! general[i])
             continue;
-        SectionGrid grid;
-        fillSectionGrid (cascade.sections[i], fs, grid);
-        for (int p = 0; p < grid.count && total < kMaxRefinementPoints; ++p)
-            sc.points[total++] = grid.points[p];
+        for (int j = 0; j < sc.grids[i].count && p < total; ++j, ++p)
+            if (p % stride == 0)
+                points.addFrom (sc.grids[i], j);
     }
+    const int count = points.count;
 
-    for (int p = 0; p < total; ++p)
-    {
-        double t = 1.0;
-        for (int i = 0; i < n; ++i)
-            t *= analogPower (cascade.sections[i], sc.points[p].omega * fs);
-        sc.target[p] = t;
-    }
+    std::fill (sc.target, sc.target + count, 1.0);
+    for (int i = 0; i < n; ++i)
+        for (int p = 0; p < count; ++p)
+            sc.target[p] *= analogPower (cascade.sections[i], points.omega[p] * fs);
 
     for (int i = 0; i < n; ++i)
-        for (int p = 0; p < total; ++p)
-            sc.power[i][p] = biquadPower (biquads[i], sc.points[p]);
-
-    const int stride = std::max (1, (total + kMaxFitPoints - 1) / kMaxFitPoints);
-    GridPoint fitPoints[kMaxFitPoints];
-    double fitTargets[kMaxFitPoints];
+        evaluatePower (biquads[i], points, sc.power[i]);
 
     for (int pass = 0; pass < kRefinementPasses; ++pass)
     {
@@ -68,26 +79,38 @@ void refineJointly (const AnalogCascade& cascade, double fs, const bool* general
             if (! general[g])
                 continue;
 
-            int count = 0;
-            for (int p = 0; p < total && count < kMaxFitPoints; p += stride)
+            // Section by section over all points, so that the products of the points advance side
+            // by side instead of as one long chain of dependent multiplications.
+            double others[kMaxFitPoints];
+            std::fill (others, others + count, 1.0);
+            for (int i = 0; i < n; ++i)
+                if (i != g)
+                    for (int p = 0; p < count; ++p)
+                        others[p] *= sc.power[i][p];
+
+            double weights[kMaxFitPoints], targets[kMaxFitPoints];
+            for (int p = 0; p < count; ++p)
+                targets[p] = sc.target[p] / others[p];
+            std::copy (points.weight, points.weight + count, weights);
+
+            // A point where the other sections leave (almost) nothing says nothing about this
+            // one: it takes no part.
+            int used = count;
+            for (int p = 0; p < count; ++p)
             {
-                double others = 1.0;
-                for (int i = 0; i < n; ++i)
-                    if (i != g)
-                        others *= sc.power[i][p];
-                if (others < 1e-30)
-                    continue;
-                fitPoints[count] = sc.points[p];
-                fitTargets[count] = sc.target[p] / others;
-                ++count;
+                if (others[p] < 1e-30)
+                {
+                    weights[p] = 0.0;
+                    targets[p] = 0.0;
+                    --used;
+                }
             }
 
             const AnalogSection& s = cascade.sections[g];
-            if (count >= 4)
-                fitNumerator (biquads[g], s.firstOrder, analogDcPower (s), fitPoints, fitTargets, count);
+            if (used >= 4)
+                fitNumerator (biquads[g], s.firstOrder, analogDcPower (s), points, weights, targets);
 
-            for (int p = 0; p < total; ++p)
-                sc.power[g][p] = biquadPower (biquads[g], sc.points[p]);
+            evaluatePower (biquads[g], points, sc.power[g]);
         }
     }
 }
@@ -119,6 +142,7 @@ Biquad invert (const Biquad& b) noexcept
 
 BiquadCascade toDigital (const AnalogCascade& cascade, double fs) noexcept
 {
+    ConversionScratch& sc = scratch;
     BiquadCascade out;
     const int n = std::clamp (cascade.sectionCount, 0, kMaxSections);
 
@@ -127,7 +151,7 @@ BiquadCascade toDigital (const AnalogCascade& cascade, double fs) noexcept
     for (int i = 0; i < n; ++i)
     {
         const AnalogSection& s = cascade.sections[i];
-        out.biquads[i] = convertSection (s, fs);
+        out.biquads[i] = convertSection (s, fs, sc.grids[i], sc.sweep);
         general[i] = conversionClass (s, fs) == ConversionClass::general;
         generalCount += general[i] ? 1 : 0;
         invertedCount += s.inverted ? 1 : 0;
@@ -135,7 +159,7 @@ BiquadCascade toDigital (const AnalogCascade& cascade, double fs) noexcept
     out.sectionCount = n;
 
     if (generalCount > 1 && (invertedCount == 0 || invertedCount == n))
-        refineJointly (cascade, fs, general, out.biquads);
+        refineJointly (cascade, fs, general, out.biquads, sc);
 
     for (int i = 0; i < n; ++i)
         if (cascade.sections[i].inverted)

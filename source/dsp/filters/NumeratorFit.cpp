@@ -20,31 +20,33 @@ bool numeratorFromPowers (double bigB0, double bigB1, double bigB2, Biquad& b) n
     return d > 1e-9 * w * w;
 }
 
-bool fitNumerator (Biquad& b, bool firstOrder, double dcTarget, const GridPoint* points, const double* targets,
-                   int count) noexcept
+bool fitNumerator (Biquad& b, bool firstOrder, double dcTarget, const FitPoints& points, const double* weights,
+                   const double* targets) noexcept
 {
     const PowerForm den = denominatorPowers (b.a1, b.a2);
     const double bigB0 = den.c0 * dcTarget;
+    const int count = points.count;
+    const double* phi = points.phi;
+    const double* psi = points.psi;
 
-    double s11 = 0.0, s12 = 0.0, s22 = 0.0, r1 = 0.0, r2 = 0.0;
+    // Residuals and relative weights first, in a loop of independent points; then the sums.
+    double r[kMaxFitPoints], u[kMaxFitPoints];
     for (int i = 0; i < count; ++i)
     {
-        const GridPoint& p = points[i];
-        const double psi = firstOrder ? 0.0 : p.psi;
-        const double n = den.at (p.phi, p.psi) * targets[i];
-        const double r = n - (1.0 - p.phi) * bigB0;
+        const double n = den.at (phi[i], psi[i]) * targets[i];
         const double e = n + 1e-30;
-        const double u = p.weight / (e * e);
-
-        s11 += u * p.phi * p.phi;
-        s12 += u * p.phi * psi;
-        s22 += u * psi * psi;
-        r1 += u * p.phi * r;
-        r2 += u * psi * r;
+        r[i] = n - (1.0 - phi[i]) * bigB0;
+        u[i] = weights[i] / (e * e);
     }
 
     if (firstOrder)
     {
+        double s11 = 0.0, r1 = 0.0;
+        for (int i = 0; i < count; ++i)
+        {
+            s11 += u[i] * phi[i] * phi[i];
+            r1 += u[i] * phi[i] * r[i];
+        }
         const double bigB1 = s11 > 0.0 ? r1 / s11 : 0.0;
         const double w0 = std::sqrt (std::max (bigB0, 0.0));
         const double w1 = std::sqrt (std::max (bigB1, 0.0));
@@ -52,6 +54,16 @@ bool fitNumerator (Biquad& b, bool firstOrder, double dcTarget, const GridPoint*
         b.b1 = 0.5 * (w0 - w1);
         b.b2 = 0.0;
         return true;
+    }
+
+    double s11 = 0.0, s12 = 0.0, s22 = 0.0, r1 = 0.0, r2 = 0.0;
+    for (int i = 0; i < count; ++i)
+    {
+        s11 += u[i] * phi[i] * phi[i];
+        s12 += u[i] * phi[i] * psi[i];
+        s22 += u[i] * psi[i] * psi[i];
+        r1 += u[i] * phi[i] * r[i];
+        r2 += u[i] * psi[i] * r[i];
     }
 
     const double det = s22 * s11 - s12 * s12;

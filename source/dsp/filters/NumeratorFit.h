@@ -17,7 +17,8 @@ bool numeratorFromPowers (double bigB0, double bigB1, double bigB2, Biquad& b) n
 // A second-order fit that cannot be factorised fails and leaves b unchanged: its nearest
 // realisation has zeros on the unit circle, a null the analog section does not have (and a
 // pole on the unit circle once a cut section is inverted). Returns whether b was set.
-bool fitNumerator (Biquad& b, bool firstOrder, double dcTarget, const GridPoint* points, const double* targets,
-                   int count) noexcept;
+// Points with weight 0 take no part.
+bool fitNumerator (Biquad& b, bool firstOrder, double dcTarget, const FitPoints& points, const double* weights,
+                   const double* targets) noexcept;
 
 } // namespace vorlen

@@ -137,11 +137,12 @@ void fitHighPass (const AnalogSection& s, double fs, double wn, Biquad& b) noexc
 
     for (int i = 0; i < 40; ++i)
     {
-        const GridPoint p = makeGridPoint (q * std::pow (kPi / q, i / 39.0), 1.0);
-        const double t = den.at (p) * analogPower (s, p.omega * fs);
+        const double omega = q * std::pow (kPi / q, i / 39.0);
+        const double phi = phiOf (omega);
+        const double t = den.at (phi, psiOf (phi)) * analogPower (s, omega * fs);
         if (t <= 1e-300)
             continue;
-        const double basis = s.firstOrder ? 4.0 * p.phi : 16.0 * p.phi * p.phi;
+        const double basis = s.firstOrder ? 4.0 * phi : 16.0 * phi * phi;
         const double v = basis / t;
         sumV += v;
         sumV2 += v * v;
@@ -173,11 +174,12 @@ void fitAxisZeros (const AnalogSection& s, double fs, double wn, double zero, Bi
         return;
     }
 
-    const GridPoint m = makeGridPoint (std::min (wn, kMaxMatchAngle), 1.0);
+    const double wm = std::min (wn, kMaxMatchAngle);
+    const double phiM = phiOf (wm);
     const double bigB0 = den.c0 * analogDcPower (s);
     const double bigB1 = den.c1 * analogPower (s, kPi * fs);
-    const double bigB2 = (den.at (m) * analogPower (s, m.omega * fs) - bigB0 * (1.0 - m.phi) - bigB1 * m.phi)
-                       / (4.0 * m.phi * (1.0 - m.phi));
+    const double bigB2 = (den.at (phiM, psiOf (phiM)) * analogPower (s, wm * fs) - bigB0 * (1.0 - phiM) - bigB1 * phiM)
+                       / (4.0 * phiM * (1.0 - phiM));
     numeratorFromPowers (bigB0, bigB1, bigB2, b);
 }
 
@@ -208,30 +210,37 @@ ConversionClass conversionClass (const AnalogSection& s, double fs) noexcept
     return ConversionClass::general;
 }
 
-void fillSectionGrid (const AnalogSection& s, double fs, SectionGrid& grid) noexcept
+void fillSectionGrid (const AnalogSection& s, double fs, FitPoints& grid, SweepCache& sweep) noexcept
 {
     const double wn = normalisedCentre (frequenciesOf (s), fs);
-    const double lo = std::clamp (wn / 16.0, 1e-5, 0.05);
-    grid.count = 0;
-
-    for (int i = 0; i < 40; ++i)
+    if (sweep.centre != wn || sweep.fs != fs)
     {
-        const double omega = lo * std::pow (kPi / lo, i / 39.0);
-        grid.points[grid.count++] = makeGridPoint (omega, sweepWeight (omega, fs));
+        const double lo = std::clamp (wn / 16.0, 1e-5, 0.05);
+        sweep.points.count = 0;
+        for (int i = 0; i < kSweepPoints; ++i)
+        {
+            const double omega = lo * std::pow (kPi / lo, i / 39.0);
+            sweep.points.add (omega, sweepWeight (omega, fs));
+        }
+        sweep.centre = wn;
+        sweep.fs = fs;
     }
+
+    grid = sweep.points;
 
     const double poleQ = s.firstOrder ? 0.5 : std::sqrt (s.den0) / std::max (s.den1, 1e-9);
     const double spacing = std::clamp (1.4427 / poleQ, 0.05, 2.0);
-    for (int j = -4; j <= 4 && grid.count < kMaxSectionGridPoints; ++j)
+    for (int j = -4; j <= 4 && grid.count < kMaxFitPoints; ++j)
     {
         const double omega = wn * std::exp2 (j * spacing / 8.0);
         if (omega < kPi)
-            grid.points[grid.count++] = makeGridPoint (omega, centreWeight (omega, fs));
+            grid.add (omega, centreWeight (omega, fs));
     }
 }
 
-Biquad convertSection (const AnalogSection& s, double fs) noexcept
+Biquad convertSection (const AnalogSection& s, double fs, FitPoints& grid, SweepCache& sweep) noexcept
 {
+    grid.count = 0;
     const SectionFrequencies f = frequenciesOf (s);
     const ConversionClass kind = conversionClass (s, fs);
     if (kind == ConversionClass::low)
@@ -247,15 +256,21 @@ Biquad convertSection (const AnalogSection& s, double fs) noexcept
         fitAxisZeros (s, fs, wn, f.zero, b);
     else
     {
-        SectionGrid grid;
-        fillSectionGrid (s, fs, grid);
-        double targets[kMaxSectionGridPoints];
+        fillSectionGrid (s, fs, grid, sweep);
+        double targets[kMaxFitPoints];
         for (int i = 0; i < grid.count; ++i)
-            targets[i] = analogPower (s, grid.points[i].omega * fs);
-        if (! fitNumerator (b, s.firstOrder, analogDcPower (s), grid.points, targets, grid.count))
+            targets[i] = analogPower (s, grid.omega[i] * fs);
+        if (! fitNumerator (b, s.firstOrder, analogDcPower (s), grid, grid.weight, targets))
             return unfittedSection (s, fs, f.centre, b);
     }
     return b;
+}
+
+Biquad convertSection (const AnalogSection& s, double fs) noexcept
+{
+    FitPoints grid;
+    SweepCache sweep;
+    return convertSection (s, fs, grid, sweep);
 }
 
 } // namespace vorlen

@@ -12,26 +12,33 @@ enum class ConversionClass
 {
     low,        // far below Nyquist: prewarped bilinear transform
     highPass,   // numerator beta*(1 - z^-1)^order, scale fitted
-    axisZeros,  // zeros on the frequency axis (notch): matched at DC, Nyquist and the centre
+    axisZeros,  // zeros on the frequency axis (notch): put on the unit circle, matched at DC
     general     // least-squares numerator fit, refined jointly with the band's other sections
 };
 
 ConversionClass conversionClass (const AnalogSection& section, double fs) noexcept;
 
-// The points a general section is fitted on: a log sweep over the band plus a denser cluster
-// around the section's centre, with less weight near and above the top of the band.
-constexpr int kMaxSectionGridPoints = 64;
+// The points a general section is fitted on (fillSectionGrid): a 40-point log sweep over the
+// band plus up to nine points around the section's centre, with less weight near and above the
+// top of the band.
+constexpr int kSweepPoints = 40;
 
-struct SectionGrid
+// The sweep depends only on the section's centre and the rate, and the sections of one band
+// mostly share their centre, so it is kept from one section to the next.
+struct SweepCache
 {
-    int count = 0;
-    GridPoint points[kMaxSectionGridPoints];
+    double centre = -1.0;
+    double fs = 0.0;
+    FitPoints points;
 };
 
-void fillSectionGrid (const AnalogSection& section, double fs, SectionGrid& grid) noexcept;
+void fillSectionGrid (const AnalogSection& section, double fs, FitPoints& grid, SweepCache& sweep) noexcept;
 
 // One section converted on its own, in its boost form (its inverted flag is ignored; the
-// cascade conversion inverts afterwards).
+// cascade conversion inverts afterwards). A section of the general class leaves the points it
+// was fitted on in grid; for the other classes grid.count is 0.
+Biquad convertSection (const AnalogSection& section, double fs, FitPoints& grid, SweepCache& sweep) noexcept;
+
 Biquad convertSection (const AnalogSection& section, double fs) noexcept;
 
 } // namespace vorlen
