@@ -27,7 +27,6 @@ public:
     // publishes it for the editor.
     double update (const std::array<BandSettings, kNumBands>& bands, bool gainQ) noexcept;
 
-    double valueDb() const noexcept { return autoGainDb; }
     float publishedDb() const noexcept { return published.load (std::memory_order_relaxed); }
 
 private:

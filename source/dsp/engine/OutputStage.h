@@ -26,7 +26,6 @@ public:
                   const GlobalSettings& globals, ConfigurationFade& fade) noexcept;
 
     float publishedAutoGainDb() const noexcept { return autoGain.publishedDb(); }
-    bool soloAudible() const noexcept { return solo.audible(); }
 
 private:
     void applyCharacter (double* wet, const double* dry, int n, int character) const noexcept;
