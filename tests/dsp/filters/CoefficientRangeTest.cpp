@@ -1,0 +1,97 @@
+// Every parameter combination at the edges of the ranges must give finite coefficients and
+// stable sections: a bad value here becomes a blown-up filter on a user's track.
+
+#include "DigitalResponse.h"
+
+#include "dsp/EqSettings.h"
+#include "dsp/filters/DigitalConversion.h"
+#include "dsp/filters/FilterDesign.h"
+#include "dsp/filters/FilterResponse.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <sstream>
+#include <string>
+
+namespace vorlen
+{
+namespace
+{
+constexpr double kRates[] = { 8000.0, 22050.0, 44100.0, 48000.0, 96000.0, 192000.0, 384000.0 };
+
+// Empty when every biquad is finite and every pole lies inside the unit circle.
+std::string faultsOf (const BiquadCascade& c)
+{
+    std::ostringstream faults;
+    if (c.sectionCount < 0 || c.sectionCount > kMaxSections)
+        faults << "section count " << c.sectionCount << "; ";
+    for (int i = 0; i < kMaxSections; ++i)
+    {
+        const Biquad& b = c.biquads[i];
+        for (double v : { b.b0, b.b1, b.b2, b.a1, b.a2 })
+            if (! std::isfinite (v))
+                faults << "biquad " << i << " not finite; ";
+        if (test::poleRadius (b.a1, b.a2) >= 1.0)
+            faults << "biquad " << i << " pole radius " << test::poleRadius (b.a1, b.a2) << "; ";
+    }
+    return faults.str();
+}
+
+TEST (CoefficientRange, EveryBandAtTheExtremesIsFiniteAndStable)
+{
+    for (int shape = 0; shape < kNumShapes; ++shape)
+        for (int slope = 0; slope < kNumSlopes; ++slope)
+            for (double f : { 10.0, 30000.0 })
+                for (double q : { kMinQ, kMaxQ })
+                    for (double g : { -30.0, 30.0 })
+                    {
+                        const AnalogCascade analog = designBand (shape, slope, f, g, q, false);
+                        for (double fs : kRates)
+                            EXPECT_EQ (faultsOf (toDigital (analog, fs)), "")
+                                << "shape " << shape << " slope " << slope << " f " << f << " q " << q << " g " << g
+                                << " fs " << fs;
+                    }
+}
+
+TEST (CoefficientRange, GainQAtTheExtremesStaysInRange)
+{
+    for (double q : { kMinQ, 1.0, kMaxQ })
+        for (double g : { -30.0, 30.0 })
+        {
+            const double qEff = effectiveQ (q, g, shapeBell, true);
+            EXPECT_GE (qEff, kMinQ);
+            EXPECT_LE (qEff, kMaxQ);
+            for (double fs : kRates)
+                EXPECT_EQ (faultsOf (toDigital (designBand (shapeBell, slope12, 30000.0, g, qEff, false), fs)), "");
+        }
+}
+
+TEST (CoefficientRange, ZoneFiltersAtTheExtremesAreFiniteAndStable)
+{
+    for (int shape = 0; shape < kNumShapes; ++shape)
+        for (double f : { 10.0, 30000.0 })
+            for (double q : { kMinQ, kMaxQ })
+                for (bool detector : { false, true })
+                    for (double fs : kRates)
+                        EXPECT_EQ (faultsOf (toDigital (designZoneFilter (shape, f, q, detector), fs)), "")
+                            << "shape " << shape << " f " << f << " q " << q << " fs " << fs;
+}
+
+TEST (CoefficientRange, CurvesAtTheExtremesAreFiniteAndFloored)
+{
+    for (int shape = 0; shape < kNumShapes; ++shape)
+        for (int slope = 0; slope < kNumSlopes; ++slope)
+            for (double f : { 10.0, 30000.0 })
+                for (double q : { kMinQ, kMaxQ })
+                    for (double g : { -30.0, 30.0 })
+                        for (bool ideal : { false, true })
+                            for (float v : bandCurveDb (designBand (shape, slope, f, g, q, ideal)))
+                            {
+                                ASSERT_TRUE (std::isfinite (v)) << shape << " " << slope << " " << f;
+                                ASSERT_GE (v, kCurveFloorDb);
+                            }
+}
+
+} // namespace
+} // namespace vorlen
