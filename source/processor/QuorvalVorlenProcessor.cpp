@@ -1,6 +1,11 @@
 #include "QuorvalVorlenProcessor.h"
 
 #include "BlockChunks.h"
+#include "FactoryPresets.h"
+#include "StateBlob.h"
+#include "StateTree.h"
+#include "UiProperties.h"
+#include "UserPresets.h"
 
 #include <algorithm>
 #include <cmath>
@@ -153,16 +158,154 @@ juce::String QuorvalVorlenProcessor::getTrackName() const
     return trackName;
 }
 
+//==============================================================================
 void QuorvalVorlenProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
-    if (auto xml = parameters.copyState().createXml())
-        copyXmlToBinary (*xml, destData);
+    auto state = parameters.copyState();
+    state.setProperty ("preset", currentPresetName, nullptr);
+    if (auto xml = state.createXml())
+        writeStateBlob (*xml, destData);
 }
 
 void QuorvalVorlenProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    if (auto xml = getXmlFromBinary (data, sizeInBytes); xml != nullptr && xml->hasTagName ("PARAMETERS"))
-        parameters.replaceState (juce::ValueTree::fromXml (*xml));
+    const auto xml = readStateBlob (data, sizeInBytes);
+    if (xml == nullptr || ! xml->hasTagName (parameters.state.getType().toString()))
+        return;
+
+    auto tree = juce::ValueTree::fromXml (*xml);
+    const auto presetName = statetree::readPresetName (tree);
+    if (! presetName || ! statetree::prepareForLoading (tree, parameters))
+        return;
+
+    currentPresetName = *presetName;
+    parameters.replaceState (tree);
+    specReserve.store (static_cast<bool> (getUiState().getProperty (ui::specReserve.name, false)));
+}
+
+void QuorvalVorlenProcessor::copyToOtherAB()
+{
+    abSlots[(size_t) (currentAB ^ 1)] = parameters.copyState();
+}
+
+void QuorvalVorlenProcessor::toggleAB()
+{
+    abSlots[(size_t) currentAB] = parameters.copyState();
+    currentAB ^= 1;
+
+    const auto& stored = abSlots[(size_t) currentAB];
+    if (! stored.isValid())
+        return;
+
+    auto tree = stored.createCopy();
+    statetree::replaceUiChild (tree, getUiState());
+    parameters.replaceState (tree);
+}
+
+juce::ValueTree QuorvalVorlenProcessor::getUiState()
+{
+    return parameters.state.getOrCreateChildWithName (ui::treeType, nullptr);
+}
+
+void QuorvalVorlenProcessor::setSpecReserve (bool shouldReserve)
+{
+    specReserve.store (shouldReserve);
+    getUiState().setProperty (ui::specReserve.name, shouldReserve, nullptr);
+}
+
+//==============================================================================
+juce::StringArray QuorvalVorlenProcessor::getFactoryPresetNames() const
+{
+    juce::StringArray names;
+    for (const auto& preset : factoryPresets())
+        names.add (preset.name);
+    return names;
+}
+
+void QuorvalVorlenProcessor::loadFactoryPreset (int index)
+{
+    const auto& presets = factoryPresets();
+    if (index < 0 || index >= static_cast<int> (presets.size()))
+        return;
+    const auto& preset = presets[(size_t) index];
+
+    recordPendingParameterChanges();
+    undoManager.beginNewTransaction ("Preset");
+
+    resetAllBands (true);
+
+    auto* mode = parameters.getParameter (params::globalIds[params::mode]);
+    mode->beginChangeGesture();
+    mode->setValueNotifyingHost (mode->convertTo0to1 (static_cast<float> (preset.mode)));
+    mode->endChangeGesture();
+
+    const auto flag = [] (bool on) { return on ? 1.0f : 0.0f; };
+    for (size_t k = 0; k < preset.bands.size(); ++k)
+    {
+        const auto& b = preset.bands[k];
+        const auto slot = static_cast<int> (k);
+        setBandParameter (slot, params::freq, b.frequency);
+        setBandParameter (slot, params::gain, b.gain);
+        setBandParameter (slot, params::q, b.q);
+        setBandParameter (slot, params::shape, static_cast<float> (b.shape));
+        setBandParameter (slot, params::slope, static_cast<float> (b.slope));
+        setBandParameter (slot, params::place, static_cast<float> (b.placement));
+        setBandParameter (slot, params::dyn, flag (b.dynamic));
+        setBandParameter (slot, params::range, b.dynamicRange);
+        setBandParameter (slot, params::thr, b.threshold);
+        setBandParameter (slot, params::autoThr, 0.0f);
+        setBandParameter (slot, params::sc, 0.0f);
+        setBandParameter (slot, params::spec, flag (b.spectral));
+        setBandParameter (slot, params::on, 1.0f);
+        setBandParameter (slot, params::used, 1.0f);
+    }
+
+    recordPendingParameterChanges();
+    currentPresetName = preset.name;
+}
+
+juce::File QuorvalVorlenProcessor::getUserPresetFolder() const
+{
+    const auto folder = userpresets::folderLocation();
+    folder.createDirectory();
+    return folder;
+}
+
+bool QuorvalVorlenProcessor::loadPresetFile (const juce::File& file)
+{
+    const auto xml = userpresets::readPresetXml (file);
+    if (xml == nullptr || ! xml->hasTagName (parameters.state.getType().toString()))
+        return false;
+
+    auto tree = juce::ValueTree::fromXml (*xml);
+    if (! statetree::prepareForLoading (tree, parameters))
+        return false;
+
+    statetree::replaceUiChild (tree, getUiState());
+    parameters.replaceState (tree);
+    currentPresetName = userpresets::presetNameOf (file);
+    return true;
+}
+
+bool QuorvalVorlenProcessor::savePresetFile (const juce::File& file)
+{
+    auto state = parameters.copyState();
+    statetree::removeUiChildren (state);
+
+    const auto xml = state.createXml();
+    if (xml == nullptr || ! userpresets::writePresetXml (*xml, file))
+        return false;
+
+    currentPresetName = userpresets::presetNameOf (file);
+    return true;
+}
+
+// The parameter tree records parameter changes into the undo history only when it copies them
+// into the tree, normally on its own timer. Copying right before and after a named step keeps
+// earlier edits out of it and its own edits in it.
+void QuorvalVorlenProcessor::recordPendingParameterChanges()
+{
+    parameters.copyState();
 }
 
 //==============================================================================

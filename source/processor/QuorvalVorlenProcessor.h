@@ -65,6 +65,25 @@ public:
     // Latency in samples of the configuration the current parameters ask for.
     int computeLatency() const noexcept;
 
+    //==============================================================================
+    // A/B comparison: two stored copies of the sound-shaping state. The "UI" child (the view
+    // settings) is never switched.
+    void copyToOtherAB();
+    void toggleAB();
+
+    // The "UI" child of the parameter tree, created (without undo) on first use.
+    juce::ValueTree getUiState();
+    void setSpecReserve (bool shouldReserve);
+
+    //==============================================================================
+    // Presets. Factory presets load as one undo step named "Preset"; user preset files replace
+    // the tree and clear the undo history. Loading never changes the "UI" child.
+    juce::StringArray getFactoryPresetNames() const;
+    void loadFactoryPreset (int index);
+    juce::File getUserPresetFolder() const;
+    bool loadPresetFile (const juce::File& file);
+    bool savePresetFile (const juce::File& file);
+
     juce::String getTrackName() const;
     int getLastLatency() const noexcept { return lastLatency; }
     double getSampleRateValue() const noexcept { return sampleRate; }
@@ -80,10 +99,13 @@ public:
     std::atomic<bool> editorOpen { false };
     std::atomic<bool> specReserve { false };
     juce::String currentPresetName { "Init" };
+    std::array<juce::ValueTree, 2> abSlots;
+    int currentAB = 0;
 
 private:
     void timerCallback() override;
     void updateLatency (int latency);
+    void recordPendingParameterChanges();
     bool readSwitch (const std::atomic<float>* raw) const noexcept { return raw->load() > 0.5f; }
 
     static int readChoice (const std::atomic<float>* raw, int maxIndex) noexcept;

@@ -1,0 +1,250 @@
+#include "UntrustedXml.h"
+
+namespace vorlen
+{
+
+namespace
+{
+    std::string_view upToFirstZero (std::string_view text)
+    {
+        return text.substr (0, text.find ('\0'));
+    }
+
+    bool isValidUtf8 (std::string_view text)
+    {
+        for (std::size_t i = 0; i < text.size();)
+        {
+            const auto lead = static_cast<unsigned char> (text[i++]);
+            int extra = 0;
+            if (lead < 0x80)
+                continue;
+            if (lead >= 0xc2 && lead <= 0xdf)
+                extra = 1;
+            else if ((lead & 0xf0) == 0xe0)
+                extra = 2;
+            else if (lead >= 0xf0 && lead <= 0xf4)
+                extra = 3;
+            else
+                return false;
+
+            for (; extra > 0; --extra, ++i)
+                if (i >= text.size() || (static_cast<unsigned char> (text[i]) & 0xc0) != 0x80)
+                    return false;
+        }
+        return true;
+    }
+
+    // Walks the text the way the framework's parser will, but refuses everything outside the
+    // subset the plug-in writes instead of recovering from it.
+    class XmlScanner
+    {
+    public:
+        explicit XmlScanner (std::string_view textToScan) : text (textToScan) {}
+
+        bool scan()
+        {
+            while (pos < text.size())
+            {
+                if (peek() == '<')
+                {
+                    if (! markup())
+                        return false;
+                }
+                else if (peek() == '&')
+                {
+                    if (! reference())
+                        return false;
+                }
+                else
+                {
+                    ++pos;
+                }
+            }
+            return true;
+        }
+
+    private:
+        char peek() const { return pos < text.size() ? text[pos] : '\0'; }
+        bool at (std::string_view token) const { return text.substr (pos, token.size()) == token; }
+
+        bool skipPast (std::string_view terminator)
+        {
+            const auto end = text.find (terminator, pos);
+            if (end == std::string_view::npos)
+                return false;
+            pos = end + terminator.size();
+            return true;
+        }
+
+        void skipSpace()
+        {
+            while (peek() == ' ' || peek() == '\t' || peek() == '\n' || peek() == '\r')
+                ++pos;
+        }
+
+        static bool isNameChar (char c)
+        {
+            return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_'
+                   || c == '-' || c == ':' || c == '.';
+        }
+
+        bool name()
+        {
+            const auto start = pos;
+            while (isNameChar (peek()))
+                ++pos;
+            return pos > start;
+        }
+
+        bool markup()
+        {
+            if (at ("<!--"))
+                return skipPast ("-->");
+            if (at ("<![CDATA["))
+                return skipPast ("]]>");
+            if (at ("<?"))
+                return skipPast ("?>");
+            if (at ("<!"))
+                return false; // DOCTYPE and other declarations
+            if (at ("</"))
+                return closingTag();
+            return openingTag();
+        }
+
+        bool closingTag()
+        {
+            pos += 2;
+            if (! name())
+                return false;
+            skipSpace();
+            if (peek() != '>')
+                return false;
+            ++pos;
+            return --depth >= 0;
+        }
+
+        bool openingTag()
+        {
+            ++pos;
+            if (! name() || ++elements > kMaxXmlElements)
+                return false;
+
+            for (;;)
+            {
+                skipSpace();
+                if (at ("/>"))
+                {
+                    pos += 2;
+                    return true;
+                }
+                if (peek() == '>')
+                {
+                    ++pos;
+                    return ++depth <= kMaxXmlDepth;
+                }
+                if (! attribute())
+                    return false;
+            }
+        }
+
+        bool attribute()
+        {
+            if (! name())
+                return false;
+            skipSpace();
+            if (peek() != '=')
+                return false;
+            ++pos;
+            skipSpace();
+
+            const char quote = peek();
+            if (quote != '"' && quote != '\'')
+                return false;
+            ++pos;
+
+            while (peek() != quote)
+            {
+                if (peek() == '\0' || peek() == '<')
+                    return false;
+                if (peek() == '&')
+                {
+                    if (! reference())
+                        return false;
+                }
+                else
+                {
+                    ++pos;
+                }
+            }
+            ++pos;
+            return true;
+        }
+
+        // "&amp;", "&quot;", "&apos;", "&lt;", "&gt;", "&#123;" or "&#x7B;" naming a Unicode scalar value.
+        bool reference()
+        {
+            for (auto predefined : { "&amp;", "&quot;", "&apos;", "&lt;", "&gt;" })
+            {
+                const std::string_view token (predefined);
+                if (at (token))
+                {
+                    pos += token.size();
+                    return true;
+                }
+            }
+
+            if (! at ("&#"))
+                return false;
+            pos += 2;
+
+            const bool hex = peek() == 'x' || peek() == 'X';
+            if (hex)
+                ++pos;
+
+            long code = 0;
+            int digits = 0;
+            for (;; ++pos, ++digits)
+            {
+                const char c = peek();
+                int value = -1;
+                if (c >= '0' && c <= '9')
+                    value = c - '0';
+                else if (hex && c >= 'a' && c <= 'f')
+                    value = c - 'a' + 10;
+                else if (hex && c >= 'A' && c <= 'F')
+                    value = c - 'A' + 10;
+                if (value < 0)
+                    break;
+                if (digits >= 7)
+                    return false;
+                code = code * (hex ? 16 : 10) + value;
+            }
+
+            if (digits == 0 || peek() != ';' || code < 1 || code > 0x10ffff)
+                return false;
+            ++pos;
+            return true;
+        }
+
+        std::string_view text;
+        std::size_t pos = 0;
+        int depth = 0;
+        int elements = 0;
+    };
+}
+
+bool isSafeXmlText (std::string_view text)
+{
+    text = upToFirstZero (text);
+    return text.size() <= kMaxXmlTextBytes && isValidUtf8 (text) && XmlScanner (text).scan();
+}
+
+std::unique_ptr<juce::XmlElement> parseUntrustedXml (std::string_view text)
+{
+    text = upToFirstZero (text);
+    if (text.empty() || ! isSafeXmlText (text))
+        return {};
+    return juce::parseXML (juce::String::fromUTF8 (text.data(), static_cast<int> (text.size())));
+}
+
+} // namespace vorlen

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <cstddef>
+#include <memory>
+#include <string_view>
+
+namespace vorlen
+{
+
+// Host blobs and preset files come from outside. The framework's XML parser trusts its input:
+// it recurses once per nesting level, expands DTD entities (also self-referencing ones, and
+// from other files), and steps past the end of the text on some truncated character
+// references or UTF-8 sequences. Text is therefore checked against the small subset of XML the
+// plug-in writes before the parser sees it.
+
+// A saved state is about 20 kB and 350 elements; these bounds leave ample room for additions.
+constexpr std::size_t kMaxXmlTextBytes = std::size_t { 4 } << 20;
+constexpr int kMaxXmlDepth = 32;
+constexpr int kMaxXmlElements = 10000;
+
+// True when the text (which ends at its size or its first zero byte) is well-formed UTF-8 and
+// uses only elements with quoted attributes, comments, CDATA, processing instructions and the
+// predefined or numeric character references, with no DOCTYPE, within the bounds above.
+bool isSafeXmlText (std::string_view text);
+
+// Parses text that passed isSafeXmlText; nothing for anything else.
+std::unique_ptr<juce::XmlElement> parseUntrustedXml (std::string_view text);
+
+} // namespace vorlen

@@ -1,0 +1,314 @@
+#include "StateTestSupport.h"
+
+namespace vorlen
+{
+namespace
+{
+
+using namespace testing_state;
+
+struct StatePersistence : testing::Test
+{
+    QuorvalVorlenProcessor processor;
+};
+
+TEST_F (StatePersistence, RoundTripKeepsParametersPresetNameViewSettingsAndUnknownData)
+{
+    randomiseParameters (processor, 7);
+    processor.currentPresetName = juce::String::fromUTF8 ("Vocal & \"air\" <\xc3\xb1>\n2");
+    setEveryUiProperty (processor);
+    processor.getUiState().setProperty ("futureView", "kept", nullptr);
+    processor.parameters.state.setProperty ("futureRoot", 42, nullptr);
+    processor.parameters.state.appendChild (juce::ValueTree ("FUTURE").setProperty ("x", "1", nullptr), nullptr);
+    const auto saved = saveState (processor);
+
+    QuorvalVorlenProcessor restored;
+    restoreState (restored, saved);
+
+    EXPECT_TRUE (sameValues (rawValues (restored), rawValues (processor)));
+    EXPECT_EQ (restored.currentPresetName, processor.currentPresetName);
+    EXPECT_TRUE (restored.specReserve.load());
+    EXPECT_TRUE (restored.getUiState().isEquivalentTo (processor.getUiState()));
+    EXPECT_EQ (restored.parameters.state.getProperty ("futureRoot").toString(), "42");
+    EXPECT_EQ (restored.parameters.state.getChildWithName ("FUTURE").getProperty ("x").toString(), "1");
+}
+
+TEST_F (StatePersistence, BlobIsWrappedSingleLineXmlWithRealUnitValues)
+{
+    processor.setBandParameter (0, params::gain, -4.5f);
+    processor.currentPresetName = "Mine";
+    const auto blob = saveState (processor);
+    const auto* bytes = static_cast<const char*> (blob.getData());
+
+    ASSERT_GT (blob.getSize(), 9u);
+    EXPECT_EQ (std::string (bytes, 4), "VC2!");
+    EXPECT_EQ (juce::ByteOrder::littleEndianInt (bytes + 4), blob.getSize() - 9);
+    EXPECT_EQ (bytes[blob.getSize() - 1], '\0');
+
+    const auto text = blobText (blob);
+    EXPECT_FALSE (text.containsAnyOf ("\r\n"));
+    const auto xml = juce::parseXML (text);
+    ASSERT_NE (xml, nullptr);
+    EXPECT_TRUE (xml->hasTagName ("PARAMETERS"));
+    EXPECT_EQ (xml->getStringAttribute ("preset"), "Mine");
+    EXPECT_EQ (xml->getNumChildElements(), params::numParams) << "a fresh instance saves no UI child";
+
+    const auto valueOf = [&xml] (const char* id) {
+        for (auto* e : xml->getChildWithTagNameIterator ("PARAM"))
+            if (e->getStringAttribute ("id") == id)
+                return e->getDoubleAttribute ("value");
+        return -1.0e9;
+    };
+    EXPECT_DOUBLE_EQ (valueOf ("b1_gain"), -4.5);
+    EXPECT_NEAR (valueOf ("b6_freq"), 160.0, 1.0e-4);
+    EXPECT_DOUBLE_EQ (valueOf ("gainScale"), 100.0);
+    EXPECT_DOUBLE_EQ (valueOf ("lpRes"), 2.0);
+    EXPECT_FALSE (processor.parameters.state.hasProperty ("preset")) << "saving leaves the live tree alone";
+}
+
+TEST_F (StatePersistence, RestoreAppliesDefaultsAndClearsUndo)
+{
+    const auto text = processor.parameters.copyState().createXml()->toString (juce::XmlElement::TextFormat().singleLine());
+
+    struct Case
+    {
+        const char* what;
+        juce::String text;
+        const char* presetName;
+        bool specReserve;
+    };
+    const auto withUi = text.replace ("</PARAMETERS>", "<UI specReserve=\"1\" anaRes=\"4\"/></PARAMETERS>");
+    const Case cases[] = {
+        { "no preset, no UI", text, "Init", false },
+        { "named", text.replace ("<PARAMETERS>", "<PARAMETERS preset=\"Kick\">"), "Kick", false },
+        { "UI reserving the spectral latency", withUi, "Init", true },
+    };
+
+    for (const auto& c : cases)
+    {
+        QuorvalVorlenProcessor p;
+        p.currentPresetName = "Before";
+        p.setSpecReserve (! c.specReserve);
+        makeUndoStep (p, 5.0f);
+        ASSERT_TRUE (p.undoManager.canUndo());
+
+        restoreState (p, wrapText (c.text));
+        EXPECT_EQ (p.currentPresetName, c.presetName) << c.what;
+        EXPECT_EQ (p.specReserve.load(), c.specReserve) << c.what;
+        EXPECT_FALSE (p.undoManager.canUndo()) << c.what;
+        EXPECT_TRUE (p.parameters.state.getChildWithName ("UI").isValid()) << c.what;
+        EXPECT_FLOAT_EQ (p.getBand (2).gain, 0.0f) << c.what;
+    }
+}
+
+TEST_F (StatePersistence, ParsedValuesGoThroughTheParameterRanges)
+{
+    const auto text = blobText (saveState (processor));
+    const auto setValue = [&text] (const char* id, const char* value) {
+        auto xml = juce::parseXML (text);
+        for (auto* e : xml->getChildWithTagNameIterator ("PARAM"))
+            if (e->getStringAttribute ("id") == id)
+                e->setAttribute ("value", value);
+        return wrapText (xml->toString (juce::XmlElement::TextFormat().singleLine()));
+    };
+
+    struct Case
+    {
+        const char* id;
+        const char* stored;
+        float raw;
+    };
+    const Case cases[] = {
+        { "b1_gain", "1.234", 1.23f },        { "b1_gain", " -2.5 ", -2.5f },
+        { "b1_freq", "30000.0001", 30000.0f }, { "b1_shape", "3.4", 3.0f },
+        { "b1_used", "1", 1.0f },             { "pan", "-100.00001", -100.0f },
+        { "attack", "2e1", 20.0f },
+    };
+    for (const auto& c : cases)
+    {
+        QuorvalVorlenProcessor p;
+        restoreState (p, setValue (c.id, c.stored));
+        EXPECT_NEAR (p.parameters.getRawParameterValue (c.id)->load(), c.raw, 1.0e-4f) << c.id << " = " << c.stored;
+    }
+}
+
+TEST_F (StatePersistence, UnreadableBlobsChangeNothing)
+{
+    randomiseParameters (processor, 3);
+    processor.currentPresetName = "Keep me";
+    setEveryUiProperty (processor);
+    makeUndoStep (processor, 4.0f);
+    const Snapshot before (processor);
+
+    const auto text = blobText (saveState (processor));
+    const auto raw = [] (std::initializer_list<int> bytes) {
+        juce::MemoryBlock block;
+        for (auto b : bytes)
+            block.append (&b, 1);
+        return block;
+    };
+    const auto withLength = [&text] (int length) {
+        auto blob = wrapText (text);
+        const auto le = juce::ByteOrder::swapIfBigEndian (static_cast<juce::uint32> (length));
+        blob.copyFrom (&le, 4, 4);
+        return blob;
+    };
+    const auto withValue = [&text] (const char* id, const juce::String& value) {
+        return wrapText (text.replace ("id=\"" + juce::String (id) + "\" value=\"", "id=\"" + juce::String (id) + "\" value=\"" + value + "\" old=\""));
+    };
+    const auto nested = [] (int depth) {
+        return wrapText ("<PARAMETERS>" + juce::String::repeatedString ("<a>", depth) + juce::String::repeatedString ("</a>", depth) + "</PARAMETERS>");
+    };
+
+    struct Case
+    {
+        const char* what;
+        juce::MemoryBlock blob;
+    };
+    const Case cases[] = {
+        { "empty", {} },
+        { "eight bytes", raw ({ 'V', 'C', '2', '!', 1, 0, 0, 0 }) },
+        { "other magic", raw ({ 'V', 'C', '2', '?', 9, 0, 0, 0, '<', 'a', '/', '>', 0 }) },
+        { "zero length", withLength (0) },
+        { "length with top bit set", withLength (-5) },
+        { "length cuts the text", withLength (text.getNumBytesAsUTF8() / 2) },
+        { "truncated blob", wrapText (text.dropLastCharacters (30)) },
+        { "not XML", wrapText ("hello, host") },
+        { "another root", wrapText (text.replace ("PARAMETERS", "UI")) },
+        { "value not a number", withValue ("b3_gain", "loud") },
+        { "value with trailing text", withValue ("b3_gain", "1.5dB") },
+        { "empty value", withValue ("b3_gain", "") },
+        { "value nan", withValue ("b3_q", "nan") },
+        { "value inf", withValue ("output", "inf") },
+        { "value overflowing", withValue ("output", "1e999") },
+        { "value above range", withValue ("b3_gain", "31") },
+        { "choice past its list", withValue ("b3_shape", "9") },
+        { "frequency below range", withValue ("b3_freq", "1") },
+        { "parameter named twice", wrapText (text.replace ("</PARAMETERS>", "<PARAM id=\"b1_gain\" value=\"1\"/></PARAMETERS>")) },
+        { "parameter named by another element", wrapText (text.replace ("</PARAMETERS>", "<UI id=\"b9_gain\" value=\"1\"/></PARAMETERS>")) },
+        { "huge preset name", wrapText (text.replace ("preset=\"Keep me\"", "preset=\"" + juce::String::repeatedString ("x", 5000) + "\"")) },
+        { "DOCTYPE with a self-referencing entity",
+          wrapText ("<!DOCTYPE PARAMETERS [<!ENTITY a \"&a;\">]><PARAMETERS preset=\"&a;\"/>") },
+        { "nesting 100000 deep", nested (100000) },
+        { "nesting just past the limit", nested (32) },
+        { "unterminated character reference", wrapText ("<PARAMETERS preset=\"&#x") },
+        { "character reference out of Unicode", wrapText ("<PARAMETERS preset=\"&#x110000;\"/>") },
+        { "unknown entity", wrapText ("<PARAMETERS preset=\"&nbsp;\"/>") },
+        { "UTF-8 sequence cut by the end", wrapBytes ("<PARAMETERS preset=\"ab\xf0") },
+        { "stray UTF-8 continuation byte", wrapBytes ("<PARAMETERS preset=\"\x80\"/>") },
+        { "text over 4 MB", wrapText ("<PARAMETERS preset=\"" + juce::String::repeatedString ("y", 5 << 20) + "\"/>") },
+    };
+
+    for (const auto& c : cases)
+    {
+        processor.setStateInformation (c.blob.getData(), static_cast<int> (c.blob.getSize()));
+        EXPECT_TRUE (Snapshot (processor) == before) << c.what;
+    }
+    processor.setStateInformation (nullptr, 100);
+    EXPECT_TRUE (Snapshot (processor) == before) << "null data";
+}
+
+TEST_F (StatePersistence, NestingWithinTheLimitIsKept)
+{
+    const auto text = blobText (saveState (processor));
+    const auto nested = juce::String::repeatedString ("<a>", 30) + juce::String::repeatedString ("</a>", 30);
+    restoreState (processor, wrapText (text.replace ("</PARAMETERS>", nested + "</PARAMETERS>")));
+    EXPECT_TRUE (processor.parameters.state.getChildWithName ("a").isValid());
+}
+
+//==============================================================================
+struct AbSlots : testing::Test
+{
+    QuorvalVorlenProcessor processor;
+
+    float gain (int slot) { return processor.getBand (slot).gain; }
+};
+
+TEST_F (AbSlots, FirstSwitchKeepsSettingsThenSlotsAlternate)
+{
+    processor.setBandParameter (0, params::gain, 3.0f);
+    processor.toggleAB();
+    EXPECT_EQ (processor.currentAB, 1);
+    EXPECT_FLOAT_EQ (gain (0), 3.0f) << "B starts from the current settings";
+    EXPECT_TRUE (processor.abSlots[0].isValid());
+    EXPECT_FALSE (processor.abSlots[1].isValid());
+
+    processor.setBandParameter (0, params::gain, -6.0f);
+    processor.setBandParameter (5, params::used, 1.0f);
+    processor.toggleAB();
+    EXPECT_EQ (processor.currentAB, 0);
+    EXPECT_FLOAT_EQ (gain (0), 3.0f);
+    EXPECT_FALSE (processor.getBand (5).used);
+
+    processor.toggleAB();
+    EXPECT_EQ (processor.currentAB, 1);
+    EXPECT_FLOAT_EQ (gain (0), -6.0f);
+    EXPECT_TRUE (processor.getBand (5).used);
+}
+
+TEST_F (AbSlots, CopyToOtherOverwritesItAndLeavesLiveSettings)
+{
+    processor.setBandParameter (0, params::gain, 2.0f);
+    processor.toggleAB(); // A holds +2, B is current
+    processor.setBandParameter (0, params::gain, 8.0f);
+    processor.toggleAB(); // back to A (+2), B holds +8
+    ASSERT_FLOAT_EQ (gain (0), 2.0f);
+
+    processor.setBandParameter (0, params::gain, -1.0f);
+    processor.copyToOtherAB();
+    EXPECT_EQ (processor.currentAB, 0);
+    EXPECT_FLOAT_EQ (gain (0), -1.0f);
+
+    processor.toggleAB();
+    EXPECT_FLOAT_EQ (gain (0), -1.0f) << "B was overwritten with the copy";
+}
+
+TEST_F (AbSlots, ViewSettingsAndPresetNameNeverSwitch)
+{
+    processor.currentPresetName = "Shown";
+    processor.getUiState().setProperty ("anaRes", 1, nullptr);
+    processor.getUiState().setProperty ("range", 0, nullptr);
+    processor.toggleAB();
+    processor.toggleAB(); // A again, with A's stored UI child carrying anaRes 1
+
+    processor.getUiState().setProperty ("anaRes", 4, nullptr);
+    processor.getUiState().setProperty ("range", 3, nullptr);
+    processor.setSpecReserve (true);
+    for (int i = 0; i < 3; ++i)
+    {
+        processor.toggleAB();
+        EXPECT_EQ (static_cast<int> (processor.getUiState().getProperty ("anaRes")), 4);
+        EXPECT_EQ (static_cast<int> (processor.getUiState().getProperty ("range")), 3);
+        EXPECT_TRUE (static_cast<bool> (processor.getUiState().getProperty ("specReserve")));
+        EXPECT_EQ (processor.parameters.state.getNumChildren(), params::numParams + 1) << "exactly one UI child";
+        EXPECT_EQ (processor.currentPresetName, "Shown");
+    }
+}
+
+TEST_F (AbSlots, SwitchingClearsUndoAndSlotsAreNotSaved)
+{
+    processor.toggleAB();
+    processor.setBandParameter (0, params::gain, 4.0f);
+    makeUndoStep (processor, 1.0f);
+    processor.toggleAB();
+    EXPECT_FALSE (processor.undoManager.canUndo());
+
+    QuorvalVorlenProcessor restored;
+    restoreState (restored, saveState (processor));
+    EXPECT_EQ (restored.currentAB, 0);
+    EXPECT_FALSE (restored.abSlots[0].isValid() || restored.abSlots[1].isValid());
+}
+
+TEST_F (AbSlots, SpecReserveSetterWritesTheFlagAndTheViewProperty)
+{
+    processor.setSpecReserve (true);
+    EXPECT_TRUE (processor.specReserve.load());
+    EXPECT_TRUE (static_cast<bool> (processor.getUiState().getProperty ("specReserve")));
+    processor.setSpecReserve (false);
+    EXPECT_FALSE (processor.specReserve.load());
+    EXPECT_FALSE (static_cast<bool> (processor.getUiState().getProperty ("specReserve")));
+    EXPECT_FALSE (processor.undoManager.canUndo()) << "view settings are written without undo";
+}
+
+} // namespace
+} // namespace vorlen

@@ -1,0 +1,143 @@
+#pragma once
+
+// Helpers shared by the state, preset and fuzz tests: set every parameter, read everything a
+// saved project holds, and check what may reach the engine.
+#include "processor/QuorvalVorlenProcessor.h"
+#include "processor/UiProperties.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <random>
+#include <string_view>
+#include <vector>
+
+namespace vorlen::testing_state
+{
+
+inline juce::MemoryBlock saveState (QuorvalVorlenProcessor& processor)
+{
+    juce::MemoryBlock blob;
+    processor.getStateInformation (blob);
+    return blob;
+}
+
+inline void restoreState (QuorvalVorlenProcessor& processor, const juce::MemoryBlock& blob)
+{
+    processor.setStateInformation (blob.getData(), static_cast<int> (blob.getSize()));
+}
+
+inline std::vector<float> normalisedValues (QuorvalVorlenProcessor& processor)
+{
+    std::vector<float> values;
+    for (auto* parameter : processor.getParameters())
+        values.push_back (parameter->getValue());
+    return values;
+}
+
+// The real-unit values the engine reads and a saved project stores.
+inline std::vector<float> rawValues (QuorvalVorlenProcessor& processor)
+{
+    std::vector<float> values;
+    for (auto* parameter : processor.getParameters())
+        values.push_back (processor.parameters.getRawParameterValue (dynamic_cast<juce::RangedAudioParameter*> (parameter)->paramID)->load());
+    return values;
+}
+
+// Equal real-unit values, up to the last-digit drift of the framework's value -> 0..1 -> value
+// conversion that every load goes through.
+inline ::testing::AssertionResult sameValues (const std::vector<float>& a, const std::vector<float>& b)
+{
+    if (a.size() != b.size())
+        return ::testing::AssertionFailure() << a.size() << " values against " << b.size();
+    for (size_t i = 0; i < a.size(); ++i)
+        if (std::abs (a[i] - b[i]) > 2.0e-6f * std::max (1.0f, std::abs (b[i])))
+            return ::testing::AssertionFailure() << "parameter " << i << ": " << a[i] << " against " << b[i];
+    return ::testing::AssertionSuccess();
+}
+
+// Every parameter at a random legal value, different from its default in most cases.
+inline void randomiseParameters (QuorvalVorlenProcessor& processor, unsigned seed)
+{
+    std::mt19937 random (seed);
+    std::uniform_real_distribution<float> unit (0.0f, 1.0f);
+    for (auto* parameter : processor.getParameters())
+        parameter->setValueNotifyingHost (unit (random));
+}
+
+// True when every raw value the engine reads is a finite number inside its parameter's range.
+inline ::testing::AssertionResult rawValuesAreLegal (QuorvalVorlenProcessor& processor)
+{
+    for (auto* parameter : processor.getParameters())
+    {
+        auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter);
+        const float raw = processor.parameters.getRawParameterValue (ranged->paramID)->load();
+        const auto& range = ranged->getNormalisableRange();
+        if (! std::isfinite (raw) || raw < range.start || raw > range.end)
+            return ::testing::AssertionFailure() << ranged->paramID << " holds " << raw;
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// The blob's XML text, for building variants of a saved state.
+inline juce::String blobText (const juce::MemoryBlock& blob)
+{
+    return juce::String::fromUTF8 (static_cast<const char*> (blob.getData()) + 8, static_cast<int> (blob.getSize()) - 9);
+}
+
+// Wraps bytes the way the framework wraps XML text for a host.
+inline juce::MemoryBlock wrapBytes (std::string_view bytes)
+{
+    juce::MemoryOutputStream out;
+    out.writeInt (0x21324356);
+    out.writeInt (static_cast<int> (bytes.size()));
+    out.write (bytes.data(), bytes.size());
+    out.writeByte (0);
+    return out.getMemoryBlock();
+}
+
+inline juce::MemoryBlock wrapText (const juce::String& text)
+{
+    return wrapBytes ({ text.toRawUTF8(), text.getNumBytesAsUTF8() });
+}
+
+// Records one undo step, so tests can see whether something cleared the history.
+inline void makeUndoStep (QuorvalVorlenProcessor& processor, float gain)
+{
+    processor.undoManager.beginNewTransaction ("probe");
+    processor.setBandParameter (2, params::gain, gain);
+    processor.parameters.copyState(); // the tree records the change into the history when it copies it
+}
+
+// Everything a project holds, to tell "exactly as it was" from "changed".
+struct Snapshot
+{
+    juce::MemoryBlock blob;
+    std::vector<float> values;
+    juce::String presetName;
+    bool specReserve;
+    bool canUndo;
+    int currentAB;
+
+    explicit Snapshot (QuorvalVorlenProcessor& p)
+        : blob (saveState (p)), values (normalisedValues (p)), presetName (p.currentPresetName),
+          specReserve (p.specReserve.load()), canUndo (p.undoManager.canUndo()), currentAB (p.currentAB)
+    {
+    }
+
+    bool operator== (const Snapshot&) const = default;
+};
+
+// Every "UI" property away from its default, the spectral reserve on.
+inline void setEveryUiProperty (QuorvalVorlenProcessor& p)
+{
+    auto uiState = p.getUiState();
+    uiState.setProperty (ui::uiScale, 1.25, nullptr);
+    for (const auto& property : ui::propertiesWithDefaults)
+        uiState.setProperty (property.name, property.defaultValue < 0.5 ? 1 : 0, nullptr);
+    p.setSpecReserve (true);
+}
+
+} // namespace vorlen::testing_state
