@@ -77,6 +77,13 @@ inline PowerForm numeratorPowers (const Biquad& b) noexcept
     return { lo * lo, hi * hi, -4.0 * b.b0 * b.b2 };
 }
 
+// Largest radius of the roots of z^2 + c1 z + c2.
+inline double rootRadius (double c1, double c2) noexcept
+{
+    const double disc = c1 * c1 - 4.0 * c2;
+    return disc < 0.0 ? std::sqrt (c2) : 0.5 * (std::abs (c1) + std::sqrt (disc));
+}
+
 // |Hs(j omega)|^2 of an analog section at omega rad/s, ignoring its inverted flag.
 inline double analogPower (const AnalogSection& s, double omega) noexcept
 {

@@ -72,6 +72,10 @@ void refineJointly (const AnalogCascade& cascade, double fs, const bool* general
     for (int i = 0; i < n; ++i)
         evaluatePower (biquads[i], points, sc.power[i]);
 
+    double zeroLimits[kMaxSections];
+    for (int i = 0; i < n; ++i)
+        zeroLimits[i] = maxZeroRadius (cascade.sections[i], fs);
+
     for (int pass = 0; pass < kRefinementPasses; ++pass)
     {
         for (int g = 0; g < n; ++g)
@@ -108,7 +112,7 @@ void refineJointly (const AnalogCascade& cascade, double fs, const bool* general
 
             const AnalogSection& s = cascade.sections[g];
             if (used >= 4)
-                fitNumerator (biquads[g], s.firstOrder, analogDcPower (s), points, weights, targets);
+                fitNumerator (biquads[g], s.firstOrder, zeroLimits[g], analogDcPower (s), points, weights, targets);
 
             evaluatePower (biquads[g], points, sc.power[g]);
         }
@@ -121,8 +125,7 @@ Biquad invert (const Biquad& b) noexcept
 {
     const double beta = b.b0;
     const double c1 = b.b1 / beta, c2 = b.b2 / beta;
-    const double disc = c1 * c1 - 4.0 * c2;
-    const double radius = disc < 0.0 ? std::sqrt (c2) : 0.5 * (std::abs (c1) + std::sqrt (disc));
+    const double radius = rootRadius (c1, c2);
 
     Biquad r;
     r.b0 = 1.0 / beta;

@@ -20,8 +20,8 @@ bool numeratorFromPowers (double bigB0, double bigB1, double bigB2, Biquad& b) n
     return d > 1e-9 * w * w;
 }
 
-bool fitNumerator (Biquad& b, bool firstOrder, double dcTarget, const FitPoints& points, const double* weights,
-                   const double* targets) noexcept
+bool fitNumerator (Biquad& b, bool firstOrder, double maxZeroRadius, double dcTarget, const FitPoints& points,
+                   const double* weights, const double* targets) noexcept
 {
     const PowerForm den = denominatorPowers (b.a1, b.a2);
     const double bigB0 = den.c0 * dcTarget;
@@ -50,8 +50,11 @@ bool fitNumerator (Biquad& b, bool firstOrder, double dcTarget, const FitPoints&
         const double bigB1 = s11 > 0.0 ? r1 / s11 : 0.0;
         const double w0 = std::sqrt (std::max (bigB0, 0.0));
         const double w1 = std::sqrt (std::max (bigB1, 0.0));
-        b.b0 = 0.5 * (w0 + w1);
-        b.b1 = 0.5 * (w0 - w1);
+        const double b0 = 0.5 * (w0 + w1), b1 = 0.5 * (w0 - w1);
+        if (! (b0 > 0.0) || std::abs (b1 / b0) > maxZeroRadius)
+            return false;
+        b.b0 = b0;
+        b.b1 = b1;
         b.b2 = 0.0;
         return true;
     }
@@ -78,7 +81,8 @@ bool fitNumerator (Biquad& b, bool firstOrder, double dcTarget, const FitPoints&
     }
 
     Biquad fitted = b;
-    if (! numeratorFromPowers (bigB0, bigB1, bigB2, fitted))
+    if (! numeratorFromPowers (bigB0, bigB1, bigB2, fitted) || ! (fitted.b0 > 0.0)
+        || rootRadius (fitted.b1 / fitted.b0, fitted.b2 / fitted.b0) > maxZeroRadius)
         return false;
 
     b = fitted;

@@ -14,11 +14,15 @@ bool numeratorFromPowers (double bigB0, double bigB1, double bigB2, Biquad& b) n
 
 // Weighted least-squares fit of the numerator of b (its poles a1, a2 stay) to squared
 // magnitude targets at the given points, exact at DC, with errors taken relative to the target.
-// A second-order fit that cannot be factorised fails and leaves b unchanged: its nearest
-// realisation has zeros on the unit circle, a null the analog section does not have (and a
-// pole on the unit circle once a cut section is inverted). Returns whether b was set.
-// Points with weight 0 take no part.
-bool fitNumerator (Biquad& b, bool firstOrder, double dcTarget, const FitPoints& points, const double* weights,
-                   const double* targets) noexcept;
+// Points with weight 0 take no part. Returns whether b was set; the fit fails, and leaves b
+// unchanged, when
+// - its powers have no real factorisation: the nearest realisation has zeros on the unit
+//   circle, a null the analog section does not have;
+// - a zero lands farther out than maxZeroRadius. A cut section is realised by inverting its
+//   boost, so the boost's zeros become its poles; a zero on or next to the unit circle (for
+//   instance at z = -1 when the fit clamps the power at Nyquist to 0) turns into a resonance far
+//   sharper than the analog one, up to some 200 dB of gain.
+bool fitNumerator (Biquad& b, bool firstOrder, double maxZeroRadius, double dcTarget, const FitPoints& points,
+                   const double* weights, const double* targets) noexcept;
 
 } // namespace vorlen

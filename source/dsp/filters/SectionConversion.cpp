@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace vorlen
@@ -210,6 +211,24 @@ ConversionClass conversionClass (const AnalogSection& s, double fs) noexcept
     return ConversionClass::general;
 }
 
+double maxZeroRadius (const AnalogSection& s, double fs) noexcept
+{
+    if (! s.inverted)
+        return std::numeric_limits<double>::infinity();
+
+    const double wT = s.w0 / fs;
+    double analogZeros = 1.0;
+    if (s.firstOrder && s.num1 > 0.0)
+        analogZeros = std::exp (-s.num0 / s.num1 * wT);
+    else if (! s.firstOrder && s.num2 > 0.0)
+    {
+        double z1 = 0.0, z2 = 0.0;
+        impulseInvariantPair (s.num0 / s.num2, s.num1 / s.num2, wT, z1, z2);
+        analogZeros = rootRadius (z1, z2);
+    }
+    return 1.0 - 0.25 * (1.0 - analogZeros);
+}
+
 void fillSectionGrid (const AnalogSection& s, double fs, FitPoints& grid, SweepCache& sweep) noexcept
 {
     const double wn = normalisedCentre (frequenciesOf (s), fs);
@@ -260,7 +279,7 @@ Biquad convertSection (const AnalogSection& s, double fs, FitPoints& grid, Sweep
         double targets[kMaxFitPoints];
         for (int i = 0; i < grid.count; ++i)
             targets[i] = analogPower (s, grid.omega[i] * fs);
-        if (! fitNumerator (b, s.firstOrder, analogDcPower (s), grid, grid.weight, targets))
+        if (! fitNumerator (b, s.firstOrder, maxZeroRadius (s, fs), analogDcPower (s), grid, grid.weight, targets))
             return unfittedSection (s, fs, f.centre, b);
     }
     return b;

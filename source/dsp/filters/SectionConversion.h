@@ -18,6 +18,12 @@ enum class ConversionClass
 
 ConversionClass conversionClass (const AnalogSection& section, double fs) noexcept;
 
+// How far out the fitted zeros of a section may lie: anywhere for a plain section; for a cut
+// section (inverted, so its zeros become poles) no closer to the unit circle than a quarter of
+// the distance of its analog zeros mapped by impulse invariance, so that no resonance comes out
+// more than about four times as sharp as the analog one.
+double maxZeroRadius (const AnalogSection& section, double fs) noexcept;
+
 // The points a general section is fitted on (fillSectionGrid): a 40-point log sweep over the
 // band plus up to nine points around the section's centre, with less weight near and above the
 // top of the band.
@@ -34,8 +40,8 @@ struct SweepCache
 
 void fillSectionGrid (const AnalogSection& section, double fs, FitPoints& grid, SweepCache& sweep) noexcept;
 
-// One section converted on its own, in its boost form (its inverted flag is ignored; the
-// cascade conversion inverts afterwards). A section of the general class leaves the points it
+// One section converted on its own, in its boost form; the cascade conversion inverts it
+// afterwards when it is marked inverted (which only makes its numerator fit stricter). A section of the general class leaves the points it
 // was fitted on in grid; for the other classes grid.count is 0.
 Biquad convertSection (const AnalogSection& section, double fs, FitPoints& grid, SweepCache& sweep) noexcept;
 

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 #include <string>
@@ -51,6 +52,38 @@ TEST (CoefficientRange, EveryBandAtTheExtremesIsFiniteAndStable)
                             EXPECT_EQ (faultsOf (toDigital (analog, fs)), "")
                                 << "shape " << shape << " slope " << slope << " f " << f << " q " << q << " g " << g
                                 << " fs " << fs;
+                    }
+}
+
+// Nowhere in the band may the digital filter gain much more than its prototype does anywhere:
+// a resonance that is sharper than the analog one is a level jump on the user's track. (At
+// 8 kHz a notch placed at 30 kHz with Q 0.025 and 16 sections comes out up to 15 dB high, a
+// setting 7.5 times above Nyquist; the lowest rate checked here is 22.05 kHz.)
+TEST (CoefficientRange, NoBandGainsMoreThanItsPrototype)
+{
+    for (int shape = 0; shape < kNumShapes; ++shape)
+        for (int slope = 0; slope < kNumSlopes; ++slope)
+            for (double f : { 10.0, 1000.0, 15000.0, 30000.0 })
+                for (double q : { kMinQ, 1.0, 16.0, kMaxQ })
+                    for (double g : { -30.0, 30.0 })
+                    {
+                        const AnalogCascade analog = designBand (shape, slope, f, g, q, false);
+                        double analogPeak = magnitude (analog, 0.0);
+                        for (double x = 1e-3; x < 1e6; x *= 1.05)
+                            analogPeak = std::max (analogPeak, magnitude (analog, x));
+                        for (double x = 0.9 * f; x < 1.1 * f; x *= 1.0002)
+                            analogPeak = std::max (analogPeak, magnitude (analog, x));
+
+                        for (double fs : { 22050.0, 44100.0, 48000.0, 96000.0, 192000.0, 384000.0 })
+                        {
+                            const BiquadCascade digital = toDigital (analog, fs);
+                            double digitalPeak = 0.0;
+                            for (int i = 0; i <= 400; ++i)
+                                digitalPeak = std::max (digitalPeak, test::digitalMagnitude (digital, i * fs / 800.0, fs));
+                            EXPECT_LT (test::toDb (digitalPeak), test::toDb (analogPeak) + 7.0)
+                                << "shape " << shape << " slope " << slope << " f " << f << " q " << q << " g " << g
+                                << " fs " << fs;
+                        }
                     }
 }
 
