@@ -1,0 +1,73 @@
+#include "EqualiserSetup.h"
+
+#include "ParameterSettings.h"
+
+namespace vorlen::render
+{
+
+namespace
+{
+
+juce::String loadPreset (QuorvalVorlenProcessor& processor, const RenderRequest& request, juce::StringArray& sources)
+{
+    if (request.presetName.isNotEmpty())
+    {
+        const auto names = processor.getFactoryPresetNames();
+        const int index = names.indexOf (request.presetName.trim(), true);
+        if (index < 0)
+            return "unknown factory preset '" + request.presetName + "' (see --list-presets)";
+        processor.loadFactoryPreset (index);
+        sources.add ("factory preset \"" + names[index] + "\"");
+    }
+
+    if (request.presetFilePath.isNotEmpty())
+    {
+        const auto file = juce::File::getCurrentWorkingDirectory().getChildFile (request.presetFilePath);
+        const auto name = "preset file '" + file.getFullPathName() + "': ";
+        if (! file.existsAsFile())
+            return name + "no such file";
+        if (! processor.loadPresetFile (file))
+            return name + "not a Vorlen EQ preset (an XML file whose root is PARAMETERS)";
+        sources.add ("preset file \"" + request.presetFilePath + "\"");
+    }
+    return {};
+}
+
+} // namespace
+
+SetupResult setUpEqualiser (QuorvalVorlenProcessor& processor, const RenderRequest& request)
+{
+    SetupResult result;
+    juce::StringArray sources;
+
+    std::vector<ResolvedSetting> resolved;
+    for (const auto& setting : request.settings)
+    {
+        resolved.push_back (resolveSetting (processor.parameters, setting));
+        if (! resolved.back().ok())
+        {
+            result.error = resolved.back().error;
+            return result;
+        }
+    }
+
+    result.error = loadPreset (processor, request, sources);
+    if (! result.ok())
+        return result;
+
+    juce::StringArray written;
+    for (const auto& setting : resolved)
+    {
+        applySetting (setting);
+        const auto& parameter = *setting.parameter;
+        const auto now = parameter.getNormalisableRange().convertFrom0to1 (parameter.getValue());
+        written.add (parameter.getParameterID() + " = " + describeValue (parameter, now));
+    }
+
+    if (! written.isEmpty())
+        sources.add (written.joinIntoString (", "));
+    result.description = sources.isEmpty() ? juce::String ("defaults (no band in use)") : sources.joinIntoString ("; ");
+    return result;
+}
+
+} // namespace vorlen::render
