@@ -1,0 +1,311 @@
+// vorlen_peer_bench: the realtime factor of this equaliser (its built VST3) and of the peer
+// equalisers a Linux user would pick instead (LSP Parametric Equalizer x32 Stereo, x42-eq
+// fil4 Stereo, both LV2), all hosted through JUCE as a DAW hosts them, on the same material,
+// block size and comparable settings. Prints a table with this equaliser's cost relative
+// to each peer.
+#include "HostedPlugin.h"
+#include "PeerSettings.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <ctime>
+#include <functional>
+#include <iostream>
+#include <optional>
+#include <random>
+#include <stdexcept>
+
+namespace vorlen::bench
+{
+namespace
+{
+
+constexpr double sampleRate = 48000.0;
+constexpr int blockSize = 512;
+constexpr double warmUpSeconds = 2.0;
+
+const juce::String lspUri = "http://lsp-plug.in/plugins/lv2/para_equalizer_x32_stereo";
+const juce::String fil4Uri = "http://gareus.org/oss/lv2/fil4#stereo";
+
+struct Options
+{
+    juce::String vst3Path = VORLEN_VST3_BUNDLE;
+    double seconds = 60.0;
+    int repeats = 5;
+    bool listParameters = false;
+    bool linearPhase = false;
+};
+
+// One plug-in in one mode with the values that put it into a scenario.
+struct Contender
+{
+    juce::String label;
+    juce::String mode;
+    bool isVorlen = false;
+    std::function<std::unique_ptr<HostedPlugin> (juce::String&)> load;
+    std::function<ParameterValues()> values;
+};
+
+struct Measurement
+{
+    double cpuSeconds = 0.0;
+    double wallSeconds = 0.0;
+    double levelChangeDb = 0.0;
+    int latency = 0;
+    juce::String error;
+};
+
+double threadCpuSeconds()
+{
+    timespec t {};
+    clock_gettime (CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double> (t.tv_sec) + static_cast<double> (t.tv_nsec) * 1.0e-9;
+}
+
+juce::AudioBuffer<float> makeNoise (double seconds)
+{
+    juce::AudioBuffer<float> noise (2, static_cast<int> (seconds * sampleRate));
+    std::mt19937 random (20240611u);
+    std::normal_distribution<float> gaussian (0.0f, 0.1f);     // -20 dBFS RMS, independent per channel
+    for (int c = 0; c < 2; ++c)
+        for (int i = 0; i < noise.getNumSamples(); ++i)
+            noise.setSample (c, i, gaussian (random));
+    return noise;
+}
+
+// Feeds the material through in host-sized blocks; returns the output's sum of squares.
+double runThrough (juce::AudioPluginInstance& plugin, const juce::AudioBuffer<float>& material, int length,
+                   juce::AudioBuffer<float>& block)
+{
+    juce::MidiBuffer midi;
+    double energy = 0.0;
+    for (int start = 0; start + blockSize <= length; start += blockSize)
+    {
+        block.clear();
+        for (int c = 0; c < 2; ++c)
+            block.copyFrom (c, 0, material, c, start, blockSize);
+        plugin.processBlock (block, midi);
+        midi.clear();
+        for (int c = 0; c < 2; ++c)
+            for (int i = 0; i < blockSize; ++i)
+            {
+                const auto v = static_cast<double> (block.getSample (c, i));
+                energy += v * v;
+            }
+    }
+    return energy;
+}
+
+Measurement measure (const Contender& contender, const juce::AudioBuffer<float>& material, int repeats)
+{
+    Measurement result;
+    juce::String error;
+    auto plugin = contender.load (error);
+    if (plugin == nullptr)
+    {
+        result.error = error;
+        return result;
+    }
+
+    auto& instance = plugin->instance();
+    instance.setNonRealtime (false);
+    instance.prepareToPlay (sampleRate, blockSize);
+    try
+    {
+        // After prepareToPlay: LV2 hosting re-creates the plug-in there from its saved state.
+        for (const auto& [id, value] : contender.values())
+            plugin->set (id, value);
+    }
+    catch (const std::exception& e)
+    {
+        result.error = e.what();
+        return result;
+    }
+
+    juce::AudioBuffer<float> block (std::max ({ 2, instance.getTotalNumInputChannels(), instance.getTotalNumOutputChannels() }),
+                                    blockSize);
+    juce::ScopedNoDenormals noDenormals;
+    runThrough (instance, material, static_cast<int> (warmUpSeconds * sampleRate), block);
+
+    // Plug-ins report a new latency from their audio callback or through the message thread.
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (200);
+    result.latency = instance.getLatencySamples();
+
+    const int timedLength = material.getNumSamples() / blockSize * blockSize;
+    double inputEnergy = 0.0;
+    for (int c = 0; c < 2; ++c)
+        for (int i = 0; i < timedLength; ++i)
+        {
+            const auto v = static_cast<double> (material.getSample (c, i));
+            inputEnergy += v * v;
+        }
+
+    result.cpuSeconds = result.wallSeconds = std::numeric_limits<double>::max();
+    for (int r = 0; r < repeats; ++r)
+    {
+        const auto wallStart = std::chrono::steady_clock::now();
+        const double cpuStart = threadCpuSeconds();
+        const double energy = runThrough (instance, material, timedLength, block);
+        result.cpuSeconds = std::min (result.cpuSeconds, threadCpuSeconds() - cpuStart);
+        result.wallSeconds = std::min (result.wallSeconds,
+                                       std::chrono::duration<double> (std::chrono::steady_clock::now() - wallStart).count());
+        result.levelChangeDb = 10.0 * std::log10 (energy / inputEnergy);
+    }
+    instance.releaseResources();
+    return result;
+}
+
+std::optional<Options> parseOptions (int argc, char** argv)
+{
+    Options options;
+    for (int i = 1; i < argc; ++i)
+    {
+        const juce::String arg (argv[i]);
+        const bool hasValue = i + 1 < argc;
+        if (arg == "--list-parameters")
+            options.listParameters = true;
+        else if (arg == "--linear-phase")
+            options.linearPhase = true;
+        else if (arg == "--vst3" && hasValue)
+            options.vst3Path = argv[++i];
+        else if (arg == "--seconds" && hasValue)
+            options.seconds = juce::jlimit (1.0, 600.0, juce::String (argv[++i]).getDoubleValue());
+        else if (arg == "--repeats" && hasValue)
+            options.repeats = juce::jlimit (1, 20, juce::String (argv[++i]).getIntValue());
+        else
+            return std::nullopt;
+    }
+    return options;
+}
+
+juce::String machineNotes()
+{
+    const auto load = juce::File ("/proc/loadavg").loadFileAsString().upToFirstOccurrenceOf (" ", false, false);
+    return "Machine: " + juce::SystemStats::getCpuModel() + ", " + juce::String (juce::SystemStats::getNumCpus())
+           + " logical CPUs, " + juce::SystemStats::getOperatingSystemName() + ", load average " + load
+           + " at start";
+}
+
+juce::String cell (const juce::String& text, int width)
+{
+    return text.paddedRight (' ', width).substring (0, width) + " ";
+}
+
+juce::String rightCell (const juce::String& text, int width)
+{
+    return text.paddedLeft (' ', width) + " ";
+}
+
+} // namespace
+
+int run (int argc, char** argv)
+{
+    const auto options = parseOptions (argc, argv);
+    if (! options.has_value())
+    {
+        std::cerr << "usage: vorlen_peer_bench [--vst3 BUNDLE] [--seconds N] [--repeats N] [--linear-phase]"
+                     " [--list-parameters]\n";
+        return 2;
+    }
+
+    juce::LV2PluginFormat lv2;
+    juce::VST3PluginFormat vst3;
+    const auto loader = [&] (juce::AudioPluginFormat& format, juce::String identifier) {
+        return [&format, identifier] (juce::String& error) {
+            return HostedPlugin::load (format, identifier, sampleRate, blockSize, error);
+        };
+    };
+    const auto loadVorlen = loader (vst3, juce::File::getCurrentWorkingDirectory().getChildFile (options->vst3Path).getFullPathName());
+    const auto loadLsp = loader (lv2, lspUri);
+    const auto loadFil4 = loader (lv2, fil4Uri);
+
+    if (options->listParameters)
+    {
+        for (const auto& load : { loadVorlen, loadLsp, loadFil4 })
+        {
+            juce::String error;
+            auto plugin = load (error);
+            if (plugin == nullptr)
+            {
+                std::cout << error << "\n\n";
+                continue;
+            }
+            std::cout << plugin->name() << "\n" << plugin->describeParameters().joinIntoString ("\n") << "\n\n";
+        }
+        return 0;
+    }
+
+    std::vector<Scenario> scenarios { noBands(), sixBellsTwoCuts(), fil4FullSet(), twentyFourBells() };
+    const auto material = makeNoise (options->seconds);
+
+    std::cout << "Side-by-side benchmark: stereo white noise (-20 dBFS RMS), " << sampleRate << " Hz, "
+              << options->seconds << " s, host block " << blockSize << ", best of " << options->repeats << " runs\n"
+              << machineNotes() << "\n"
+              << "RTF = seconds of audio processed per second of CPU time on the processing thread (wall clock beside it);\n"
+              << "Latency in samples as the plug-in reports it; Level = output level against input level;\n"
+              << "Vorlen/peer = this equaliser's CPU time divided by the peer's (above 1: this equaliser costs more).\n\n";
+
+    std::cout << cell ("Scenario", 40) << cell ("Plug-in", 28) << cell ("Mode", 14) << rightCell ("RTF cpu", 9)
+              << rightCell ("RTF wall", 9) << rightCell ("Latency", 8) << rightCell ("Level", 9) << rightCell ("Vorlen/peer", 11) << "\n";
+
+    const auto printRow = [&] (const juce::String& scenario, const Contender& c, const Measurement& m,
+                               std::optional<double> vorlenCpu) {
+        std::cout << cell (scenario, 40) << cell (c.label, 28) << cell (c.mode, 14);
+        if (m.error.isNotEmpty())
+        {
+            std::cout << "not measured: " << m.error << "\n";
+            return;
+        }
+        const double seconds = options->seconds;
+        std::cout << rightCell (juce::String (seconds / m.cpuSeconds, 1), 9) << rightCell (juce::String (seconds / m.wallSeconds, 1), 9)
+                  << rightCell (juce::String (m.latency), 8) << rightCell (juce::String (m.levelChangeDb, 2) + " dB", 9);
+        if (vorlenCpu.has_value())
+            std::cout << rightCell (juce::String (*vorlenCpu / m.cpuSeconds, 2) + "x", 11);
+        std::cout << "\n" << std::flush;
+    };
+
+    const auto measureScenario = [&] (const Scenario& scenario, const juce::String& vorlenMode,
+                                      const juce::String& lspMode) {
+        std::vector<Contender> contenders;
+        contenders.push_back ({ "Vorlen EQ (VST3)", vorlenMode, true, loadVorlen,
+                                [&scenario, vorlenMode] { return vorlenValues (scenario, vorlenMode); } });
+        contenders.push_back ({ "LSP Para EQ x32 St. (LV2)", lspMode, false, loadLsp,
+                                [&scenario, lspMode] { return lspValues (scenario, lspMode); } });
+        if (lspMode == "IIR")
+        {
+            // fil4 cannot do 24 dB/oct cuts or more than four bells; it runs its nearest full set.
+            const auto fil4Scenario = fitsFil4 (scenario) ? scenario : fil4FullSet();
+            if (scenario.bands.size() <= 8)
+                contenders.push_back ({ fitsFil4 (scenario) ? "x42-eq fil4 St. (LV2)" : "x42-eq fil4 St. (LV2)*", "IIR",
+                                        false, loadFil4, [fil4Scenario] { return fil4Values (fil4Scenario); } });
+        }
+
+        std::optional<double> vorlenCpu;
+        for (const auto& contender : contenders)
+        {
+            const auto m = measure (contender, material, options->repeats);
+            if (contender.isVorlen && m.error.isEmpty())
+                vorlenCpu = m.cpuSeconds;
+            printRow (scenario.name, contender, m, contender.isVorlen ? std::nullopt : vorlenCpu);
+        }
+    };
+
+    for (const auto& scenario : scenarios)
+        measureScenario (scenario, "Zero Latency", "IIR");
+    if (options->linearPhase)
+        for (const auto& scenario : { sixBellsTwoCuts(), twentyFourBells() })
+            measureScenario (scenario, "Linear Phase", "FIR");
+
+    std::cout << "\n* fil4 has four bells, two shelves and 12 dB/oct cuts: where a scenario asks for more it runs\n"
+                 "  its full set instead (4 bells + 2 shelves + 2 cuts 12 dB/oct), every section switched on.\n";
+    return 0;
+}
+
+} // namespace vorlen::bench
+
+int main (int argc, char** argv)
+{
+    juce::ScopedJuceInitialiser_GUI juce;
+    return vorlen::bench::run (argc, argv);
+}
