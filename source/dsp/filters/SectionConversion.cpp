@@ -129,18 +129,48 @@ Biquad unfittedSection (const AnalogSection& s, double fs, double centre, Biquad
     return b;
 }
 
+double sweepWeight (double omega, double fs) noexcept
+{
+    if (omega > 2.0 * kPi * 20000.0 / fs)
+        return 0.1;
+    return omega > kUpperBandAngle ? 0.3 : 1.0;
+}
+
+double centreWeight (double omega, double fs) noexcept
+{
+    if (omega > 2.0 * kPi * 20000.0 / fs)
+        return 0.4;
+    return omega > kUpperBandAngle ? 1.2 : 4.0;
+}
+
+// The 40-point log sweep from start to pi, computed once per start and rate.
+const FitPoints& logSweep (double start, double fs, SweepCache& cache) noexcept
+{
+    if (cache.start != start || cache.fs != fs)
+    {
+        cache.sweep.count = 0;
+        for (int i = 0; i < kSweepPoints; ++i)
+        {
+            const double omega = start * std::pow (kPi / start, i / 39.0);
+            cache.sweep.add (omega, sweepWeight (omega, fs));
+        }
+        cache.start = start;
+        cache.fs = fs;
+    }
+    return cache.sweep;
+}
+
 // Numerator beta (1 - z^-1)^order with beta fitted, relative to the target, on a log sweep.
-void fitHighPass (const AnalogSection& s, double fs, double wn, Biquad& b) noexcept
+void fitHighPass (const AnalogSection& s, double fs, double wn, SweepCache& cache, Biquad& b) noexcept
 {
     const PowerForm den = denominatorPowers (b.a1, b.a2);
-    const double q = std::clamp (wn / 16.0, 1e-6, 0.05);
+    const FitPoints& sweep = logSweep (std::clamp (wn / 16.0, 1e-6, 0.05), fs, cache);
     double sumV = 0.0, sumV2 = 0.0;
 
-    for (int i = 0; i < 40; ++i)
+    for (int i = 0; i < sweep.count; ++i)
     {
-        const double omega = q * std::pow (kPi / q, i / 39.0);
-        const double phi = phiOf (omega);
-        const double t = den.at (phi, psiOf (phi)) * analogPower (s, omega * fs);
+        const double phi = sweep.phi[i];
+        const double t = den.at (phi, sweep.psi[i]) * analogPower (s, sweep.omega[i] * fs);
         if (t <= 1e-300)
             continue;
         const double basis = s.firstOrder ? 4.0 * phi : 16.0 * phi * phi;
@@ -184,19 +214,6 @@ void fitAxisZeros (const AnalogSection& s, double fs, double wn, double zero, Bi
     numeratorFromPowers (bigB0, bigB1, bigB2, b);
 }
 
-double sweepWeight (double omega, double fs) noexcept
-{
-    if (omega > 2.0 * kPi * 20000.0 / fs)
-        return 0.1;
-    return omega > kUpperBandAngle ? 0.3 : 1.0;
-}
-
-double centreWeight (double omega, double fs) noexcept
-{
-    if (omega > 2.0 * kPi * 20000.0 / fs)
-        return 0.4;
-    return omega > kUpperBandAngle ? 1.2 : 4.0;
-}
 } // namespace
 
 ConversionClass conversionClass (const AnalogSection& s, double fs) noexcept
@@ -229,32 +246,29 @@ double maxZeroRadius (const AnalogSection& s, double fs) noexcept
     return 1.0 - 0.25 * (1.0 - analogZeros);
 }
 
-void fillSectionGrid (const AnalogSection& s, double fs, FitPoints& grid, SweepCache& sweep) noexcept
+void fillSectionGrid (const AnalogSection& s, double fs, FitPoints& grid, SweepCache& cache) noexcept
 {
     const double wn = normalisedCentre (frequenciesOf (s), fs);
-    if (sweep.centre != wn || sweep.fs != fs)
-    {
-        const double lo = std::clamp (wn / 16.0, 1e-5, 0.05);
-        sweep.points.count = 0;
-        for (int i = 0; i < kSweepPoints; ++i)
-        {
-            const double omega = lo * std::pow (kPi / lo, i / 39.0);
-            sweep.points.add (omega, sweepWeight (omega, fs));
-        }
-        sweep.centre = wn;
-        sweep.fs = fs;
-    }
-
-    grid = sweep.points;
+    grid = logSweep (std::clamp (wn / 16.0, 1e-5, 0.05), fs, cache);
 
     const double poleQ = s.firstOrder ? 0.5 : std::sqrt (s.den0) / std::max (s.den1, 1e-9);
     const double spacing = std::clamp (1.4427 / poleQ, 0.05, 2.0);
-    for (int j = -4; j <= 4 && grid.count < kMaxFitPoints; ++j)
+    if (cache.centre != wn || cache.spacing != spacing || cache.clusterFs != fs)
     {
-        const double omega = wn * std::exp2 (j * spacing / 8.0);
-        if (omega < kPi)
-            grid.add (omega, centreWeight (omega, fs));
+        cache.cluster.count = 0;
+        for (int j = -4; j <= 4; ++j)
+        {
+            const double omega = wn * std::exp2 (j * spacing / 8.0);
+            if (omega < kPi)
+                cache.cluster.add (omega, centreWeight (omega, fs));
+        }
+        cache.centre = wn;
+        cache.spacing = spacing;
+        cache.clusterFs = fs;
     }
+
+    for (int j = 0; j < cache.cluster.count && grid.count < kMaxFitPoints; ++j)
+        grid.addFrom (cache.cluster, j);
 }
 
 Biquad convertSection (const AnalogSection& s, double fs, FitPoints& grid, SweepCache& sweep) noexcept
@@ -270,7 +284,7 @@ Biquad convertSection (const AnalogSection& s, double fs, FitPoints& grid, Sweep
     const double wn = normalisedCentre (f, fs);
 
     if (kind == ConversionClass::highPass)
-        fitHighPass (s, fs, wn, b);
+        fitHighPass (s, fs, wn, sweep, b);
     else if (kind == ConversionClass::axisZeros)
         fitAxisZeros (s, fs, wn, f.zero, b);
     else

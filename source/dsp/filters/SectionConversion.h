@@ -29,13 +29,19 @@ double maxZeroRadius (const AnalogSection& section, double fs) noexcept;
 // top of the band.
 constexpr int kSweepPoints = 40;
 
-// The sweep depends only on the section's centre and the rate, and the sections of one band
-// mostly share their centre, so it is kept from one section to the next.
+// The sweep depends only on where it starts and the rate, and the cluster only on the centre,
+// the spacing and the rate. The sections of one band mostly share them, so they are kept from one
+// section to the next (the high-pass fit uses the same kind of sweep).
 struct SweepCache
 {
-    double centre = -1.0;
+    double start = -1.0;
     double fs = 0.0;
-    FitPoints points;
+    FitPoints sweep;
+
+    double centre = -1.0;
+    double spacing = -1.0;
+    double clusterFs = 0.0;
+    FitPoints cluster;
 };
 
 void fillSectionGrid (const AnalogSection& section, double fs, FitPoints& grid, SweepCache& sweep) noexcept;
