@@ -34,6 +34,46 @@ void evaluatePower (const Biquad& b, const FitPoints& points, double* power) noe
         power[p] = num.at (points.phi[p], points.psi[p]) / den.at (points.phi[p], points.psi[p]);
 }
 
+// Refits section g of n against the band's analog response divided by what the other sections
+// do (before: the product of the sections ahead of it), then updates its row of powers.
+void refitSection (const AnalogSection& s, int g, int n, double zeroLimit, const double* before,
+                   ConversionScratch& sc, Biquad& biquad) noexcept
+{
+    const FitPoints& points = sc.points;
+    const int count = points.count;
+
+    // Section by section over all points, so that the products of the points advance side by
+    // side instead of as one long chain of dependent multiplications.
+    double others[kMaxFitPoints];
+    std::copy (before, before + count, others);
+    for (int i = g + 1; i < n; ++i)
+        for (int p = 0; p < count; ++p)
+            others[p] *= sc.power[i][p];
+
+    double weights[kMaxFitPoints], targets[kMaxFitPoints];
+    for (int p = 0; p < count; ++p)
+        targets[p] = sc.target[p] / others[p];
+    std::copy (points.weight, points.weight + count, weights);
+
+    // A point where the other sections leave (almost) nothing says nothing about this one: it
+    // takes no part.
+    int used = count;
+    for (int p = 0; p < count; ++p)
+    {
+        if (others[p] < 1e-30)
+        {
+            weights[p] = 0.0;
+            targets[p] = 0.0;
+            --used;
+        }
+    }
+
+    if (used >= 4)
+        fitNumerator (biquad, s.firstOrder, zeroLimit, analogDcPower (s), points, weights, targets);
+
+    evaluatePower (biquad, points, sc.power[g]);
+}
+
 // Each section was fitted to its own analog response, but what is heard is the product. This
 // refits the general sections against the analog response of the whole band divided by what
 // the other sections already do, a few times round.
@@ -78,43 +118,18 @@ void refineJointly (const AnalogCascade& cascade, double fs, const bool* general
 
     for (int pass = 0; pass < kRefinementPasses; ++pass)
     {
+        // The product of the sections before g, carried along as g advances (and taken after
+        // their refits in this pass), so that only the sections after g are multiplied in anew.
+        double before[kMaxFitPoints];
+        std::fill (before, before + count, 1.0);
+
         for (int g = 0; g < n; ++g)
         {
-            if (! general[g])
-                continue;
+            if (general[g])
+                refitSection (cascade.sections[g], g, n, zeroLimits[g], before, sc, biquads[g]);
 
-            // Section by section over all points, so that the products of the points advance side
-            // by side instead of as one long chain of dependent multiplications.
-            double others[kMaxFitPoints];
-            std::fill (others, others + count, 1.0);
-            for (int i = 0; i < n; ++i)
-                if (i != g)
-                    for (int p = 0; p < count; ++p)
-                        others[p] *= sc.power[i][p];
-
-            double weights[kMaxFitPoints], targets[kMaxFitPoints];
             for (int p = 0; p < count; ++p)
-                targets[p] = sc.target[p] / others[p];
-            std::copy (points.weight, points.weight + count, weights);
-
-            // A point where the other sections leave (almost) nothing says nothing about this
-            // one: it takes no part.
-            int used = count;
-            for (int p = 0; p < count; ++p)
-            {
-                if (others[p] < 1e-30)
-                {
-                    weights[p] = 0.0;
-                    targets[p] = 0.0;
-                    --used;
-                }
-            }
-
-            const AnalogSection& s = cascade.sections[g];
-            if (used >= 4)
-                fitNumerator (biquads[g], s.firstOrder, zeroLimits[g], analogDcPower (s), points, weights, targets);
-
-            evaluatePower (biquads[g], points, sc.power[g]);
+                before[p] *= sc.power[g][p];
         }
     }
 }
