@@ -23,15 +23,16 @@ struct ConversionScratch
     FitPoints points;                            // the points the joint refinement fits on
     double target[kMaxFitPoints];                // analog |H|^2 of the whole band there
     double power[kMaxSections][kMaxFitPoints];   // digital |H|^2 of each section there
+    double denominator[kMaxSections][kMaxFitPoints]; // |A|^2 of each section there (poles stay)
 };
 
 thread_local ConversionScratch scratch;
 
-void evaluatePower (const Biquad& b, const FitPoints& points, double* power) noexcept
+void evaluatePower (const Biquad& b, const FitPoints& points, const double* denominator, double* power) noexcept
 {
-    const PowerForm num = numeratorPowers (b), den = denominatorPowers (b.a1, b.a2);
+    const PowerForm num = numeratorPowers (b);
     for (int p = 0; p < points.count; ++p)
-        power[p] = num.at (points.phi[p], points.psi[p]) / den.at (points.phi[p], points.psi[p]);
+        power[p] = num.at (points.phi[p], points.psi[p]) / denominator[p];
 }
 
 // Refits section g of n against the band's analog response divided by what the other sections
@@ -50,9 +51,10 @@ void refitSection (const AnalogSection& s, int g, int n, double zeroLimit, const
         for (int p = 0; p < count; ++p)
             others[p] *= sc.power[i][p];
 
+    const double* denominator = sc.denominator[g];
     double weights[kMaxFitPoints], targets[kMaxFitPoints];
     for (int p = 0; p < count; ++p)
-        targets[p] = sc.target[p] / others[p];
+        targets[p] = denominator[p] * (sc.target[p] / others[p]);
     std::copy (points.weight, points.weight + count, weights);
 
     // A point where the other sections leave (almost) nothing says nothing about this one: it
@@ -71,7 +73,7 @@ void refitSection (const AnalogSection& s, int g, int n, double zeroLimit, const
     if (used >= 4)
         fitNumerator (biquad, s.firstOrder, zeroLimit, analogDcPower (s), points, weights, targets);
 
-    evaluatePower (biquad, points, sc.power[g]);
+    evaluatePower (biquad, points, denominator, sc.power[g]);
 }
 
 // Each section was fitted to its own analog response, but what is heard is the product. This
@@ -110,7 +112,12 @@ void refineJointly (const AnalogCascade& cascade, double fs, const bool* general
             sc.target[p] *= analogPower (cascade.sections[i], points.omega[p] * fs);
 
     for (int i = 0; i < n; ++i)
-        evaluatePower (biquads[i], points, sc.power[i]);
+    {
+        const PowerForm den = denominatorPowers (biquads[i].a1, biquads[i].a2);
+        for (int p = 0; p < count; ++p)
+            sc.denominator[i][p] = den.at (points.phi[p], points.psi[p]);
+        evaluatePower (biquads[i], points, sc.denominator[i], sc.power[i]);
+    }
 
     double zeroLimits[kMaxSections];
     for (int i = 0; i < n; ++i)

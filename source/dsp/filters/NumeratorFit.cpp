@@ -21,10 +21,9 @@ bool numeratorFromPowers (double bigB0, double bigB1, double bigB2, Biquad& b) n
 }
 
 bool fitNumerator (Biquad& b, bool firstOrder, double maxZeroRadius, double dcTarget, const FitPoints& points,
-                   const double* weights, const double* targets) noexcept
+                   const double* weights, const double* numeratorTargets) noexcept
 {
-    const PowerForm den = denominatorPowers (b.a1, b.a2);
-    const double bigB0 = den.c0 * dcTarget;
+    const double bigB0 = denominatorPowers (b.a1, b.a2).c0 * dcTarget;
     const int count = points.count;
     const double* phi = points.phi;
     const double* psi = points.psi;
@@ -33,7 +32,7 @@ bool fitNumerator (Biquad& b, bool firstOrder, double maxZeroRadius, double dcTa
     double r[kMaxFitPoints], u[kMaxFitPoints];
     for (int i = 0; i < count; ++i)
     {
-        const double n = den.at (phi[i], psi[i]) * targets[i];
+        const double n = numeratorTargets[i];
         const double e = n + 1e-30;
         r[i] = n - (1.0 - phi[i]) * bigB0;
         u[i] = weights[i] / (e * e);

@@ -12,9 +12,10 @@ namespace vorlen
 // then put on the unit circle, which is the nearest realisable numerator).
 bool numeratorFromPowers (double bigB0, double bigB1, double bigB2, Biquad& b) noexcept;
 
-// Weighted least-squares fit of the numerator of b (its poles a1, a2 stay) to squared
-// magnitude targets at the given points, exact at DC, with errors taken relative to the target.
-// Points with weight 0 take no part. Returns whether b was set; the fit fails, and leaves b
+// Weighted least-squares fit of the numerator of b (its poles a1, a2 stay) to the numerator's
+// squared magnitude targets at the given points (|A|^2 times the section's target |H|^2), exact
+// at DC (|H(0)|^2 = dcTarget), with errors taken relative to the target. Points with weight 0
+// take no part. Returns whether b was set; the fit fails, and leaves b
 // unchanged, when
 // - its powers have no real factorisation: the nearest realisation has zeros on the unit
 //   circle, a null the analog section does not have;
@@ -23,6 +24,6 @@ bool numeratorFromPowers (double bigB0, double bigB1, double bigB2, Biquad& b) n
 //   instance at z = -1 when the fit clamps the power at Nyquist to 0) turns into a resonance far
 //   sharper than the analog one, up to some 200 dB of gain.
 bool fitNumerator (Biquad& b, bool firstOrder, double maxZeroRadius, double dcTarget, const FitPoints& points,
-                   const double* weights, const double* targets) noexcept;
+                   const double* weights, const double* numeratorTargets) noexcept;
 
 } // namespace vorlen

@@ -290,9 +290,10 @@ Biquad convertSection (const AnalogSection& s, double fs, FitPoints& grid, Sweep
     else
     {
         fillSectionGrid (s, fs, grid, sweep);
+        const PowerForm den = denominatorPowers (b.a1, b.a2);
         double targets[kMaxFitPoints];
         for (int i = 0; i < grid.count; ++i)
-            targets[i] = analogPower (s, grid.omega[i] * fs);
+            targets[i] = den.at (grid.phi[i], grid.psi[i]) * analogPower (s, grid.omega[i] * fs);
         if (! fitNumerator (b, s.firstOrder, maxZeroRadius (s, fs), analogDcPower (s), grid, grid.weight, targets))
             return unfittedSection (s, fs, f.centre, b);
     }
