@@ -7,11 +7,13 @@
 #include "PeerSettings.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <ctime>
 #include <functional>
 #include <iostream>
+#include <numbers>
 #include <optional>
 #include <random>
 #include <stdexcept>
@@ -24,6 +26,11 @@ namespace
 constexpr double sampleRate = 48000.0;
 constexpr int blockSize = 512;
 constexpr double warmUpSeconds = 2.0;
+
+// Octaves from 31.25 Hz; each a whole number of periods in the measuring window of 24 blocks.
+constexpr std::array<double, 10> responseFrequencies { 31.25, 62.5, 125, 250, 500, 1000, 2000, 4000, 8000, 16000 };
+constexpr int responseSettle = 24 * blockSize;
+constexpr int responseWindow = 24 * blockSize;
 
 const juce::String lspUri = "http://lsp-plug.in/plugins/lv2/para_equalizer_x32_stereo";
 const juce::String fil4Uri = "http://gareus.org/oss/lv2/fil4#stereo";
@@ -52,6 +59,7 @@ struct Measurement
     double cpuSeconds = 0.0;
     double wallSeconds = 0.0;
     double levelChangeDb = 0.0;
+    std::vector<double> responseDb;     // at responseFrequencies
     int latency = 0;
     juce::String error;
 };
@@ -95,6 +103,37 @@ double runThrough (juce::AudioPluginInstance& plugin, const juce::AudioBuffer<fl
             }
     }
     return energy;
+}
+
+// Gain in dB of a sine through the plug-in, after it has settled, by correlation with the
+// sine and cosine of its frequency (so the latency does not matter).
+double sineGainDb (juce::AudioPluginInstance& plugin, double frequency, juce::AudioBuffer<float>& block)
+{
+    constexpr double amplitude = 0.1;
+    juce::MidiBuffer midi;
+    double sine = 0.0, cosine = 0.0;
+    for (int start = 0; start < responseSettle + responseWindow; start += blockSize)
+    {
+        block.clear();
+        for (int i = 0; i < blockSize; ++i)
+        {
+            const auto v = static_cast<float> (amplitude * std::sin (2.0 * std::numbers::pi * frequency * (start + i) / sampleRate));
+            block.setSample (0, i, v);
+            block.setSample (1, i, v);
+        }
+        plugin.processBlock (block, midi);
+        midi.clear();
+        if (start < responseSettle)
+            continue;
+        for (int i = 0; i < blockSize; ++i)
+        {
+            const double phase = 2.0 * std::numbers::pi * frequency * (start + i) / sampleRate;
+            sine += static_cast<double> (block.getSample (0, i)) * std::sin (phase);
+            cosine += static_cast<double> (block.getSample (0, i)) * std::cos (phase);
+        }
+    }
+    const double measured = 2.0 / responseWindow * std::sqrt (sine * sine + cosine * cosine);
+    return 20.0 * std::log10 (std::max (measured, 1.0e-9) / amplitude);
 }
 
 Measurement measure (const Contender& contender, const juce::AudioBuffer<float>& material, int repeats)
@@ -152,6 +191,9 @@ Measurement measure (const Contender& contender, const juce::AudioBuffer<float>&
                                        std::chrono::duration<double> (std::chrono::steady_clock::now() - wallStart).count());
         result.levelChangeDb = 10.0 * std::log10 (energy / inputEnergy);
     }
+    for (const double frequency : responseFrequencies)
+        result.responseDb.push_back (sineGainDb (instance, frequency, block));
+
     instance.releaseResources();
     return result;
 }
@@ -265,6 +307,16 @@ int run (int argc, char** argv)
         std::cout << "\n" << std::flush;
     };
 
+    juce::StringArray responses;
+    const auto addResponse = [&] (const juce::String& scenario, const Contender& c, const Measurement& m) {
+        if (m.error.isNotEmpty())
+            return;
+        auto line = cell (scenario, 40) + cell (c.label, 28) + cell (c.mode, 14);
+        for (const double db : m.responseDb)
+            line << rightCell (juce::String (db, 1), 6);
+        responses.add (line);
+    };
+
     const auto measureScenario = [&] (const Scenario& scenario, const juce::String& vorlenMode,
                                       const juce::String& lspMode) {
         std::vector<Contender> contenders;
@@ -288,6 +340,7 @@ int run (int argc, char** argv)
             if (contender.isVorlen && m.error.isEmpty())
                 vorlenCpu = m.cpuSeconds;
             printRow (scenario.name, contender, m, contender.isVorlen ? std::nullopt : vorlenCpu);
+            addResponse (scenario.name, contender, m);
         }
     };
 
@@ -296,6 +349,12 @@ int run (int argc, char** argv)
     if (options->linearPhase)
         for (const auto& scenario : { sixBellsTwoCuts(), twentyFourBells() })
             measureScenario (scenario, "Linear Phase", "FIR");
+
+    std::cout << "\nResponse of each set-up, dB (sine through the plug-in, left channel):\n"
+              << cell ("Scenario", 40) << cell ("Plug-in", 28) << cell ("Mode", 14);
+    for (const double frequency : responseFrequencies)
+        std::cout << rightCell (frequency >= 1000.0 ? juce::String (frequency / 1000.0) + "k" : juce::String (frequency), 6);
+    std::cout << " Hz\n" << responses.joinIntoString ("\n") << "\n";
 
     std::cout << "\n* fil4 has four bells, two shelves and 12 dB/oct cuts: where a scenario asks for more it runs\n"
                  "  its full set instead (4 bells + 2 shelves + 2 cuts 12 dB/oct), every section switched on.\n";

@@ -26,10 +26,11 @@ BandSpec cut (Kind kind, double frequency, int slope)
     return { kind, frequency, 0.0, 0.707, slope };
 }
 
-// fil4's bells take a bandwidth in octaves rather than a Q.
-double octavesForQ (double q)
+// fil4's bells take a bandwidth rather than a Q. Measured through this host: a +6 dB bell at
+// 1 kHz with bandwidth 0.44 gives the same +1.9 dB at 500 Hz as a Q of 1 does here and in LSP.
+double fil4BandwidthForQ (double q)
 {
-    return 2.0 / std::log (2.0) * std::asinh (1.0 / (2.0 * q));
+    return 0.44 / q;
 }
 
 } // namespace
@@ -181,7 +182,7 @@ ParameterValues fil4Values (const Scenario& scenario)
                 const auto n = juce::String (bells);
                 values.push_back ({ "sym:freq" + n, number (band.frequency) });
                 values.push_back ({ "sym:gain" + n, number (band.gainDb) });
-                values.push_back ({ "sym:q" + n, number (octavesForQ (band.q)) });
+                values.push_back ({ "sym:q" + n, number (fil4BandwidthForQ (band.q)) });
                 break;
             }
         }
