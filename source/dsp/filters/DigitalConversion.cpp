@@ -52,9 +52,9 @@ void refitSection (const AnalogSection& s, int g, int n, double zeroLimit, const
             others[p] *= sc.power[i][p];
 
     const double* denominator = sc.denominator[g];
-    double weights[kMaxFitPoints], targets[kMaxFitPoints];
+    double weights[kMaxFitPoints], numeratorTargets[kMaxFitPoints];
     for (int p = 0; p < count; ++p)
-        targets[p] = denominator[p] * (sc.target[p] / others[p]);
+        numeratorTargets[p] = denominator[p] * (sc.target[p] / others[p]);
     std::copy (points.weight, points.weight + count, weights);
 
     // A point where the other sections leave (almost) nothing says nothing about this one: it
@@ -65,13 +65,13 @@ void refitSection (const AnalogSection& s, int g, int n, double zeroLimit, const
         if (others[p] < 1e-30)
         {
             weights[p] = 0.0;
-            targets[p] = 0.0;
+            numeratorTargets[p] = 0.0;
             --used;
         }
     }
 
     if (used >= 4)
-        fitNumerator (biquad, s.firstOrder, zeroLimit, analogDcPower (s), points, weights, targets);
+        fitNumerator (biquad, s.firstOrder, zeroLimit, analogDcPower (s), points, weights, numeratorTargets);
 
     evaluatePower (biquad, points, denominator, sc.power[g]);
 }
@@ -82,11 +82,9 @@ void refitSection (const AnalogSection& s, int g, int n, double zeroLimit, const
 //
 // The fits use every k-th of the (at most 192) collected grid points, k chosen so that at most
 // 64 remain; only those points are ever evaluated.
-void refineJointly (const AnalogCascade& cascade, double fs, const bool* general, Biquad* biquads,
+void refineJointly (const AnalogCascade& cascade, int n, double fs, const bool* general, Biquad* biquads,
                     ConversionScratch& sc) noexcept
 {
-    const int n = cascade.sectionCount;
-
     int total = 0;
     for (int i = 0; i < n; ++i)
         if (general[i])
@@ -184,7 +182,7 @@ BiquadCascade toDigital (const AnalogCascade& cascade, double fs) noexcept
     out.sectionCount = n;
 
     if (generalCount > 1 && (invertedCount == 0 || invertedCount == n))
-        refineJointly (cascade, fs, general, out.biquads, sc);
+        refineJointly (cascade, n, fs, general, out.biquads, sc);
 
     for (int i = 0; i < n; ++i)
         if (cascade.sections[i].inverted)
