@@ -110,7 +110,8 @@ void setPoles (const AnalogSection& s, double fs, Biquad& b) noexcept
     impulseInvariantPair (s.den0, s.den1, wT, b.a1, b.a2);
 }
 
-// A general second-order section whose numerator fit has no real factorisation. Where the
+// A general second-order section whose numerator fit failed (no real factorisation, or a cut
+// whose zeros came too close to the unit circle, see fitNumerator). Where the
 // section has two finite zeros and a response at DC, they are mapped like the poles and scaled
 // to match DC: that keeps a resonance near the top of the band where the analog one is, which a
 // bilinear transform prewarped at the centre does not. Otherwise the bilinear transform.
