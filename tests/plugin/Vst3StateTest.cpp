@@ -1,0 +1,224 @@
+// Saves and restores projects through the built VST3 module the way a DAW does, in this process
+// and in a second one. The host's state holds the module's component state (our blob, followed
+// by the wrapper's private data) base64-encoded in an "IComponent" element.
+#include "processor/QuorvalVorlenProcessor.h"
+#include "processor/UiProperties.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <random>
+#include <string_view>
+
+namespace
+{
+
+constexpr const char* stateInVariable = "VORLEN_TEST_STATE_IN";
+constexpr const char* stateOutVariable = "VORLEN_TEST_STATE_OUT";
+
+std::unique_ptr<juce::AudioPluginInstance> instantiate()
+{
+    juce::VST3PluginFormat format;
+    juce::OwnedArray<juce::PluginDescription> found;
+    format.findAllTypesForFile (found, juce::File (VORLEN_VST3_BUNDLE).getFullPathName());
+    if (found.isEmpty())
+        return {};
+
+    juce::String error;
+    auto instance = format.createInstanceFromDescription (*found[0], 48000.0, 512, error);
+    EXPECT_NE (instance, nullptr) << error;
+    return instance;
+}
+
+juce::MemoryBlock hostState (juce::AudioPluginInstance& plugin)
+{
+    juce::MemoryBlock state;
+    plugin.getStateInformation (state);
+    return state;
+}
+
+void setHostState (juce::AudioPluginInstance& plugin, const juce::MemoryBlock& state)
+{
+    plugin.setStateInformation (state.getData(), static_cast<int> (state.getSize()));
+}
+
+juce::MemoryBlock componentState (const juce::MemoryBlock& state)
+{
+    juce::MemoryBlock component;
+    if (auto xml = juce::AudioProcessor::getXmlFromBinary (state.getData(), static_cast<int> (state.getSize())))
+        if (auto* element = xml->getChildByName ("IComponent"))
+            component.fromBase64Encoding (element->getAllSubText());
+    return component;
+}
+
+juce::MemoryBlock withComponentState (const juce::MemoryBlock& state, const juce::MemoryBlock& component)
+{
+    auto xml = juce::AudioProcessor::getXmlFromBinary (state.getData(), static_cast<int> (state.getSize()));
+    auto* element = xml->getChildByName ("IComponent");
+    element->deleteAllTextElements();
+    element->addTextElement (component.toBase64Encoding());
+    juce::MemoryBlock result;
+    juce::AudioProcessor::copyXmlToBinary (*xml, result);
+    return result;
+}
+
+// The plug-in's own tree inside a component state; the wrapper's data after it is ignored.
+std::unique_ptr<juce::XmlElement> projectOf (const juce::MemoryBlock& component)
+{
+    return juce::AudioProcessor::getXmlFromBinary (component.getData(), static_cast<int> (component.getSize()));
+}
+
+std::unique_ptr<juce::XmlElement> projectOfHostState (const juce::MemoryBlock& state)
+{
+    return projectOf (componentState (state));
+}
+
+// Same preset name, same "UI" child, and every parameter at the same real-unit value (up to the
+// last-digit drift of the framework's value -> 0..1 -> value conversion).
+void expectSameProject (const juce::XmlElement* restored, const juce::XmlElement* original)
+{
+    ASSERT_NE (restored, nullptr);
+    ASSERT_NE (original, nullptr);
+    EXPECT_EQ (restored->getStringAttribute ("preset"), original->getStringAttribute ("preset"));
+
+    const auto* restoredUi = restored->getChildByName (vorlen::ui::treeType);
+    const auto* originalUi = original->getChildByName (vorlen::ui::treeType);
+    ASSERT_NE (restoredUi, nullptr);
+    ASSERT_NE (originalUi, nullptr);
+    EXPECT_TRUE (restoredUi->isEquivalentTo (originalUi, false)) << restoredUi->toString() << "\n" << originalUi->toString();
+
+    std::map<juce::String, double> values;
+    for (auto* e : original->getChildWithTagNameIterator ("PARAM"))
+        values[e->getStringAttribute ("id")] = e->getDoubleAttribute ("value");
+    EXPECT_EQ (values.size(), static_cast<size_t> (vorlen::params::numParams));
+
+    int compared = 0;
+    for (auto* e : restored->getChildWithTagNameIterator ("PARAM"))
+    {
+        const auto id = e->getStringAttribute ("id");
+        ASSERT_EQ (values.count (id), 1u) << id;
+        const auto expected = values[id];
+        EXPECT_NEAR (e->getDoubleAttribute ("value"), expected, 2.0e-6 * std::max (1.0, std::abs (expected))) << id;
+        ++compared;
+    }
+    EXPECT_EQ (compared, vorlen::params::numParams);
+}
+
+// A project no instance starts with: every parameter moved, a preset name that needs escaping,
+// every view setting away from its default and a property from a later version.
+juce::MemoryBlock unusualProject()
+{
+    vorlen::QuorvalVorlenProcessor processor;
+    std::mt19937 random (2024);
+    std::uniform_real_distribution<float> unit (0.0f, 1.0f);
+    for (auto* parameter : processor.getParameters())
+        parameter->setValueNotifyingHost (unit (random));
+
+    processor.currentPresetName = juce::String::fromUTF8 ("Lead \"vox\" & <air> \xc3\xb1");
+    auto uiState = processor.getUiState();
+    uiState.setProperty (vorlen::ui::uiScale, 1.5, nullptr);
+    for (const auto& property : vorlen::ui::propertiesWithDefaults)
+        uiState.setProperty (property.name, property.defaultValue < 0.5 ? 1 : 0, nullptr);
+    uiState.setProperty ("laterVersion", "kept", nullptr);
+
+    juce::MemoryBlock blob;
+    processor.getStateInformation (blob);
+    return blob;
+}
+
+struct Vst3State : testing::Test
+{
+    void SetUp() override
+    {
+        original = unusualProject();
+        source = instantiate();
+        ASSERT_NE (source, nullptr);
+        setHostState (*source, withComponentState (hostState (*source), original));
+        saved = hostState (*source);
+    }
+
+    juce::MemoryBlock original, saved;
+    std::unique_ptr<juce::AudioPluginInstance> source;
+};
+
+TEST_F (Vst3State, HostedInstanceSavesWhatItWasGiven)
+{
+    expectSameProject (projectOfHostState (saved).get(), projectOf (original).get());
+}
+
+TEST_F (Vst3State, FreshInstanceRestoresTheProject)
+{
+    auto restored = instantiate();
+    ASSERT_NE (restored, nullptr);
+    setHostState (*restored, saved);
+
+    expectSameProject (projectOfHostState (hostState (*restored)).get(), projectOf (original).get());
+
+    const auto& from = source->getParameters();
+    const auto& to = restored->getParameters();
+    ASSERT_EQ (to.size(), from.size());
+    for (int i = 0; i < to.size(); ++i)
+        EXPECT_NEAR (to[i]->getValue(), from[i]->getValue(), 2.0e-6f) << to[i]->getName (100);
+}
+
+TEST_F (Vst3State, UnreadableComponentStateChangesNothing)
+{
+    auto restored = instantiate();
+    ASSERT_NE (restored, nullptr);
+    setHostState (*restored, saved);
+    const auto before = projectOfHostState (hostState (*restored));
+
+    const std::string_view bytes ("VC2!\xff\xff\xff\x7f<PARAMETERS preset=\"&#x");
+    const juce::MemoryBlock garbage (bytes.data(), bytes.size());
+    setHostState (*restored, withComponentState (saved, garbage));
+    expectSameProject (projectOfHostState (hostState (*restored)).get(), before.get());
+}
+
+// A second process, started from this test binary, restores the saved project into its own
+// instance of the module and saves it again.
+TEST_F (Vst3State, AnotherProcessRestoresTheProject)
+{
+    const juce::TemporaryFile in (".state"), out (".state");
+    ASSERT_TRUE (in.getFile().replaceWithData (saved.getData(), saved.getSize()));
+
+    setenv (stateInVariable, in.getFile().getFullPathName().toRawUTF8(), 1);
+    setenv (stateOutVariable, out.getFile().getFullPathName().toRawUTF8(), 1);
+    juce::ChildProcess child;
+    const bool started = child.start (juce::StringArray { juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFullPathName(),
+                                                           "--gtest_also_run_disabled_tests",
+                                                           "--gtest_filter=Vst3StateChild.DISABLED_RestoreAndSaveAgain" });
+    unsetenv (stateInVariable);
+    unsetenv (stateOutVariable);
+    ASSERT_TRUE (started);
+
+    const auto output = child.readAllProcessOutput();
+    ASSERT_TRUE (child.waitForProcessToFinish (60000));
+    ASSERT_EQ (child.getExitCode(), 0u) << output;
+
+    juce::MemoryBlock resaved;
+    ASSERT_TRUE (out.getFile().loadFileAsData (resaved));
+    expectSameProject (projectOfHostState (resaved).get(), projectOf (original).get());
+}
+
+// Runs only inside the second process of the test above.
+TEST (Vst3StateChild, DISABLED_RestoreAndSaveAgain)
+{
+    const char* inPath = std::getenv (stateInVariable);
+    const char* outPath = std::getenv (stateOutVariable);
+    ASSERT_TRUE (inPath != nullptr && outPath != nullptr);
+
+    juce::MemoryBlock state;
+    ASSERT_TRUE (juce::File (inPath).loadFileAsData (state));
+    auto plugin = instantiate();
+    ASSERT_NE (plugin, nullptr);
+    setHostState (*plugin, state);
+
+    const auto resaved = hostState (*plugin);
+    ASSERT_TRUE (juce::File (outPath).replaceWithData (resaved.getData(), resaved.getSize()));
+}
+
+} // namespace
