@@ -144,7 +144,7 @@ TEST (LatencyCompensation, KeepsMonoMono)
 TEST (LatencyCompensation, RefusesChannelCountsTheProcessorCannotTake)
 {
     DelayProcessor processor (0);
-    const auto outcome = renderAligned (processor, clicks (3, 100), {});
+    const auto outcome = renderAligned (processor, clicks (3, 2000), {});
     EXPECT_TRUE (outcome.error.contains ("mono or stereo")) << outcome.error;
 }
 
