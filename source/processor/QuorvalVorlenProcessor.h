@@ -48,6 +48,9 @@ public:
 
     void updateTrackProperties (const TrackProperties& properties) override;
 
+    // The parameter tree as single-line XML in the framework's binary wrapper, with the preset
+    // name and the "UI" child. A blob that cannot be read, or that stores a value which is not a
+    // number inside its parameter's range, changes nothing.
     void getStateInformation (juce::MemoryBlock& destData) override;
     void setStateInformation (const void* data, int sizeInBytes) override;
 

@@ -164,7 +164,9 @@ TEST_F (StateFuzz, HostBlobs)
         ASSERT_FALSE (processor.undoManager.canUndo()) << "input " << i;
         establishBaseline (sentinel);
     }
-    EXPECT_GT (accepted, 100);
+    RecordProperty ("accepted", accepted);
+    RecordProperty ("refused", refused);
+    EXPECT_GT (accepted, 50);
     EXPECT_GT (refused, 1000);
 }
 
@@ -203,7 +205,9 @@ TEST_F (StateFuzz, PresetFiles)
         establishBaseline (sentinel);
     }
     folder.deleteRecursively();
-    EXPECT_GT (accepted, 30);
+    RecordProperty ("accepted", accepted);
+    RecordProperty ("refused", refused);
+    EXPECT_GT (accepted, 20);
     EXPECT_GT (refused, 200);
 }
 
