@@ -10,19 +10,21 @@ namespace vorlen
 {
 
 // Host blobs and preset files come from outside. The framework's XML parser trusts its input:
-// it recurses once per nesting level, expands DTD entities (also self-referencing ones, and
-// from other files), and steps past the end of the text on some truncated character
-// references or UTF-8 sequences. Text is therefore checked against the small subset of XML the
-// plug-in writes before the parser sees it.
+// it recurses once per nesting level (a deeply nested text overflows the stack), interprets
+// DTDs (entity expansion; with a file as its source, reading other files), and on a character
+// reference or UTF-8 sequence cut off by the end of the text it reads past the terminating zero.
+// Text is therefore checked against the small subset of XML the plug-in writes before the
+// parser sees it.
 
-// A saved state is about 20 kB and 350 elements; these bounds leave ample room for additions.
+// A saved state is 10 to 20 kB and 350 elements; these bounds leave ample room for additions.
 constexpr std::size_t kMaxXmlTextBytes = std::size_t { 4 } << 20;
 constexpr int kMaxXmlDepth = 32;
 constexpr int kMaxXmlElements = 10000;
 
 // True when the text (which ends at its size or its first zero byte) is well-formed UTF-8 and
-// uses only elements with quoted attributes, comments, CDATA, processing instructions and the
-// predefined or numeric character references, with no DOCTYPE, within the bounds above.
+// uses only elements and attributes with ASCII names, quoted attribute values, comments, CDATA,
+// processing instructions and the predefined or numeric character references, with no DOCTYPE,
+// within the bounds above.
 bool isSafeXmlText (std::string_view text);
 
 // Parses text that passed isSafeXmlText; nothing for anything else.
