@@ -19,6 +19,7 @@ constexpr double kChunksPerSecond = kSampleRate / 32.0;
 
 void measure (benchmark::State& state, int shape, int slope, double frequencyHz, double gainDb, double q)
 {
+    ConversionScratch scratch;
     int sections = 0;
     // The frequency glides a little between iterations, as it does under automation.
     double glide = 0.0;
@@ -26,7 +27,7 @@ void measure (benchmark::State& state, int shape, int slope, double frequencyHz,
     {
         glide = glide > 0.01 ? 0.0 : glide + 1e-4;
         const AnalogCascade analog = designBand (shape, slope, frequencyHz * (1.0 + glide), gainDb, q, false);
-        const BiquadCascade digital = toDigital (analog, kSampleRate);
+        const BiquadCascade digital = toDigital (analog, kSampleRate, scratch);
         benchmark::DoNotOptimize (digital);
         sections = digital.sectionCount;
     }

@@ -249,7 +249,7 @@ void IirBandBank::smooth (IirBand& b, double alpha) const noexcept
     b.logQ = glide (b.logQ, targetLogQ (b.active), alpha, 1e-6);
 }
 
-void IirBandBank::updateCoefficients (IirBand& b, double dynamicOffset) const noexcept
+void IirBandBank::updateCoefficients (IirBand& b, double dynamicOffset) noexcept
 {
     ++b.chunksSinceDesign;
 
@@ -267,7 +267,7 @@ void IirBandBank::updateCoefficients (IirBand& b, double dynamicOffset) const no
     const double gain = b.gainDb + dynamicOffset;
     const double q = effectiveQ (std::exp (b.logQ), gain, b.active.shape, gainQ);
     b.filter = toDigital (designBand (b.active.shape, b.active.slope, std::exp (b.logFrequency), gain, q, false),
-                          sampleRate);
+                          sampleRate, conversionScratch);
 
     b.chunksSinceDesign = 0;
     b.designedLogFrequency = b.logFrequency;

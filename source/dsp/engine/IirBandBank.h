@@ -2,6 +2,7 @@
 
 #include "dsp/EqSettings.h"
 #include "dsp/engine/IirBand.h"
+#include "dsp/filters/ConversionScratch.h"
 
 #include <array>
 #include <cstddef>
@@ -42,13 +43,14 @@ private:
     void processChunk (double* left, double* right, int n) noexcept;
     void updateStructure (IirBand& b, int n) const noexcept;
     void smooth (IirBand& b, double alpha) const noexcept;
-    void updateCoefficients (IirBand& b, double dynamicOffset) const noexcept;
+    void updateCoefficients (IirBand& b, double dynamicOffset) noexcept;
     void filterChunk (double* left, double* right, int n) noexcept;
 
     double sampleRate = 48000.0;
     bool gainQ = false;
     std::array<IirBand, kNumBands> bands {};
     std::array<double, kNumBands> dynamicOffsets {};
+    ConversionScratch conversionScratch;
 };
 
 } // namespace vorlen

@@ -41,7 +41,8 @@ void SoloFilter::redesignIfChanged (const BandSettings& settings) noexcept
         && settings.shape == designedShape)
         return;
 
-    cascade = toDigital (designZoneFilter (settings.shape, settings.frequency, settings.q, false), sampleRate);
+    cascade = toDigital (designZoneFilter (settings.shape, settings.frequency, settings.q, false), sampleRate,
+                        conversionScratch);
     designed = true;
     designedFrequency = settings.frequency;
     designedQ = settings.q;

@@ -2,6 +2,7 @@
 
 #include "dsp/EqSettings.h"
 #include "dsp/filters/BiquadCascade.h"
+#include "dsp/filters/ConversionScratch.h"
 
 #include <array>
 
@@ -47,6 +48,7 @@ private:
     int designedShape = -1;
     BiquadCascade cascade {};
     double states[2][kMaxSections][2] {};
+    ConversionScratch conversionScratch;
 };
 
 } // namespace vorlen

@@ -14,20 +14,6 @@ constexpr int kMaxRefinementPoints = 192;
 constexpr int kRefinementPasses = 4;
 constexpr double kMaxPoleRadius = 0.999999999;
 
-// Per-thread working storage of a band's conversion: too large for an audio thread's stack, and
-// fixed in size so that the audio thread never allocates for it.
-struct ConversionScratch
-{
-    FitPoints grids[kMaxSections];               // fitted points of each general section
-    SweepCache sweep;
-    FitPoints points;                            // the points the joint refinement fits on
-    double target[kMaxFitPoints];                // analog |H|^2 of the whole band there
-    double power[kMaxSections][kMaxFitPoints];   // digital |H|^2 of each section there
-    double denominator[kMaxSections][kMaxFitPoints]; // |A|^2 of each section there (poles stay)
-};
-
-thread_local ConversionScratch scratch;
-
 void evaluatePower (const Biquad& b, const FitPoints& points, const double* denominator, double* power) noexcept
 {
     const PowerForm num = numeratorPowers (b);
@@ -163,9 +149,8 @@ Biquad invert (const Biquad& b) noexcept
 }
 } // namespace
 
-BiquadCascade toDigital (const AnalogCascade& cascade, double fs) noexcept
+BiquadCascade toDigital (const AnalogCascade& cascade, double fs, ConversionScratch& sc) noexcept
 {
-    ConversionScratch& sc = scratch;
     BiquadCascade out;
     const int n = std::clamp (cascade.sectionCount, 0, kMaxSections);
 

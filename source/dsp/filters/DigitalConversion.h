@@ -2,16 +2,18 @@
 
 #include "dsp/filters/AnalogCascade.h"
 #include "dsp/filters/BiquadCascade.h"
+#include "dsp/filters/ConversionScratch.h"
 
 // Analog-matched conversion: impulse-invariant poles with numerators fitted to the analog
 // magnitude, so the digital curve follows the prototype up to the top of the band instead of
-// being squeezed towards Nyquist. No state and no heap; safe on the audio thread.
+// being squeezed towards Nyquist. No state and no heap; safe on the audio thread with a scratch
+// owned by the caller.
 
 namespace vorlen
 {
 
 // The whole band at sample rate fs: each section converted as a boost, sections of the general
 // class refined jointly, cut sections inverted, the cascade gain put on the first biquad.
-BiquadCascade toDigital (const AnalogCascade& cascade, double fs) noexcept;
+BiquadCascade toDigital (const AnalogCascade& cascade, double fs, ConversionScratch& scratch) noexcept;
 
 } // namespace vorlen

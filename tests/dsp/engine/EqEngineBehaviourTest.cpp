@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <random>
 
 namespace vorlen::test
@@ -47,7 +48,8 @@ TEST (EqEngine, FirstBlockPlaysTheBandsAtOnce)
     engine.process (l.data(), r.data(), nullptr, nullptr, 512, oneBand (band).data(), GlobalSettings {});
 
     // The same biquads run by hand from silence.
-    const BiquadCascade c = toDigital (designBand (shapeBell, slope12, 1000.0, 12.0, 1.0, false), kRate);
+    const auto scratch = std::make_unique<ConversionScratch>();
+    const BiquadCascade c = toDigital (designBand (shapeBell, slope12, 1000.0, 12.0, 1.0, false), kRate, *scratch);
     ASSERT_EQ (c.sectionCount, 1);
     const Biquad& b = c.biquads[0];
     double s1 = 0.0, s2 = 0.0;

@@ -1,6 +1,7 @@
 // Every parameter combination at the edges of the ranges must give finite coefficients and
 // stable sections: a bad value here becomes a blown-up filter on a user's track.
 
+#include "ConvertForTest.h"
 #include "DigitalResponse.h"
 
 #include "dsp/EqSettings.h"
@@ -19,6 +20,8 @@ namespace vorlen
 {
 namespace
 {
+using test::convert;
+
 constexpr double kRates[] = { 8000.0, 22050.0, 44100.0, 48000.0, 96000.0, 192000.0, 384000.0 };
 
 // Empty when every biquad is finite and every pole lies inside the unit circle.
@@ -49,7 +52,7 @@ TEST (CoefficientRange, EveryBandAtTheExtremesIsFiniteAndStable)
                     {
                         const AnalogCascade analog = designBand (shape, slope, f, g, q, false);
                         for (double fs : kRates)
-                            EXPECT_EQ (faultsOf (toDigital (analog, fs)), "")
+                            EXPECT_EQ (faultsOf (convert (analog, fs)), "")
                                 << "shape " << shape << " slope " << slope << " f " << f << " q " << q << " g " << g
                                 << " fs " << fs;
                     }
@@ -76,7 +79,7 @@ TEST (CoefficientRange, NoBandGainsMoreThanItsPrototype)
 
                         for (double fs : { 22050.0, 44100.0, 48000.0, 96000.0, 192000.0, 384000.0 })
                         {
-                            const BiquadCascade digital = toDigital (analog, fs);
+                            const BiquadCascade digital = convert (analog, fs);
                             double digitalPeak = 0.0;
                             for (int i = 0; i <= 400; ++i)
                                 digitalPeak = std::max (digitalPeak, test::digitalMagnitude (digital, i * fs / 800.0, fs));
@@ -96,7 +99,7 @@ TEST (CoefficientRange, GainQAtTheExtremesStaysInRange)
             EXPECT_GE (qEff, kMinQ);
             EXPECT_LE (qEff, kMaxQ);
             for (double fs : kRates)
-                EXPECT_EQ (faultsOf (toDigital (designBand (shapeBell, slope12, 30000.0, g, qEff, false), fs)), "");
+                EXPECT_EQ (faultsOf (convert (designBand (shapeBell, slope12, 30000.0, g, qEff, false), fs)), "");
         }
 }
 
@@ -107,7 +110,7 @@ TEST (CoefficientRange, ZoneFiltersAtTheExtremesAreFiniteAndStable)
             for (double q : { kMinQ, kMaxQ })
                 for (bool detector : { false, true })
                     for (double fs : kRates)
-                        EXPECT_EQ (faultsOf (toDigital (designZoneFilter (shape, f, q, detector), fs)), "")
+                        EXPECT_EQ (faultsOf (convert (designZoneFilter (shape, f, q, detector), fs)), "")
                             << "shape " << shape << " f " << f << " q " << q << " fs " << fs;
 }
 

@@ -5,6 +5,7 @@
 // Both magnitudes are floored at -30 dB before they are compared: deep in a stop band a few dB
 // more or less attenuation is inaudible, and there the error says nothing about the match.
 
+#include "ConvertForTest.h"
 #include "DigitalResponse.h"
 
 #include "dsp/EqSettings.h"
@@ -24,6 +25,8 @@ namespace vorlen
 {
 namespace
 {
+using test::convert;
+
 constexpr double kRates[] = { 44100.0, 48000.0, 96000.0, 192000.0 };
 constexpr int kNumRates = 4;
 constexpr int kNumRanges = 3; // below 10 kHz, 10 to 16 kHz, 16 to 20 kHz
@@ -64,7 +67,7 @@ void measure (int shape, ErrorTable& worst)
                     const AnalogCascade analog = designBand (shape, slope, f, g, q, false);
                     for (int r = 0; r < kNumRates; ++r)
                     {
-                        const BiquadCascade digital = toDigital (analog, kRates[r]);
+                        const BiquadCascade digital = convert (analog, kRates[r]);
                         for (double x : evalHz)
                         {
                             const double error = std::abs (flooredDb (test::digitalMagnitude (digital, x, kRates[r]))

@@ -1,5 +1,6 @@
 // Analog-matched conversion: classes, poles, exact points, inversion, refinement and gain.
 
+#include "ConvertForTest.h"
 #include "DigitalResponse.h"
 
 #include "dsp/EqSettings.h"
@@ -12,12 +13,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <numbers>
 
 namespace vorlen
 {
 namespace
 {
+using test::convert;
 using test::digitalMagnitude;
 using test::toDb;
 
@@ -60,7 +63,7 @@ TEST (DigitalConversion, ClassChosenPerSection)
 TEST (DigitalConversion, LowSectionsUseThePrewarpedBilinearTransform)
 {
     // 12 dB/oct low cut at 40 Hz: exact -3.01 dB at its frequency, exact zero at DC.
-    const BiquadCascade d = toDigital (designBand (shapeLowCut, slope12, 40.0, 0.0, 0.7071067811865476, false), 48000.0);
+    const BiquadCascade d = convert (designBand (shapeLowCut, slope12, 40.0, 0.0, 0.7071067811865476, false), 48000.0);
     EXPECT_NEAR (toDb (digitalMagnitude (d, 40.0, 48000.0)), -3.0103, 1e-3);
     EXPECT_NEAR (d.biquads[0].b0 + d.biquads[0].b1 + d.biquads[0].b2, 0.0, 1e-15);
     EXPECT_NEAR (d.biquads[0].b1, -2.0 * d.biquads[0].b0, 1e-15);
@@ -70,7 +73,7 @@ TEST (DigitalConversion, HighBellHasImpulseInvariantPolesAndExactDc)
 {
     const double fs = 48000.0;
     const AnalogCascade a = designBand (shapeBell, slope12, 15000.0, 12.0, 1.0, false);
-    const BiquadCascade d = toDigital (a, fs);
+    const BiquadCascade d = convert (a, fs);
     ASSERT_EQ (d.sectionCount, 1);
 
     const AnalogSection& s = a.sections[0];
@@ -89,8 +92,8 @@ TEST (DigitalConversion, BellCutIsTheExactReciprocalOfTheBoost)
     for (double f : { 1000.0, 15000.0, 21000.0 })
     {
         const double fs = 44100.0;
-        const BiquadCascade boost = toDigital (designBand (shapeBell, slope12, f, 12.0, 3.0, false), fs);
-        const BiquadCascade cut = toDigital (designBand (shapeBell, slope12, f, -12.0, 3.0, false), fs);
+        const BiquadCascade boost = convert (designBand (shapeBell, slope12, f, 12.0, 3.0, false), fs);
+        const BiquadCascade cut = convert (designBand (shapeBell, slope12, f, -12.0, 3.0, false), fs);
         const Biquad& b = boost.biquads[0];
         const Biquad& c = cut.biquads[0];
         EXPECT_NEAR (c.a1, b.b1 / b.b0, 1e-14) << "the cut's poles are the boost's zeros";
@@ -105,7 +108,7 @@ TEST (DigitalConversion, CascadeGainIsCarriedByTheFirstBiquad)
 {
     AnalogCascade empty;
     empty.gain = 0.5;
-    const BiquadCascade d = toDigital (empty, 48000.0);
+    const BiquadCascade d = convert (empty, 48000.0);
     ASSERT_EQ (d.sectionCount, 1);
     EXPECT_EQ (d.biquads[0].b0, 0.5);
     EXPECT_EQ (d.biquads[0].b1, 0.0);
@@ -113,10 +116,10 @@ TEST (DigitalConversion, CascadeGainIsCarriedByTheFirstBiquad)
     EXPECT_EQ (d.biquads[0].a1, 0.0);
     EXPECT_EQ (d.biquads[0].a2, 0.0);
 
-    EXPECT_EQ (toDigital (AnalogCascade {}, 48000.0).sectionCount, 0) << "unity needs no biquad";
+    EXPECT_EQ (convert (AnalogCascade {}, 48000.0).sectionCount, 0) << "unity needs no biquad";
 
     const AnalogCascade tilt = designBand (shapeTiltShelf, slope24, 1000.0, 8.0, 0.7071, false);
-    const BiquadCascade t = toDigital (tilt, 48000.0);
+    const BiquadCascade t = convert (tilt, 48000.0);
     EXPECT_EQ (t.sectionCount, tilt.sectionCount);
     EXPECT_NEAR (toDb (digitalMagnitude (t, 0.0, 48000.0)), -4.0, 1e-9);
 }
@@ -131,7 +134,7 @@ TEST (DigitalConversion, DcIsExactForEveryShapeWithAResponseAtDc)
                     {
                         const AnalogCascade a = designBand (shape, slope, f, g, 2.0, false);
                         const double analog = magnitude (a, 0.0);
-                        EXPECT_NEAR (digitalMagnitude (toDigital (a, fs), 0.0, fs) / analog, 1.0, 1e-9)
+                        EXPECT_NEAR (digitalMagnitude (convert (a, fs), 0.0, fs) / analog, 1.0, 1e-9)
                             << "shape " << shape << " slope " << slope << " f " << f << " fs " << fs << " g " << g;
                     }
 }
@@ -147,7 +150,7 @@ TEST (DigitalConversion, NotchHasADeepNullAtItsFrequencyAndUnityAtDc)
             for (double q : { 0.5, 2.0, 10.0 })
                 for (int slope : { slope12, slope96 })
                 {
-                    const BiquadCascade d = toDigital (designBand (shapeNotch, slope, f, 0.0, q, false), fs);
+                    const BiquadCascade d = convert (designBand (shapeNotch, slope, f, 0.0, q, false), fs);
                     EXPECT_LT (toDb (digitalMagnitude (d, f, fs)), -100.0) << "fs " << fs << " f " << f << " q " << q;
                     EXPECT_NEAR (digitalMagnitude (d, 0.0, fs), 1.0, 1e-12);
                 }
@@ -157,14 +160,14 @@ TEST (DigitalConversion, NotchAboveNyquistKeepsNoNullInTheBand)
 {
     const double fs = 44100.0;
     const AnalogCascade a = designBand (shapeNotch, slope12, 26000.0, 0.0, 2.0, false);
-    const BiquadCascade d = toDigital (a, fs);
+    const BiquadCascade d = convert (a, fs);
     for (double f = 20.0; f < 21500.0; f *= 1.05)
         EXPECT_NEAR (toDb (digitalMagnitude (d, f, fs)), toDb (magnitude (a, f)), 1.5) << f;
 }
 
 TEST (DigitalConversion, PoleAnglesStayAtOrBelow95PercentOfNyquist)
 {
-    const BiquadCascade d = toDigital (designBand (shapeHighCut, slope48, 18000.0, 0.0, 0.7071, false), 44100.0);
+    const BiquadCascade d = convert (designBand (shapeHighCut, slope48, 18000.0, 0.0, 0.7071, false), 44100.0);
     ASSERT_EQ (d.sectionCount, 4);
     for (int i = 0; i < d.sectionCount; ++i)
     {
@@ -183,7 +186,7 @@ TEST (DigitalConversion, InvertedSectionsKeepTheirPolesInsideTheLimit)
                 for (double q : { kMinQ, 1.0, 16.0, kMaxQ })
                     for (double fs : { 44100.0, 48000.0, 96000.0 })
                     {
-                        const BiquadCascade d = toDigital (designBand (shape, slope, f, -30.0, q, false), fs);
+                        const BiquadCascade d = convert (designBand (shape, slope, f, -30.0, q, false), fs);
                         for (int i = 0; i < d.sectionCount; ++i)
                             EXPECT_LE (test::poleRadius (d.biquads[i].a1, d.biquads[i].a2), kMaxPoleRadius + 1e-15)
                                 << "shape " << shape << " slope " << slope << " f " << f << " q " << q << " fs " << fs;
@@ -200,7 +203,7 @@ struct RefinementErrors
 
 RefinementErrors refinementErrors (const AnalogCascade& a, double fs)
 {
-    const BiquadCascade d = toDigital (a, fs);
+    const BiquadCascade d = convert (a, fs);
     RefinementErrors e;
     for (double f = 20.0; f < 20000.0; f *= 1.02)
     {
@@ -238,7 +241,7 @@ TEST (DigitalConversion, CascadeMixingInvertedAndPlainSectionsIsNotRefined)
     ASSERT_EQ (conversionClass (mixed.sections[0], fs), ConversionClass::general);
     ASSERT_EQ (conversionClass (mixed.sections[1], fs), ConversionClass::general);
 
-    const BiquadCascade d = toDigital (mixed, fs);
+    const BiquadCascade d = convert (mixed, fs);
     const Biquad plain = convertSection (mixed.sections[0], fs);
     const Biquad boost = convertSection (mixed.sections[1], fs);
     EXPECT_EQ (d.biquads[0].b0, plain.b0);
@@ -268,7 +271,7 @@ TEST (DigitalConversion, UnrealisableFitsDoNotPutANullIntoTheBand)
     for (const Case& c : cases)
     {
         const AnalogCascade a = designBand (c.shape, c.slope, c.frequency, c.gain, 8.0, false);
-        const BiquadCascade d = toDigital (a, c.fs);
+        const BiquadCascade d = convert (a, c.fs);
         for (double f = 20.0; f < 10000.0; f *= 1.02)
             EXPECT_NEAR (toDb (digitalMagnitude (d, f, c.fs)), toDb (magnitude (a, f)), c.tolerance)
                 << "shape " << c.shape << " g " << c.gain << " at " << f;
@@ -293,7 +296,7 @@ TEST (DigitalConversion, CutsGainNoMoreThanTheirAnalogPrototype)
     for (const Case& c : cases)
     {
         const AnalogCascade a = designBand (c.shape, c.slope, c.frequency, -30.0, 16.0, false);
-        const BiquadCascade d = toDigital (a, c.fs);
+        const BiquadCascade d = convert (a, c.fs);
         double analogPeak = 0.0, digitalPeak = 0.0;
         for (double f = 10.0; f <= c.fs / 2.0; f *= 1.0005)
         {
@@ -302,6 +305,47 @@ TEST (DigitalConversion, CutsGainNoMoreThanTheirAnalogPrototype)
         }
         digitalPeak = std::max (digitalPeak, digitalMagnitude (d, c.fs / 2.0, c.fs));
         EXPECT_LT (toDb (digitalPeak), toDb (analogPeak) + c.tolerance) << "shape " << c.shape;
+    }
+}
+
+// The scratch carries work from one conversion to the next (the shared sweeps); what it holds
+// must never change a result. Each band converted right after another one (at another rate),
+// with a scratch that has seen a different history, gives exactly the coefficients of a fresh
+// scratch.
+TEST (DigitalConversion, ResultsDoNotDependOnWhatTheScratchHeld)
+{
+    struct Band
+    {
+        int shape, slope;
+        double frequency, gain;
+    };
+    const Band bands[] = {
+        { shapeLowShelf, slope96, 2000.0, 9.0 },  { shapeLowShelf, slope96, 2000.0, -9.0 },
+        { shapeHighCut, slope72, 2000.0, 0.0 },   { shapeTiltShelf, slope72, 2001.0, 6.0 },
+        { shapeFlatTilt, slope12, 1000.0, -12.0 }, { shapeBell, slope12, 15000.0, 12.0 },
+        { shapeHighCut, slopeBrickwall, 5000.0, 0.0 },
+    };
+    const auto design = [] (const Band& b) { return designBand (b.shape, b.slope, b.frequency, b.gain, 0.9, false); };
+
+    const auto used = std::make_unique<ConversionScratch>();
+    for (const Band& previous : bands)
+    {
+        for (const Band& band : bands)
+        {
+            const auto fresh = std::make_unique<ConversionScratch>();
+            const BiquadCascade expected = toDigital (design (band), 48000.0, *fresh);
+            toDigital (design (previous), 96000.0, *used);
+            const BiquadCascade d = toDigital (design (band), 48000.0, *used);
+
+            ASSERT_EQ (d.sectionCount, expected.sectionCount);
+            for (int i = 0; i < d.sectionCount; ++i)
+            {
+                const Biquad& x = d.biquads[i];
+                const Biquad& y = expected.biquads[i];
+                EXPECT_TRUE (x.b0 == y.b0 && x.b1 == y.b1 && x.b2 == y.b2 && x.a1 == y.a1 && x.a2 == y.a2)
+                    << "shape " << band.shape << " after shape " << previous.shape << ", biquad " << i;
+            }
+        }
     }
 }
 

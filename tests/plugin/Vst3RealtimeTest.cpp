@@ -1,0 +1,181 @@
+// The built module, loaded as a host loads it and run on a thread of the host's own, with bands
+// added and moved on every block: the equaliser adds not one allocation or lock on that thread.
+//
+// A module loaded at run time gets its thread-local storage from the allocator on each thread's
+// first use, which a test binary linked with the same code never sees; only the real module on a
+// fresh thread shows it. The framework's VST3 wrapper around the processor takes the processor's
+// callback lock and copies a channel mapping on the heap in every process call, and locks its
+// listener lists for every parameter change it receives, so the thread never sees zero of either.
+// The check therefore compares, block by block, with the same module receiving the same host
+// traffic while all its bands are switched off: whatever the equaliser's own work adds shows as
+// a difference.
+#include "support/RealtimeGuard.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <thread>
+#include <vector>
+
+namespace
+{
+
+using vorlen::test::RealtimeCounts;
+using vorlen::test::RealtimeGuard;
+
+constexpr double kRate = 48000.0;
+constexpr int kBlock = 32;
+constexpr int kBlocks = 300;
+
+constexpr int kParamsPerBand = 14;
+constexpr int kBands = 24;
+constexpr int kAutoGain = kBands * kParamsPerBand + 4;
+constexpr int kGainQ = kBands * kParamsPerBand + 5;
+
+// Slots within a band, in host order.
+enum BandParam
+{
+    used = 0,
+    on = 1,
+    freq = 2,
+    gain = 3,
+    q = 4,
+    shape = 5,
+    slope = 6,
+    place = 7
+};
+
+using Parameters = std::vector<juce::AudioProcessorParameter*>;
+
+std::unique_ptr<juce::AudioPluginInstance> loadPlugin()
+{
+    juce::VST3PluginFormat format;
+    juce::OwnedArray<juce::PluginDescription> found;
+    format.findAllTypesForFile (found, juce::File (VORLEN_VST3_BUNDLE).getFullPathName());
+    if (found.isEmpty())
+        return nullptr;
+
+    juce::String error;
+    return format.createInstanceFromDescription (*found[0], kRate, kBlock, error);
+}
+
+float choice (int index, int count)
+{
+    return static_cast<float> (index) / static_cast<float> (count - 1);
+}
+
+// What an automating host writes before block b: one more band in use every second block, every
+// band in use gliding in frequency, gain and Q, and every 40 blocks new shapes, slopes and
+// placements (so bands fade out and back in). Shapes and slopes cover the 72 dB/oct and
+// brickwall cascades and the flat tilt. Every value written differs from the one before.
+void automate (const Parameters& parameters, int block)
+{
+    const auto set = [&] (int band, int slot, float value) {
+        parameters[static_cast<std::size_t> (band * kParamsPerBand + slot)]->setValue (value);
+    };
+
+    for (int band = 0; band <= std::min (block / 2, kBands - 1); ++band)
+    {
+        const double phase = 0.05 * block + 0.7 * band;
+        const int layout = block / 40 + band;
+        set (band, used, 1.0f);
+        set (band, freq, static_cast<float> (0.15 + 0.035 * band + 0.05 * std::sin (phase)));
+        set (band, gain, static_cast<float> (0.5 + 0.3 * std::cos (phase)));
+        set (band, q, static_cast<float> (0.5 + 0.2 * std::sin (1.3 * phase)));
+        set (band, shape, choice (layout % 9, 9));
+        set (band, slope, choice ((3 * layout + 1) % 10, 10));
+        set (band, place, choice (layout % 5, 5));
+    }
+    parameters[kGainQ]->setValue ((block / 100) % 2 == 0 ? 1.0f : 0.0f);
+}
+
+struct Played
+{
+    std::vector<RealtimeCounts> perBlock;
+    bool finite = true;
+};
+
+// Prepares a fresh instance on this (message) thread with all 24 bands in use, or all of them
+// switched off, then plays kBlocks blocks on a new thread: the first block carries no parameter
+// change and designs every band from scratch (as after a transport start), the others carry
+// the automation above.
+Played play (bool bandsOn)
+{
+    Played run;
+    auto plugin = loadPlugin();
+    EXPECT_NE (plugin, nullptr);
+    if (plugin == nullptr)
+        return run;
+
+    const Parameters parameters (plugin->getParameters().begin(), plugin->getParameters().end());
+    EXPECT_GT (parameters.size(), static_cast<std::size_t> (kGainQ));
+    for (auto* p : parameters)
+        if (p == nullptr)
+            return run;
+
+    juce::AudioBuffer<float> buffer (juce::jmax (plugin->getTotalNumInputChannels(), plugin->getTotalNumOutputChannels()),
+                                     kBlock);
+    juce::MidiBuffer midi;
+
+    plugin->prepareToPlay (kRate, kBlock);
+    automate (parameters, 2 * kBands);
+    for (int band = 0; band < kBands; ++band)
+        parameters[static_cast<std::size_t> (band * kParamsPerBand + on)]->setValue (bandsOn ? 1.0f : 0.0f);
+    parameters[kAutoGain]->setValue (1.0f);
+    buffer.clear();
+    plugin->processBlock (buffer, midi);
+    plugin->releaseResources();
+    plugin->prepareToPlay (kRate, kBlock);
+
+    run.perBlock.reserve (kBlocks);
+
+    // A new thread has none of the module's thread-local storage yet, like a host's audio thread
+    // the first time it calls into the plug-in.
+    std::thread audioThread ([&] {
+        for (int b = 0; b < kBlocks; ++b)
+        {
+            if (b > 0)
+                automate (parameters, b);
+            for (int i = 0; i < kBlock; ++i)
+            {
+                const auto v = 0.25f * std::sin (0.07f * static_cast<float> (b * kBlock + i));
+                buffer.setSample (0, i, v);
+                buffer.setSample (1, i, -v);
+            }
+
+            const RealtimeGuard guard;
+            plugin->processBlock (buffer, midi);
+            run.perBlock.push_back (guard.counts());
+
+            for (int i = 0; i < kBlock; ++i)
+                run.finite = run.finite && std::isfinite (buffer.getSample (0, i)) && std::isfinite (buffer.getSample (1, i));
+        }
+    });
+    audioThread.join();
+    plugin->releaseResources();
+    return run;
+}
+
+TEST (Vst3Realtime, ProcessOnAFreshHostThreadAddsNoAllocationOrLock)
+{
+    if (! RealtimeGuard::available())
+        GTEST_SKIP() << "the allocator belongs to the sanitizer in this build";
+
+    const Played idle = play (false);
+    const Played working = play (true);
+    ASSERT_EQ (idle.perBlock.size(), static_cast<std::size_t> (kBlocks));
+    ASSERT_EQ (working.perBlock.size(), static_cast<std::size_t> (kBlocks));
+
+    for (std::size_t b = 0; b < working.perBlock.size(); ++b)
+    {
+        EXPECT_EQ (working.perBlock[b].allocations, idle.perBlock[b].allocations) << "block " << b;
+        EXPECT_EQ (working.perBlock[b].locks, idle.perBlock[b].locks) << "block " << b;
+    }
+    EXPECT_TRUE (working.finite);
+}
+
+} // namespace
