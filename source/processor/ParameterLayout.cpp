@@ -26,11 +26,18 @@ namespace
 
     // Travels its range evenly per ratio: x -> s * (e/s)^x. Used for frequency, Q and the
     // dynamics times, so a knob turn means the same musical amount anywhere on its travel.
+    // Computed in double so that a value saved in real units comes back as the same float.
     juce::NormalisableRange<float> logRange (float start, float end)
     {
         return { start, end,
-                 [] (float s, float e, float x) { return s * std::pow (e / s, x); },
-                 [] (float s, float e, float v) { return std::log (v / s) / std::log (e / s); },
+                 [] (float s, float e, float x) {
+                     const double ds = s, de = e, dx = x;
+                     return static_cast<float> (ds * std::pow (de / ds, dx));
+                 },
+                 [] (float s, float e, float v) {
+                     const double ds = s, de = e, dv = v;
+                     return static_cast<float> (std::log (dv / ds) / std::log (de / ds));
+                 },
                  [] (float s, float e, float v) { return juce::jlimit (s, e, v); } };
     }
 

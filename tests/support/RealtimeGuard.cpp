@@ -10,7 +10,11 @@ namespace
 {
 thread_local bool watching = false;
 thread_local vorlen::test::RealtimeCounts counted;
+} // namespace
 
+#if ! VORLEN_SANITIZE
+namespace
+{
 void noteAllocation() noexcept
 {
     if (watching)
@@ -18,7 +22,6 @@ void noteAllocation() noexcept
 }
 } // namespace
 
-#if ! VORLEN_SANITIZE
 // glibc's own entry points, which the interposed functions forward to.
 extern "C" void* __libc_malloc (std::size_t);
 extern "C" void* __libc_calloc (std::size_t, std::size_t);
