@@ -9,6 +9,22 @@
 namespace vorlen
 {
 
+namespace
+{
+constexpr double kShareFloor = 1e-18;
+constexpr int kGroup = 8;
+
+// Adds 10 log10 of each product to total and starts the products again from 1.
+void addDb (std::array<double, AutoGain::kPoints>& product, std::array<double, AutoGain::kPoints>& total) noexcept
+{
+    for (std::size_t j = 0; j < product.size(); ++j)
+    {
+        total[j] += 10.0 * std::log10 (product[j]);
+        product[j] = 1.0;
+    }
+}
+} // namespace
+
 AutoGain::AutoGain()
 {
     // 20 Hz..20 kHz, log-spaced; the extremes of hearing count less than the middle.
@@ -51,10 +67,18 @@ void AutoGain::computeBand (int index, const BandSettings& band, bool gainQ) noe
 
     const double q = effectiveQ (band.q, band.gain, band.shape, gainQ);
     const AnalogCascade cascade = designBand (band.shape, band.slope, band.frequency, band.gain, q, false);
-    const double p = (band.placement == placeStereo || band.placement == placeMid) ? 1.0 : 0.5;
+    auto& share = bandShares[b];
+    squaredMagnitudes (cascade, frequencies.data(), kPoints, share.data());
 
-    for (size_t j = 0; j < static_cast<std::size_t> (kPoints); ++j)
-        bandCurves[b][j] = p * 20.0 * std::log10 (std::max (magnitude (cascade, frequencies[j]), 1e-9));
+    // Floored at -180 dB as the curves are (a magnitude of 1e-9); capped at +180 dB, far beyond
+    // any band, so that a product of kGroup shares stays within range.
+    for (double& v : share)
+        v = std::clamp (v, kShareFloor, 1.0 / kShareFloor);
+
+    // A band on one side counts half its dB: the square root of its share.
+    if (band.placement != placeStereo && band.placement != placeMid)
+        for (double& v : share)
+            v = std::sqrt (v);
 }
 
 double AutoGain::update (const std::array<BandSettings, kNumBands>& bands, bool gainQ) noexcept
@@ -79,15 +103,30 @@ double AutoGain::update (const std::array<BandSettings, kNumBands>& bands, bool 
     cachedGainQ = gainQ;
     valid = true;
 
-    double weighted = 0.0;
-    for (size_t j = 0; j < static_cast<std::size_t> (kPoints); ++j)
+    // Sum of the bands' dB at each point: 10 log10 of the product of their shares, taken over
+    // groups of at most kGroup bands.
+    std::array<double, kPoints> totalDb {};
+    std::array<double, kPoints> product;
+    product.fill (1.0);
+    int inGroup = 0;
+    for (std::size_t b = 0; b < static_cast<std::size_t> (kNumBands); ++b)
     {
-        double total = 0.0;
-        for (size_t b = 0; b < static_cast<std::size_t> (kNumBands); ++b)
-            if (bandCounts[b])
-                total += bandCurves[b][j];
-        weighted += weights[j] * total;
+        if (! bandCounts[b])
+            continue;
+        for (std::size_t j = 0; j < product.size(); ++j)
+            product[j] *= bandShares[b][j];
+        if (++inGroup == kGroup)
+        {
+            addDb (product, totalDb);
+            inGroup = 0;
+        }
     }
+    if (inGroup > 0)
+        addDb (product, totalDb);
+
+    double weighted = 0.0;
+    for (std::size_t j = 0; j < static_cast<std::size_t> (kPoints); ++j)
+        weighted += weights[j] * totalDb[j];
 
     autoGainDb = std::clamp (-weighted / weightSum, -kLimitDb, kLimitDb);
     published.store (static_cast<float> (autoGainDb), std::memory_order_relaxed);

@@ -12,6 +12,11 @@ namespace vorlen
 // The level compensation that keeps the perceived loudness roughly constant while bands boost
 // or cut: minus the weighted average of the summed static curve over 20 Hz..20 kHz, limited to
 // +-24 dB. Recomputed only for the bands whose record changed since the last call.
+//
+// The curve is kept in linear terms: each band's share is its squared magnitude at the points
+// (the square root of it for a band placed on one side), so that the sum of the bands' dB
+// curves is 10 log10 of a product and costs a logarithm per point and group of bands instead
+// of one per point and band.
 class AutoGain
 {
 public:
@@ -41,7 +46,7 @@ private:
     bool cachedGainQ = false;
     std::array<BandSettings, kNumBands> cachedBands {};
     std::array<bool, kNumBands> bandCounts {};
-    std::array<std::array<double, kPoints>, kNumBands> bandCurves {};  // placement weight x dB
+    std::array<std::array<double, kPoints>, kNumBands> bandShares {};
 
     double autoGainDb = 0.0;
     std::atomic<float> published { 0.0f };

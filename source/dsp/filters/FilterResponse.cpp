@@ -42,6 +42,53 @@ Complex sectionResponse (const AnalogSection& s, double omega) noexcept
     }
     return s.inverted ? divide (den, num) : divide (num, den);
 }
+
+// The magnitudes need no phase: a section's |H|^2 is a ratio of two sums of squares, which takes
+// one division and no complex arithmetic or square root. It equals |response|^2 to rounding.
+// Each section's loop over the points knows its kind beforehand, so that it vectorises.
+template <bool firstOrder, bool inverted>
+void multiplySectionPowers (const AnalogSection& s, const double* omega, int count, double* power) noexcept
+{
+    const double scale = 1.0 / s.w0;
+    for (int j = 0; j < count; ++j)
+    {
+        const double x = omega[j] * scale;
+        double n = 0.0, d = 0.0;
+        if constexpr (firstOrder)
+        {
+            const double ni = s.num1 * x;
+            n = s.num0 * s.num0 + ni * ni;
+            d = s.den0 * s.den0 + x * x;
+        }
+        else
+        {
+            const double x2 = x * x;
+            const double nr = s.num0 - s.num2 * x2, ni = s.num1 * x;
+            const double dr = s.den0 - x2, di = s.den1 * x;
+            n = nr * nr + ni * ni;
+            d = dr * dr + di * di;
+        }
+        power[j] *= inverted ? d / n : n / d;
+    }
+}
+
+void multiplySectionPowers (const AnalogSection& s, const double* omega, int count, double* power) noexcept
+{
+    if (s.firstOrder)
+        s.inverted ? multiplySectionPowers<true, true> (s, omega, count, power)
+                   : multiplySectionPowers<true, false> (s, omega, count, power);
+    else
+        s.inverted ? multiplySectionPowers<false, true> (s, omega, count, power)
+                   : multiplySectionPowers<false, false> (s, omega, count, power);
+}
+
+// The squared magnitude-only Butterworth term, 1 / (1 + rho^(2 order)).
+double idealTermPower (const AnalogCascade& cascade, double frequencyHz) noexcept
+{
+    const double rho = cascade.idealHighCut ? frequencyHz / cascade.idealCutoffHz
+                                            : cascade.idealCutoffHz / std::max (frequencyHz, 1e-9);
+    return 1.0 / (1.0 + std::pow (rho, 2.0 * cascade.idealOrder));
+}
 } // namespace
 
 Complex response (const AnalogCascade& cascade, double omega) noexcept
@@ -54,23 +101,45 @@ Complex response (const AnalogCascade& cascade, double omega) noexcept
 
 double magnitude (const AnalogCascade& cascade, double frequencyHz) noexcept
 {
-    const double m = std::abs (response (cascade, 2.0 * std::numbers::pi * frequencyHz));
-    if (cascade.idealOrder < 1)
-        return m;
+    double power = 0.0;
+    squaredMagnitudes (cascade, &frequencyHz, 1, &power);
+    return std::sqrt (power);
+}
 
-    const double rho = cascade.idealHighCut ? frequencyHz / cascade.idealCutoffHz
-                                            : cascade.idealCutoffHz / std::max (frequencyHz, 1e-9);
-    return m / std::sqrt (1.0 + std::pow (rho, 2.0 * cascade.idealOrder));
+void squaredMagnitudes (const AnalogCascade& cascade, const double* frequenciesHz, int count, double* out) noexcept
+{
+    // The points in groups, so that the angular frequencies stay on the stack.
+    constexpr int kGroup = 128;
+    for (int start = 0; start < count; start += kGroup)
+    {
+        const int n = std::min (kGroup, count - start);
+        double omega[kGroup];
+        double* power = out + start;
+        for (int j = 0; j < n; ++j)
+        {
+            omega[j] = 2.0 * std::numbers::pi * frequenciesHz[start + j];
+            power[j] = cascade.gain * cascade.gain;
+        }
+
+        for (int i = 0; i < cascade.sectionCount; ++i)
+            multiplySectionPowers (cascade.sections[i], omega, n, power);
+
+        if (cascade.idealOrder >= 1)
+            for (int j = 0; j < n; ++j)
+                power[j] *= idealTermPower (cascade, frequenciesHz[start + j]);
+    }
 }
 
 DisplayCurve bandCurveDb (const AnalogCascade& cascade) noexcept
 {
+    const std::array<double, kDisplayPoints> frequencies = displayFrequencies();
+    std::array<double, kDisplayPoints> power;
+    squaredMagnitudes (cascade, frequencies.data(), kDisplayPoints, power.data());
+
+    // 10 log10 of the power is 20 log10 of the magnitude; a floor of 1e-18 is one of 1e-9.
     DisplayCurve curve {};
-    for (int i = 0; i < kDisplayPoints; ++i)
-    {
-        const double db = 20.0 * std::log10 (std::max (magnitude (cascade, displayFrequency (i)), 1e-9));
-        curve[static_cast<size_t> (i)] = std::max (static_cast<float> (db), kCurveFloorDb);
-    }
+    for (std::size_t i = 0; i < curve.size(); ++i)
+        curve[i] = std::max (static_cast<float> (10.0 * std::log10 (std::max (power[i], 1e-18))), kCurveFloorDb);
     return curve;
 }
 

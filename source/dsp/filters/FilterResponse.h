@@ -18,6 +18,10 @@ std::complex<double> response (const AnalogCascade& cascade, double omega) noexc
 // |response| at 2*pi*frequencyHz, including the magnitude-only term.
 double magnitude (const AnalogCascade& cascade, double frequencyHz) noexcept;
 
+// |response|^2 at each of count frequencies (Hz), including the magnitude-only term: the work of
+// a whole curve, one section at a time over all its points.
+void squaredMagnitudes (const AnalogCascade& cascade, const double* frequenciesHz, int count, double* out) noexcept;
+
 // The band's response in dB on the display grid, floored at -120 dB.
 DisplayCurve bandCurveDb (const AnalogCascade& cascade) noexcept;
 

@@ -1,8 +1,14 @@
 #include "EngineTestSupport.h"
 
 #include "dsp/engine/AutoGain.h"
+#include "dsp/filters/FilterResponse.h"
+#include "dsp/filters/FilterDesign.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
 
 namespace vorlen::test
 {
@@ -49,6 +55,55 @@ TEST (AutoGain, CutIsTheMirrorOfTheBoostAndSidesCountHalf)
     for (int placement : { placeLeft, placeRight, placeSide })
         EXPECT_DOUBLE_EQ (autoGainOf (oneBand (makeBand (shapeBell, slope12, 3000.0f, 9.0f, 2.0f, placement))),
                           0.5 * boost);
+}
+
+// The compensation as defined: minus the weighted mean over 96 points of the summed dB curves,
+// each band's at half weight when it sits on one side. Computed here from the complex response,
+// point by point and band by band, with more bands than the engine multiplies before it takes
+// a logarithm, and gains up to the +-60 dB that a gain scale of 200 % makes of the extremes.
+TEST (AutoGain, EqualsTheWeightedMeanOfTheSummedCurves)
+{
+    Bands bands {};
+    for (int i = 0; i < kNumBands; ++i)
+    {
+        const int shapes[] = { shapeBell, shapeLowShelf, shapeHighShelf, shapeTiltShelf, shapeFlatTilt, shapeLowCut };
+        bands[static_cast<std::size_t> (i)] =
+            makeBand (shapes[i % 6], i % kNumSlopes, static_cast<float> (30.0 * std::pow (1.3, i)),
+                      static_cast<float> ((i % 2 == 0 ? 0.5 : -1.0) * (60.0 - 2.0 * i)), 0.3f + 0.4f * static_cast<float> (i % 5),
+                      i % kNumPlacements);
+    }
+
+    for (bool gainQ : { false, true })
+    {
+        double weighted = 0.0, weightSum = 0.0;
+        for (int j = 0; j < AutoGain::kPoints; ++j)
+        {
+            const double f = 20.0 * std::pow (1000.0, j / 95.0);
+            double c = 1.0;
+            if (f < 60.0)
+                c = 0.3 + 0.7 * std::log (f / 20.0) / std::log (3.0);
+            else if (f > 8000.0)
+                c = 0.3 + 0.7 * std::log (20000.0 / f) / std::log (2.5);
+
+            double total = 0.0;
+            for (const BandSettings& b : bands)
+            {
+                if (b.shape == shapeLowCut)
+                    continue;
+                const double q = effectiveQ (b.q, b.gain, b.shape, gainQ);
+                const AnalogCascade cascade = designBand (b.shape, b.slope, b.frequency, b.gain, q, false);
+                const double m = std::abs (response (cascade, 2.0 * std::numbers::pi * f));
+                const double share = (b.placement == placeStereo || b.placement == placeMid) ? 1.0 : 0.5;
+                total += share * 20.0 * std::log10 (std::max (m, 1e-9));
+            }
+            weighted += c * total;
+            weightSum += c;
+        }
+        const double expected = std::clamp (-weighted / weightSum, -24.0, 24.0);
+        EXPECT_GT (std::abs (expected), 0.5);
+        EXPECT_LT (std::abs (expected), 23.0);
+        EXPECT_NEAR (autoGainOf (bands, gainQ), expected, 1e-9) << "gain-Q " << gainQ;
+    }
 }
 
 TEST (AutoGain, GainQInteractionNarrowsBellsOnly)

@@ -56,6 +56,29 @@ TEST (FilterResponse, SectionsMultiplyInOrderWithInvertedOnesReciprocal)
     EXPECT_NEAR (std::abs (response (c, omega) - expected), 0.0, 1e-12);
 }
 
+// Magnitudes come from the sections' squared magnitudes, without complex arithmetic; they must
+// agree with the complex response for every kind of section, plain and inverted, and a whole
+// curve at once must give what its points give one by one.
+TEST (FilterResponse, SquaredMagnitudesAgreeWithTheComplexResponse)
+{
+    std::array<double, 7> frequencies { 10.0, 97.0, 1000.0, 2345.0, 9000.0, 19000.0, 30000.0 };
+    for (int shape = 0; shape < kNumShapes; ++shape)
+        for (int slope : { slope6, slope18, slope72, slopeBrickwall })
+            for (double gain : { -24.0, 9.0 })
+            {
+                const AnalogCascade c = designBand (shape, slope, 1500.0, gain, 2.0, false);
+                std::array<double, frequencies.size()> power {};
+                squaredMagnitudes (c, frequencies.data(), static_cast<int> (frequencies.size()), power.data());
+                for (std::size_t i = 0; i < frequencies.size(); ++i)
+                {
+                    const double exact = std::abs (response (c, 2.0 * std::numbers::pi * frequencies[i]));
+                    EXPECT_NEAR (std::sqrt (power[i]) / exact, 1.0, 1e-12)
+                        << "shape " << shape << " slope " << slope << " gain " << gain << " at " << frequencies[i];
+                    EXPECT_EQ (magnitude (c, frequencies[i]), std::sqrt (power[i]));
+                }
+            }
+}
+
 TEST (FilterResponse, SteepCascadesStayFiniteFarFromTheirFrequency)
 {
     // 16 sections far above and below their frequency: (omega/w0)^32 and its reciprocal.
