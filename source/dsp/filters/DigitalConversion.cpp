@@ -37,23 +37,17 @@ void refitSection (const AnalogSection& s, int g, int n, double zeroLimit, const
         for (int p = 0; p < count; ++p)
             others[p] *= sc.power[i][p];
 
-    const double* denominator = sc.denominator[g];
-    double weights[kMaxFitPoints], numeratorTargets[kMaxFitPoints];
-    for (int p = 0; p < count; ++p)
-        numeratorTargets[p] = denominator[p] * (sc.target[p] / others[p]);
-    std::copy (points.weight, points.weight + count, weights);
-
     // A point where the other sections leave (almost) nothing says nothing about this one: it
     // takes no part.
-    int used = count;
+    const double* denominator = sc.denominator[g];
+    double weights[kMaxFitPoints], numeratorTargets[kMaxFitPoints];
+    int used = 0;
     for (int p = 0; p < count; ++p)
     {
-        if (others[p] < 1e-30)
-        {
-            weights[p] = 0.0;
-            numeratorTargets[p] = 0.0;
-            --used;
-        }
+        const bool heard = ! (others[p] < 1e-30);
+        weights[p] = heard ? points.weight[p] : 0.0;
+        numeratorTargets[p] = heard ? denominator[p] * (sc.target[p] / others[p]) : 0.0;
+        used += heard ? 1 : 0;
     }
 
     if (used >= 4)
