@@ -60,23 +60,37 @@ void EqEngine::prepare (double newSampleRate, int maximumBlock, bool isStereo)
         gain.store (0.0f, std::memory_order_relaxed);
 }
 
-int EqEngine::latencyFor (int mode, int lpRes, bool spectral) const noexcept
+int EqEngine::configurationLatency (int mode, int lpRes, bool spectral, double rate) noexcept
 {
+    const int factor = rateFactorFor (rate);
     int samples = 0;
     if (mode == modeNaturalPhase)
-        samples = naturalPhaseLatency (rateFactor);
+        samples = naturalPhaseLatency (factor);
     else if (mode == modeLinearPhase)
-        samples = ((2048 << std::clamp (lpRes, 0, 4)) * rateFactor) / 2 + 512;
+        samples = ((2048 << std::clamp (lpRes, 0, 4)) * factor) / 2 + 512;
 
-    return samples + (spectral ? spectralLatency (rateFactor) : 0);
+    return samples + (spectral ? spectralLatency (factor) : 0);
+}
+
+int EqEngine::latencyFor (int mode, int lpRes, bool spectral) const noexcept
+{
+    const auto runs = runnable (mode, lpRes, spectral);
+    return configurationLatency (runs.mode, runs.lpRes, runs.spectral, sampleRate);
+}
+
+EqEngine::Configuration EqEngine::runnable (int, int lpRes, bool) noexcept
+{
+    // Only the "Zero Latency" path exists so far: a request for "Natural Phase", "Linear
+    // Phase" or the spectral stage runs on it, and so has its latency of 0. Hosts are told
+    // the latency the audio really has.
+    return { modeZeroLatency, std::clamp (lpRes, 0, 4), false };
 }
 
 EqEngine::Configuration EqEngine::requested (const GlobalSettings& globals) const noexcept
 {
-    // Only the "Zero Latency" path exists so far: a request for "Natural Phase", "Linear
-    // Phase" or the spectral stage runs on it, without latency. latencyFor already answers for
-    // the full set of configurations.
-    return { modeZeroLatency, std::clamp (globals.lpRes, 0, 4), false };
+    const bool needSpectral = globals.specReserve
+                           || std::any_of (snapshot.begin(), snapshot.end(), [] (const BandSettings& b) { return needsSpectral (b); });
+    return runnable (globals.mode, globals.lpRes, needSpectral);
 }
 
 bool EqEngine::differs (const Configuration& a, const Configuration& b) noexcept
@@ -93,7 +107,7 @@ void EqEngine::apply (const Configuration& configuration, const GlobalSettings& 
     zeroLatencyPath.load (snapshot, globals.gainQ);
     zeroLatencyPath.takeOverAll();
 
-    latency = latencyFor (active.mode, active.lpRes, active.spectral);
+    latency = configurationLatency (active.mode, active.lpRes, active.spectral, sampleRate);
     publishedLatency.store (latency, std::memory_order_relaxed);
 
     if (! firstBlockOfPlay)

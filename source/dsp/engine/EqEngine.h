@@ -37,8 +37,12 @@ public:
 
     int getMaxBlock() const noexcept { return maxBlock; }
 
-    // Latency in samples that the given configuration has at the prepared sample rate.
+    // Latency in samples that a request for the given configuration has at the prepared
+    // sample rate: the latency of the configuration that will actually run for it.
     int latencyFor (int mode, int lpRes, bool spectral) const noexcept;
+
+    // Latency in samples of a configuration at a sample rate, once its path runs.
+    static int configurationLatency (int mode, int lpRes, bool spectral, double sampleRate) noexcept;
 
     // Latency of the configuration the signal currently runs with.
     int getLatency() const noexcept { return publishedLatency.load (std::memory_order_relaxed); }
@@ -69,6 +73,7 @@ private:
         bool spectral = false;
     };
 
+    static Configuration runnable (int mode, int lpRes, bool spectral) noexcept;
     Configuration requested (const GlobalSettings& globals) const noexcept;
     static bool differs (const Configuration& a, const Configuration& b) noexcept;
     void apply (const Configuration& configuration, const GlobalSettings& globals, bool firstBlockOfPlay) noexcept;

@@ -231,7 +231,7 @@ TEST (EqEngine, OtherModesRunZeroLatencyUntilTheirPathsExist)
     }
 }
 
-TEST (EqEngine, LatencyForEveryConfiguration)
+TEST (EqEngine, ConfigurationLatencyForEveryConfiguration)
 {
     struct Case
     {
@@ -249,12 +249,28 @@ TEST (EqEngine, LatencyForEveryConfiguration)
         { 96000.0, modeNaturalPhase, 1, true, 59 + 4096 }, { 48000.0, modeLinearPhase, 9, false, 16896 },
     };
     for (const Case& c : cases)
-    {
-        EqEngine engine;
-        engine.prepare (c.rate, 512, true);
-        EXPECT_EQ (engine.latencyFor (c.mode, c.lpRes, c.spectral), c.latency)
+        EXPECT_EQ (EqEngine::configurationLatency (c.mode, c.lpRes, c.spectral, c.rate), c.latency)
             << c.rate << " Hz, mode " << c.mode << ", lpRes " << c.lpRes << ", spectral " << c.spectral;
-    }
+}
+
+// Requests for paths that are not built yet run on "Zero Latency"; the latency a host is told
+// must be the one the audio has.
+TEST (EqEngine, LatencyForIsTheLatencyTheAudioHas)
+{
+    for (const double rate : { 44100.0, 96000.0 })
+        for (const int mode : { modeZeroLatency, modeNaturalPhase, modeLinearPhase })
+            for (const bool spectral : { false, true })
+            {
+                EqEngine engine;
+                engine.prepare (rate, 512, true);
+                auto globals = GlobalSettings {};
+                globals.mode = mode;
+                globals.specReserve = spectral;
+                std::vector<float> l = impulse (4096), r = impulse (4096);
+                run (engine, l, &r, Bands {}, globals, 512);
+                EXPECT_EQ (engine.latencyFor (mode, 2, spectral), engine.getLatency()) << mode << " " << spectral;
+                EXPECT_EQ (l[(size_t) engine.getLatency()], 1.0f) << mode << " " << spectral;
+            }
 }
 
 TEST (EqEngine, EmptyBlockTouchesNoAudio)
