@@ -108,6 +108,26 @@ namespace
     }
 }
 
+BandSettings FactoryBand::toBandSettings() const noexcept
+{
+    BandSettings b;
+    b.used = true;
+    b.enabled = true;
+    b.frequency = frequency;
+    b.gain = gain;
+    b.q = q;
+    b.shape = shape;
+    b.slope = slope;
+    b.placement = placement;
+    b.dynamic = dynamic;
+    b.dynamicRange = dynamicRange;
+    b.threshold = threshold;
+    b.autoThreshold = false;
+    b.externalSidechain = false;
+    b.spectral = spectral;
+    return b;
+}
+
 const std::vector<FactoryPreset>& factoryPresets()
 {
     static const std::vector<FactoryPreset> presets = buildFactoryPresets();

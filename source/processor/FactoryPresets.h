@@ -23,6 +23,9 @@ struct FactoryBand
     float dynamicRange = -6.0f;
     float threshold = -30.0f;
     bool spectral = false;
+
+    // The slot's full record once loaded: used, enabled, no auto threshold, no sidechain.
+    BandSettings toBandSettings() const noexcept;
 };
 
 struct FactoryPreset

@@ -239,26 +239,8 @@ void QuorvalVorlenProcessor::loadFactoryPreset (int index)
     mode->setValueNotifyingHost (mode->convertTo0to1 (static_cast<float> (preset.mode)));
     mode->endChangeGesture();
 
-    const auto flag = [] (bool on) { return on ? 1.0f : 0.0f; };
     for (size_t k = 0; k < preset.bands.size(); ++k)
-    {
-        const auto& b = preset.bands[k];
-        const auto slot = static_cast<int> (k);
-        setBandParameter (slot, params::freq, b.frequency);
-        setBandParameter (slot, params::gain, b.gain);
-        setBandParameter (slot, params::q, b.q);
-        setBandParameter (slot, params::shape, static_cast<float> (b.shape));
-        setBandParameter (slot, params::slope, static_cast<float> (b.slope));
-        setBandParameter (slot, params::place, static_cast<float> (b.placement));
-        setBandParameter (slot, params::dyn, flag (b.dynamic));
-        setBandParameter (slot, params::range, b.dynamicRange);
-        setBandParameter (slot, params::thr, b.threshold);
-        setBandParameter (slot, params::autoThr, 0.0f);
-        setBandParameter (slot, params::sc, 0.0f);
-        setBandParameter (slot, params::spec, flag (b.spectral));
-        setBandParameter (slot, params::on, 1.0f);
-        setBandParameter (slot, params::used, 1.0f);
-    }
+        setBand (static_cast<int> (k), preset.bands[k].toBandSettings());
 
     recordPendingParameterChanges();
     currentPresetName = preset.name;
