@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the tests and the tools need, when any are missing.
-# Runs apt-get as root, or through sudo for a normal user.
+# Installs the Debian packages the build, the tests and the tools need, when any are missing,
+# plus any packages named as arguments. Runs apt-get as root, or through sudo for a normal user.
 set -euo pipefail
 
 packages=(
@@ -25,6 +25,7 @@ packages=(
     libflac-dev
     libgtest-dev
     libbenchmark-dev
+    "$@"
 )
 
 missing=()
