@@ -88,8 +88,6 @@ public:
     bool savePresetFile (const juce::File& file);
 
     juce::String getTrackName() const;
-    int getLastLatency() const noexcept { return lastLatency; }
-    double getSampleRateValue() const noexcept { return sampleRate; }
     EqEngine& getEngine() noexcept { return engine; }
 
     //==============================================================================

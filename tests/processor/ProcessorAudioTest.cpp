@@ -163,6 +163,19 @@ TEST_F (PreparedProcessor, AudioCallbackNeitherAllocatesNorLocks)
     EXPECT_EQ (counts.locks, 0);
 }
 
+TEST (ProcessorTrackName, KeepsTheLastNonEmptyNameTheHostGives)
+{
+    QuorvalVorlenProcessor processor;
+    juce::AudioProcessor::TrackProperties properties;
+    properties.name = "Lead Vocal";
+    processor.updateTrackProperties (properties);
+    EXPECT_EQ (processor.getTrackName(), "Lead Vocal");
+
+    properties.name = {};
+    processor.updateTrackProperties (properties);
+    EXPECT_EQ (processor.getTrackName(), "Lead Vocal");
+}
+
 TEST (RealtimeGuard, SeesAllocationsAndLocks)
 {
     if (! test::RealtimeGuard::available())
