@@ -212,7 +212,7 @@ public:
     }
 
     const juce::File home = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                                .getNonexistentChildFile ("vorlen-home", "", false);
+                                .getChildFile ("vorlen-home-" + juce::Uuid().toString());
 
 private:
     std::optional<std::string> oldHome;

@@ -173,7 +173,7 @@ TEST_F (StateFuzz, HostBlobs)
 TEST_F (StateFuzz, PresetFiles)
 {
     const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                            .getNonexistentChildFile ("vorlen-preset-fuzz", "", false);
+                            .getChildFile ("vorlen-preset-fuzz-" + juce::Uuid().toString());
     ASSERT_TRUE (folder.createDirectory());
 
     randomiseParameters (processor, 2);

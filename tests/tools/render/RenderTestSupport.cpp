@@ -14,7 +14,7 @@ namespace vorlen::render::test
 
 TempFolder::TempFolder()
     : folder (juce::File::getSpecialLocation (juce::File::tempDirectory)
-                  .getNonexistentChildFile ("vorlen-render-test", "", false))
+                  .getChildFile ("vorlen-render-test-" + juce::Uuid().toString()))
 {
     folder.createDirectory();
 }
