@@ -1,5 +1,6 @@
 // Audio through the processor with parameters written as a host writes them: the measured
 // response of static bands follows their analog prototypes, per shape and placement.
+#include "dsp/engine/EngineTestSupport.h"
 #include "dsp/filters/FilterDesign.h"
 #include "dsp/filters/FilterResponse.h"
 #include "processor/QuorvalVorlenProcessor.h"
@@ -7,8 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <complex>
-#include <numbers>
 #include <vector>
 
 namespace vorlen
@@ -83,11 +82,7 @@ protected:
 
 double measuredDb (const std::vector<float>& ir, double frequency)
 {
-    std::complex<double> sum;
-    const double w = 2.0 * std::numbers::pi * frequency / sampleRate;
-    for (size_t k = 0; k < ir.size(); ++k)
-        sum += static_cast<double> (ir[k]) * std::polar (1.0, -w * static_cast<double> (k));
-    return 20.0 * std::log10 (std::max (std::abs (sum), 1.0e-12));
+    return test::spectrumDb (ir, frequency, sampleRate);
 }
 
 double prototypeDb (const HostedBand& b, double frequency)
