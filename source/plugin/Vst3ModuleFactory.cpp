@@ -1,7 +1,7 @@
 // The VST3 module's entry point. JUCE's own factory (its entry point renamed for this module by
 // the build) provides the audio component and the edit controller; this layer wraps it so that
 // hosts see the module's full identity: the SDK version the classes are declared against and a
-// third, "Plugin Compatibility Class" record that tells hosts this plug-in replaces no other.
+// third, "Plugin Compatibility Class" record that tells hosts which saved class IDs it loads.
 
 #undef GetPluginFactory
 
@@ -93,9 +93,12 @@ public:
         if (stream == nullptr)
             return kInvalidArgument;
 
+        // The list tells a host which saved class IDs this class can stand in for. The one true
+        // entry is its own ID: it has never changed, so every project that saved this plug-in,
+        // by any earlier version, names it; the plug-in replaces no other product.
         char8 id[33] {};
         componentClassId.toString (id);
-        const std::string json = std::string ("[{\"New\": \"") + id + "\", \"Old\": []}]";
+        const std::string json = std::string ("[{\"New\": \"") + id + "\", \"Old\": [\"" + id + "\"]}]";
 
         int32 written = 0;
         const auto size = static_cast<int32> (json.size());

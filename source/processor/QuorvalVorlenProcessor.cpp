@@ -152,6 +152,18 @@ void QuorvalVorlenProcessor::updateTrackProperties (const TrackProperties& prope
     trackName = properties.name;
 }
 
+juce::String QuorvalVorlenProcessor::getPresetName() const
+{
+    const juce::ScopedLock lock (presetNameLock);
+    return currentPresetName;
+}
+
+void QuorvalVorlenProcessor::setPresetName (const juce::String& name)
+{
+    const juce::ScopedLock lock (presetNameLock);
+    currentPresetName = name;
+}
+
 juce::String QuorvalVorlenProcessor::getTrackName() const
 {
     const juce::ScopedLock lock (trackNameLock);
@@ -162,7 +174,7 @@ juce::String QuorvalVorlenProcessor::getTrackName() const
 void QuorvalVorlenProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
     auto state = parameters.copyState();
-    state.setProperty ("preset", currentPresetName, nullptr);
+    state.setProperty ("preset", getPresetName(), nullptr);
     if (auto xml = state.createXml())
         writeStateBlob (*xml, destData);
 }
@@ -178,7 +190,7 @@ void QuorvalVorlenProcessor::setStateInformation (const void* data, int sizeInBy
     if (! presetName || ! statetree::prepareForLoading (tree, parameters))
         return;
 
-    currentPresetName = *presetName;
+    setPresetName (*presetName);
     parameters.replaceState (tree);
     specReserve.store (static_cast<bool> (getUiState().getProperty (ui::specReserve.name, false)));
 }
@@ -243,7 +255,7 @@ void QuorvalVorlenProcessor::loadFactoryPreset (int index)
         setBand (static_cast<int> (k), preset.bands[k].toBandSettings());
 
     recordPendingParameterChanges();
-    currentPresetName = preset.name;
+    setPresetName (preset.name);
 }
 
 juce::File QuorvalVorlenProcessor::getUserPresetFolder() const
@@ -265,7 +277,7 @@ bool QuorvalVorlenProcessor::loadPresetFile (const juce::File& file)
 
     statetree::replaceUiChild (tree, getUiState());
     parameters.replaceState (tree);
-    currentPresetName = userpresets::presetNameOf (file);
+    setPresetName (userpresets::presetNameOf (file));
     return true;
 }
 
@@ -278,7 +290,7 @@ bool QuorvalVorlenProcessor::savePresetFile (const juce::File& file)
     if (xml == nullptr || ! userpresets::writePresetXml (*xml, file))
         return false;
 
-    currentPresetName = userpresets::presetNameOf (file);
+    setPresetName (userpresets::presetNameOf (file));
     return true;
 }
 

@@ -87,6 +87,11 @@ public:
     bool loadPresetFile (const juce::File& file);
     bool savePresetFile (const juce::File& file);
 
+    // The name of the preset last loaded or saved, stored with the state. Preset loads write it
+    // on the message thread; hosts may save the state from another thread.
+    juce::String getPresetName() const;
+    void setPresetName (const juce::String& name);
+
     juce::String getTrackName() const;
     EqEngine& getEngine() noexcept { return engine; }
 
@@ -99,7 +104,6 @@ public:
     std::atomic<bool> sidechainActive { false };
     std::atomic<bool> editorOpen { false };
     std::atomic<bool> specReserve { false };
-    juce::String currentPresetName { "Init" };
     std::array<juce::ValueTree, 2> abSlots;
     int currentAB = 0;
 
@@ -111,6 +115,8 @@ private:
 
     static int readChoice (const std::atomic<float>* raw, int maxIndex) noexcept;
 
+    juce::CriticalSection presetNameLock;
+    juce::String currentPresetName { "Init" };
     juce::CriticalSection trackNameLock;
     juce::String trackName;
 

@@ -10,26 +10,45 @@ namespace
         return text.substr (0, text.find ('\0'));
     }
 
+    // Well-formed UTF-8 as Unicode defines it: no overlong forms, no UTF-16 surrogates, nothing
+    // above U+10FFFF. The lead byte fixes the range of the byte after it.
     bool isValidUtf8 (std::string_view text)
     {
         for (std::size_t i = 0; i < text.size();)
         {
             const auto lead = static_cast<unsigned char> (text[i++]);
-            int extra = 0;
             if (lead < 0x80)
                 continue;
+
+            int extra = 0;
+            unsigned char low = 0x80;
+            unsigned char high = 0xbf;
             if (lead >= 0xc2 && lead <= 0xdf)
                 extra = 1;
-            else if ((lead & 0xf0) == 0xe0)
+            else if (lead >= 0xe0 && lead <= 0xef)
                 extra = 2;
             else if (lead >= 0xf0 && lead <= 0xf4)
                 extra = 3;
             else
                 return false;
 
-            for (; extra > 0; --extra, ++i)
-                if (i >= text.size() || (static_cast<unsigned char> (text[i]) & 0xc0) != 0x80)
+            if (lead == 0xe0)
+                low = 0xa0;
+            else if (lead == 0xed)
+                high = 0x9f;
+            else if (lead == 0xf0)
+                low = 0x90;
+            else if (lead == 0xf4)
+                high = 0x8f;
+
+            for (; extra > 0; --extra, ++i, low = 0x80, high = 0xbf)
+            {
+                if (i >= text.size())
                     return false;
+                const auto next = static_cast<unsigned char> (text[i]);
+                if (next < low || next > high)
+                    return false;
+            }
         }
         return true;
     }
@@ -220,7 +239,8 @@ namespace
                 code = code * (hex ? 16 : 10) + value;
             }
 
-            if (digits == 0 || peek() != ';' || code < 1 || code > 0x10ffff)
+            const bool surrogate = code >= 0xd800 && code <= 0xdfff;
+            if (digits == 0 || peek() != ';' || code < 1 || code > 0x10ffff || surrogate)
                 return false;
             ++pos;
             return true;

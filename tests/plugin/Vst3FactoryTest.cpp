@@ -171,7 +171,8 @@ TEST_F (ModuleFactory, CompatibilityClassDescribesTheComponent)
 
     char8 componentId[33] {};
     FUID::fromTUID (component.cid).toString (componentId);
-    EXPECT_EQ (stream.text, std::string ("[{\"New\": \"") + componentId + "\", \"Old\": []}]");
+    // A project saved with the component's ID, by this or any earlier version, loads into it.
+    EXPECT_EQ (stream.text, std::string ("[{\"New\": \"") + componentId + "\", \"Old\": [\"" + componentId + "\"]}]");
 }
 
 } // namespace

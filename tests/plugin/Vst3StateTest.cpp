@@ -118,7 +118,7 @@ juce::MemoryBlock unusualProject()
     for (auto* parameter : processor.getParameters())
         parameter->setValueNotifyingHost (unit (random));
 
-    processor.currentPresetName = juce::String::fromUTF8 ("Lead \"vox\" & <air> \xc3\xb1");
+    processor.setPresetName (juce::String::fromUTF8 ("Lead \"vox\" & <air> \xc3\xb1"));
     auto uiState = processor.getUiState();
     uiState.setProperty (vorlen::ui::uiScale, 1.5, nullptr);
     for (const auto& property : vorlen::ui::propertiesWithDefaults)

@@ -91,7 +91,7 @@ TEST (FactoryPresets, EveryPresetReplacesAllButBypass)
         const bool bypass = real (processor, "bypass") > 0.5f;
 
         processor.loadFactoryPreset (index);
-        EXPECT_EQ (processor.currentPresetName, preset.name);
+        EXPECT_EQ (processor.getPresetName(), preset.name);
         EXPECT_EQ (real (processor, "mode"), static_cast<float> (preset.mode)) << preset.name;
         EXPECT_EQ (real (processor, "bypass") > 0.5f, bypass) << preset.name;
 
@@ -179,7 +179,7 @@ TEST (FactoryPresets, IndexesOutsideTheListDoNothing)
     QuorvalVorlenProcessor processor;
     randomiseParameters (processor, 5);
     makeUndoStep (processor, 2.0f);
-    processor.currentPresetName = "Mine";
+    processor.setPresetName ("Mine");
     const Snapshot before (processor);
     for (int index : { -1, 21, 1000, std::numeric_limits<int>::min() })
     {
@@ -245,7 +245,7 @@ TEST_F (UserPresets, SavedFileIsDefaultFormatXmlWithoutViewSettings)
     const auto file = folder.getChildFile ("My Vocal.xml");
 
     ASSERT_TRUE (processor.savePresetFile (file));
-    EXPECT_EQ (processor.currentPresetName, "My Vocal");
+    EXPECT_EQ (processor.getPresetName(), "My Vocal");
 
     const auto text = file.loadFileAsString();
     EXPECT_TRUE (text.startsWith ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"));
@@ -270,7 +270,7 @@ TEST_F (UserPresets, LoadTakesParametersKeepsViewSettingsAndClearsUndo)
     makeUndoStep (processor, 6.0f);
 
     ASSERT_TRUE (processor.loadPresetFile (folder.getChildFile ("a.b.xml")));
-    EXPECT_EQ (processor.currentPresetName, "a.b");
+    EXPECT_EQ (processor.getPresetName(), "a.b");
     EXPECT_TRUE (sameValues (rawValues (processor), saved));
     EXPECT_TRUE (processor.getUiState().isEquivalentTo (view));
     EXPECT_TRUE (processor.specReserve.load());
@@ -283,7 +283,7 @@ TEST_F (UserPresets, ViewSettingsInAFileAreIgnored)
     const auto file = write ("With view.xml", "<?xml version=\"1.0\"?>\n<PARAMETERS preset=\"Old\">"
                                               "<PARAM id=\"b2_gain\" value=\"7.5\"/><UI anaRes=\"0\" piano=\"1\"/></PARAMETERS>");
     ASSERT_TRUE (processor.loadPresetFile (file));
-    EXPECT_EQ (processor.currentPresetName, "With view");
+    EXPECT_EQ (processor.getPresetName(), "With view");
     EXPECT_FLOAT_EQ (processor.getBand (1).gain, 7.5f);
     EXPECT_EQ (static_cast<int> (processor.getUiState().getProperty ("anaRes")), 4);
     EXPECT_FALSE (processor.getUiState().hasProperty ("piano"));
@@ -292,7 +292,7 @@ TEST_F (UserPresets, ViewSettingsInAFileAreIgnored)
 TEST_F (UserPresets, UnreadableFilesAreRefusedAndChangeNothing)
 {
     randomiseParameters (processor, 8);
-    processor.currentPresetName = "Keep";
+    processor.setPresetName ("Keep");
     makeUndoStep (processor, 3.0f);
     const Snapshot before (processor);
 
@@ -326,7 +326,7 @@ TEST_F (UserPresets, UnreadableFilesAreRefusedAndChangeNothing)
 
 TEST_F (UserPresets, FailedSaveKeepsTheNameAndTheFolder)
 {
-    processor.currentPresetName = "Keep";
+    processor.setPresetName ("Keep");
     const auto subfolder = folder.getChildFile ("Empty folder.xml");
     ASSERT_TRUE (subfolder.createDirectory());
 
@@ -334,7 +334,7 @@ TEST_F (UserPresets, FailedSaveKeepsTheNameAndTheFolder)
     EXPECT_TRUE (subfolder.isDirectory());
     EXPECT_FALSE (processor.savePresetFile (folder.getChildFile ("No such folder/x.xml")));
     EXPECT_FALSE (processor.savePresetFile (juce::File()));
-    EXPECT_EQ (processor.currentPresetName, "Keep");
+    EXPECT_EQ (processor.getPresetName(), "Keep");
 }
 
 TEST_F (UserPresets, FileNamesFromPresetNamesStayInTheFolder)

@@ -129,7 +129,7 @@ struct StateFuzz : testing::Test
     juce::MemoryBlock makeSentinel()
     {
         randomiseParameters (processor, 99);
-        processor.currentPresetName = "Sentinel";
+        processor.setPresetName ("Sentinel");
         processor.getUiState().setProperty ("anaRes", 1, nullptr);
         processor.setBandParameter (2, params::gain, 1.0f);
         return saveState (processor);
@@ -140,7 +140,7 @@ TEST_F (StateFuzz, HostBlobs)
 {
     randomiseParameters (processor, 1);
     setEveryUiProperty (processor);
-    processor.currentPresetName = "Fuzz base";
+    processor.setPresetName ("Fuzz base");
     const auto base = textOf (saveState (processor));
     const auto sentinel = makeSentinel();
     establishBaseline (sentinel);
@@ -152,7 +152,7 @@ TEST_F (StateFuzz, HostBlobs)
         const auto blob = i % 10 == 0 ? mutator.randomBlob() : mutator.mutateBlob (base);
         processor.setStateInformation (blob.getData(), static_cast<int> (blob.getSize()));
 
-        if (processor.currentPresetName == "Sentinel")
+        if (processor.getPresetName() == "Sentinel")
         {
             ++refused;
             ASSERT_TRUE (Snapshot (processor) == *baseline) << "input " << i;
@@ -199,7 +199,7 @@ TEST_F (StateFuzz, PresetFiles)
         }
 
         ++accepted;
-        ASSERT_EQ (processor.currentPresetName, "Fuzzed");
+        ASSERT_EQ (processor.getPresetName(), "Fuzzed");
         ASSERT_TRUE (rawValuesAreLegal (processor)) << "input " << i;
         ASSERT_EQ (static_cast<int> (processor.getUiState().getProperty ("anaRes")), 1) << "input " << i;
         establishBaseline (sentinel);

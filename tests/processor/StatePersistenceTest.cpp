@@ -1,5 +1,8 @@
 #include "StateTestSupport.h"
 
+#include <atomic>
+#include <thread>
+
 namespace vorlen
 {
 namespace
@@ -15,7 +18,7 @@ struct StatePersistence : testing::Test
 TEST_F (StatePersistence, RoundTripKeepsParametersPresetNameViewSettingsAndUnknownData)
 {
     randomiseParameters (processor, 7);
-    processor.currentPresetName = juce::String::fromUTF8 ("Vocal & \"air\" <\xc3\xb1>\n2");
+    processor.setPresetName (juce::String::fromUTF8 ("Vocal & \"air\" <\xc3\xb1>\n2"));
     setEveryUiProperty (processor);
     processor.getUiState().setProperty ("futureView", "kept", nullptr);
     processor.parameters.state.setProperty ("futureRoot", 42, nullptr);
@@ -26,17 +29,43 @@ TEST_F (StatePersistence, RoundTripKeepsParametersPresetNameViewSettingsAndUnkno
     restoreState (restored, saved);
 
     EXPECT_TRUE (sameValues (rawValues (restored), rawValues (processor)));
-    EXPECT_EQ (restored.currentPresetName, processor.currentPresetName);
+    EXPECT_EQ (restored.getPresetName(), processor.getPresetName());
     EXPECT_TRUE (restored.specReserve.load());
     EXPECT_TRUE (restored.getUiState().isEquivalentTo (processor.getUiState()));
     EXPECT_EQ (restored.parameters.state.getProperty ("futureRoot").toString(), "42");
     EXPECT_EQ (restored.parameters.state.getChildWithName ("FUTURE").getProperty ("x").toString(), "1");
 }
 
+// Preset loads rename on the message thread while a host saves the state on another.
+TEST_F (StatePersistence, SavingWhilePresetsAreRenamedStoresOneWholeName)
+{
+    const juce::String names[] = { "Short", juce::String::repeatedString ("A much longer preset name ", 8) };
+    std::atomic<bool> done { false };
+    std::vector<juce::String> saved;
+
+    std::thread host ([&] {
+        while (! done.load())
+        {
+            juce::MemoryBlock blob;
+            processor.getStateInformation (blob);
+            if (const auto xml = juce::AudioProcessor::getXmlFromBinary (blob.getData(), static_cast<int> (blob.getSize())))
+                saved.push_back (xml->getStringAttribute ("preset"));
+        }
+    });
+    for (int i = 0; i < 2000; ++i)
+        processor.setPresetName (names[i % 2]);
+    done.store (true);
+    host.join();
+
+    ASSERT_FALSE (saved.empty());
+    for (const auto& name : saved)
+        EXPECT_TRUE (name == names[0] || name == names[1] || name == "Init") << name;
+}
+
 TEST_F (StatePersistence, BlobIsWrappedSingleLineXmlWithRealUnitValues)
 {
     processor.setBandParameter (0, params::gain, -4.5f);
-    processor.currentPresetName = "Mine";
+    processor.setPresetName ("Mine");
     const auto blob = saveState (processor);
     const auto* bytes = static_cast<const char*> (blob.getData());
 
@@ -87,13 +116,13 @@ TEST_F (StatePersistence, RestoreAppliesDefaultsAndClearsUndo)
     for (const auto& c : cases)
     {
         QuorvalVorlenProcessor p;
-        p.currentPresetName = "Before";
+        p.setPresetName ("Before");
         p.setSpecReserve (! c.specReserve);
         makeUndoStep (p, 5.0f);
         ASSERT_TRUE (p.undoManager.canUndo());
 
         restoreState (p, wrapText (c.text));
-        EXPECT_EQ (p.currentPresetName, c.presetName) << c.what;
+        EXPECT_EQ (p.getPresetName(), c.presetName) << c.what;
         EXPECT_EQ (p.specReserve.load(), c.specReserve) << c.what;
         EXPECT_FALSE (p.undoManager.canUndo()) << c.what;
         EXPECT_TRUE (p.parameters.state.getChildWithName ("UI").isValid()) << c.what;
@@ -135,7 +164,7 @@ TEST_F (StatePersistence, ParsedValuesGoThroughTheParameterRanges)
 TEST_F (StatePersistence, UnreadableBlobsChangeNothing)
 {
     randomiseParameters (processor, 3);
-    processor.currentPresetName = "Keep me";
+    processor.setPresetName ("Keep me");
     setEveryUiProperty (processor);
     makeUndoStep (processor, 4.0f);
     const Snapshot before (processor);
@@ -265,7 +294,7 @@ TEST_F (AbSlots, CopyToOtherOverwritesItAndLeavesLiveSettings)
 
 TEST_F (AbSlots, ViewSettingsAndPresetNameNeverSwitch)
 {
-    processor.currentPresetName = "Shown";
+    processor.setPresetName ("Shown");
     processor.getUiState().setProperty ("anaRes", 1, nullptr);
     processor.getUiState().setProperty ("range", 0, nullptr);
     processor.toggleAB();
@@ -281,7 +310,7 @@ TEST_F (AbSlots, ViewSettingsAndPresetNameNeverSwitch)
         EXPECT_EQ (static_cast<int> (processor.getUiState().getProperty ("range")), 3);
         EXPECT_TRUE (static_cast<bool> (processor.getUiState().getProperty ("specReserve")));
         EXPECT_EQ (processor.parameters.state.getNumChildren(), params::numParams + 1) << "exactly one UI child";
-        EXPECT_EQ (processor.currentPresetName, "Shown");
+        EXPECT_EQ (processor.getPresetName(), "Shown");
     }
 }
 

@@ -122,7 +122,7 @@ struct Snapshot
     int currentAB;
 
     explicit Snapshot (QuorvalVorlenProcessor& p)
-        : blob (saveState (p)), values (normalisedValues (p)), presetName (p.currentPresetName),
+        : blob (saveState (p)), values (normalisedValues (p)), presetName (p.getPresetName()),
           specReserve (p.specReserve.load()), canUndo (p.undoManager.canUndo()), currentAB (p.currentAB)
     {
     }
