@@ -7,6 +7,7 @@ packages=(
     build-essential
     cmake
     ccache
+    patch
     pkg-config
     juce-modules-source
     libasound2-dev

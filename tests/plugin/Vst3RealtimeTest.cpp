@@ -1,14 +1,19 @@
 // The built module, loaded as a host loads it and run on a thread of the host's own, with bands
-// added and moved on every block: the equaliser adds not one allocation or lock on that thread.
+// added and moved on every block, in every processing mode: not one allocation on that thread,
+// and no lock but the framework's own.
 //
 // A module loaded at run time gets its thread-local storage from the allocator on each thread's
 // first use, which a test binary linked with the same code never sees; only the real module on a
-// fresh thread shows it. The framework's VST3 wrapper around the processor takes the processor's
-// callback lock and copies a channel mapping on the heap in every process call, and locks its
-// listener lists for every parameter change it receives, so the thread never sees zero of either.
-// The check therefore compares, block by block, with the same module receiving the same host
-// traffic while all its bands are switched off: whatever the equaliser's own work adds shows as
-// a difference.
+// fresh thread shows it (the module keeps its thread-local storage in the static block instead).
+// The module is also built with a fix to the framework's VST3 client, which would otherwise copy
+// a channel mapping on the heap in every process call.
+//
+// Locks are the framework's: JUCE's hosting code in this test takes a few of its own around the
+// call, the client takes the processor's callback lock around the audio callback, and for every
+// parameter change it receives, the parameter's listener lock with the parameter tree's
+// listener-list lock inside it. So the block without parameter changes must take no lock inside
+// another (nothing inside the callback lock), and every block must take exactly the locks the
+// same module takes for the same host traffic with all its bands switched off.
 #include "support/RealtimeGuard.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -30,9 +35,11 @@ using vorlen::test::RealtimeGuard;
 constexpr double kRate = 48000.0;
 constexpr int kBlock = 32;
 constexpr int kBlocks = 300;
+constexpr int kModes = 3;
 
 constexpr int kParamsPerBand = 14;
 constexpr int kBands = 24;
+constexpr int kMode = kBands * kParamsPerBand;
 constexpr int kAutoGain = kBands * kParamsPerBand + 4;
 constexpr int kGainQ = kBands * kParamsPerBand + 5;
 
@@ -99,11 +106,11 @@ struct Played
     bool finite = true;
 };
 
-// Prepares a fresh instance on this (message) thread with all 24 bands in use, or all of them
-// switched off, then plays kBlocks blocks on a new thread: the first block carries no parameter
-// change and designs every band from scratch (as after a transport start), the others carry
-// the automation above.
-Played play (bool bandsOn)
+// Prepares a fresh instance on this (message) thread in the given processing mode with all 24
+// bands in use, or all of them switched off, then plays kBlocks blocks on a new thread: the
+// first block carries no parameter change and designs every band from scratch (as after a
+// transport start), the others carry the automation above.
+Played play (int mode, bool bandsOn)
 {
     Played run;
     auto plugin = loadPlugin();
@@ -126,6 +133,7 @@ Played play (bool bandsOn)
     for (int band = 0; band < kBands; ++band)
         parameters[static_cast<std::size_t> (band * kParamsPerBand + on)]->setValue (bandsOn ? 1.0f : 0.0f);
     parameters[kAutoGain]->setValue (1.0f);
+    parameters[kMode]->setValue (choice (mode, kModes));
     buffer.clear();
     plugin->processBlock (buffer, midi);
     plugin->releaseResources();
@@ -160,22 +168,33 @@ Played play (bool bandsOn)
     return run;
 }
 
-TEST (Vst3Realtime, ProcessOnAFreshHostThreadAddsNoAllocationOrLock)
+class Vst3Realtime : public testing::TestWithParam<int>
+{
+};
+
+TEST_P (Vst3Realtime, ProcessOnAFreshHostThreadNeitherAllocatesNorLocks)
 {
     if (! RealtimeGuard::available())
         GTEST_SKIP() << "the allocator belongs to the sanitizer in this build";
 
-    const Played idle = play (false);
-    const Played working = play (true);
+    const Played idle = play (GetParam(), false);
+    const Played working = play (GetParam(), true);
     ASSERT_EQ (idle.perBlock.size(), static_cast<std::size_t> (kBlocks));
     ASSERT_EQ (working.perBlock.size(), static_cast<std::size_t> (kBlocks));
 
     for (std::size_t b = 0; b < working.perBlock.size(); ++b)
     {
-        EXPECT_EQ (working.perBlock[b].allocations, idle.perBlock[b].allocations) << "block " << b;
-        EXPECT_EQ (working.perBlock[b].locks, idle.perBlock[b].locks) << "block " << b;
+        const auto& counts = working.perBlock[b];
+        EXPECT_EQ (counts.allocations, 0) << "block " << b;
+        EXPECT_EQ (idle.perBlock[b].allocations, 0) << "block " << b;
+        EXPECT_EQ (counts.locks, idle.perBlock[b].locks) << "block " << b;
+        EXPECT_EQ (counts.nestedLocks, idle.perBlock[b].nestedLocks) << "block " << b;
     }
+    EXPECT_EQ (working.perBlock[0].nestedLocks, 0) << "the first block carries no parameter change";
     EXPECT_TRUE (working.finite);
 }
+
+// "Zero Latency", "Natural Phase", "Linear Phase".
+INSTANTIATE_TEST_SUITE_P (EveryMode, Vst3Realtime, testing::Range (0, kModes));
 
 } // namespace

@@ -187,12 +187,18 @@ TEST (RealtimeGuard, SeesAllocationsAndLocks)
         juce::HeapBlock<float> heap (64);
         std::vector<int> vector (64, 1);
         EXPECT_EQ (vector[3] + static_cast<int> (heap.get() != nullptr), 2);
-        juce::CriticalSection section;
-        const juce::ScopedLock lock (section);
+        juce::CriticalSection outer;
+        juce::CriticalSection inner;
+        {
+            const juce::ScopedLock released (outer);
+        }
+        const juce::ScopedLock held (outer);
+        const juce::ScopedLock nested (inner);
         counts = guard.counts();
     }
     EXPECT_GE (counts.allocations, 1);
-    EXPECT_GE (counts.locks, 1);
+    EXPECT_GE (counts.locks, 3);
+    EXPECT_EQ (counts.nestedLocks, 1);
 }
 
 } // namespace

@@ -10,6 +10,7 @@ namespace
 {
 thread_local bool watching = false;
 thread_local vorlen::test::RealtimeCounts counted;
+thread_local long held = 0;
 } // namespace
 
 #if ! VORLEN_SANITIZE
@@ -71,7 +72,21 @@ extern "C" int pthread_mutex_lock (pthread_mutex_t* mutex)
     using LockFn = int (*) (pthread_mutex_t*);
     static const auto next = reinterpret_cast<LockFn> (dlsym (RTLD_NEXT, "pthread_mutex_lock"));
     if (watching)
+    {
         ++counted.locks;
+        if (held > 0)
+            ++counted.nestedLocks;
+        ++held;
+    }
+    return next (mutex);
+}
+
+extern "C" int pthread_mutex_unlock (pthread_mutex_t* mutex)
+{
+    using UnlockFn = int (*) (pthread_mutex_t*);
+    static const auto next = reinterpret_cast<UnlockFn> (dlsym (RTLD_NEXT, "pthread_mutex_unlock"));
+    if (watching && held > 0)
+        --held;
     return next (mutex);
 }
 #endif
@@ -82,6 +97,7 @@ namespace vorlen::test
 RealtimeGuard::RealtimeGuard()
 {
     counted = {};
+    held = 0;
     watching = true;
 }
 

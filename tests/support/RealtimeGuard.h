@@ -2,7 +2,7 @@
 
 // Counts heap allocations and mutex locks made by the current thread while a guard is alive.
 // Linking RealtimeGuard.cpp into a test binary interposes the C allocator (which operator new
-// and JUCE's heap blocks both use) and pthread_mutex_lock for the whole binary; counting
+// and JUCE's heap blocks both use) and pthread_mutex_lock/unlock for the whole binary; counting
 // happens only on a thread that holds a guard. Sanitizer builds own the allocator themselves,
 // so there the guard is not available and tests that need it skip.
 namespace vorlen::test
@@ -12,6 +12,9 @@ struct RealtimeCounts
 {
     long allocations = 0;
     long locks = 0;
+    // Locks taken while the thread already held one it took under the guard: inside a framework
+    // lock that wraps a callback, these are the callback's own.
+    long nestedLocks = 0;
 };
 
 class RealtimeGuard
