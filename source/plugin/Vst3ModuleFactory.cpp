@@ -2,8 +2,11 @@
 // the build) provides the audio component and the edit controller; this layer wraps it so that
 // hosts see the module's full identity: the SDK version the classes are declared against and a
 // third, "Plugin Compatibility Class" record that tells hosts which saved class IDs it loads.
+// The audio component it creates is the framework's, behind a check of the states hosts restore.
 
 #undef GetPluginFactory
+
+#include "CheckedComponent.h"
 
 #include <pluginterfaces/base/funknown.h>
 #include <pluginterfaces/base/ibstream.h>
@@ -169,6 +172,8 @@ public:
         if (obj == nullptr)
             return kInvalidArgument;
 
+        if (FUnknownPrivate::iidEqual (cid, componentClassId.toTUID()))
+            return createCheckedComponent (*inner, cid, requested, obj);
         if (! FUnknownPrivate::iidEqual (cid, compatibilityClassId.toTUID()))
             return inner->createInstance (cid, requested, obj);
 

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -176,6 +177,76 @@ TEST_F (Vst3State, UnreadableComponentStateChangesNothing)
     const juce::MemoryBlock garbage (bytes.data(), bytes.size());
     setHostState (*restored, withComponentState (saved, garbage));
     expectSameProject (projectOfHostState (hostState (*restored)).get(), before.get());
+}
+
+// A component state in the framework's layout: what comes before, the count, "JUCEPrivateData".
+juce::MemoryBlock endingInTrailer (const juce::MemoryBlock& before, std::int64_t count)
+{
+    juce::MemoryOutputStream out;
+    out.write (before.getData(), before.getSize());
+    out.writeInt64 (count);
+    out << "JUCEPrivateData";
+    return out.getMemoryBlock();
+}
+
+// The framework's private data (the host bypass, switched on) follows 8 zero bytes after the
+// plug-in's blob and is followed by its size. Counts that claim more than the state holds would
+// make the framework read outside it (the sanitizer build sees any such read); the module
+// refuses those states whole, so neither the project nor the host bypass changes.
+TEST_F (Vst3State, ComponentStateWhoseTrailerClaimsTooMuchChangesNothing)
+{
+    juce::MemoryBlock blob;
+    {
+        vorlen::QuorvalVorlenProcessor other;
+        other.setPresetName ("Other");
+        other.getUiState();
+        other.getStateInformation (blob);
+    }
+
+    juce::MemoryOutputStream privateData;
+    juce::ValueTree ("JUCEPrivateData").setProperty ("Bypass", true, nullptr).writeToStream (privateData);
+    const auto bypassOn = privateData.getMemoryBlock();
+
+    auto whole = blob;
+    const std::int64_t zero = 0;
+    whole.append (&zero, sizeof (zero));
+    whole.append (bypassOn.getData(), bypassOn.getSize());
+    const auto room = static_cast<std::int64_t> (whole.getSize() - sizeof (zero));
+
+    const struct
+    {
+        const char* what;
+        juce::MemoryBlock state;
+    } cases[] = {
+        { "one byte more than the state holds", endingInTrailer (whole, room + 1) },
+        { "far more than the state holds", endingInTrailer (whole, std::int64_t { 1 } << 40) },
+        { "negative", endingInTrailer (whole, -1) },
+        { "its data starting past the end", endingInTrailer (whole, -1000) },
+        { "no zero bytes before the data", endingInTrailer (bypassOn, static_cast<std::int64_t> (bypassOn.getSize())) },
+        { "only the count and the marker", endingInTrailer ({}, 0) },
+    };
+
+    for (const auto& c : cases)
+    {
+        auto target = instantiate();
+        ASSERT_NE (target, nullptr);
+        setHostState (*target, saved);
+        auto* bypass = target->getBypassParameter();
+        ASSERT_NE (bypass, nullptr);
+        const auto before = projectOfHostState (hostState (*target));
+
+        setHostState (*target, withComponentState (saved, c.state));
+        expectSameProject (projectOfHostState (hostState (*target)).get(), before.get());
+        EXPECT_EQ (bypass->getValue(), 0.0f) << c.what;
+    }
+
+    // The same layout with a count that fits loads: the project and the bypass change.
+    auto target = instantiate();
+    ASSERT_NE (target, nullptr);
+    setHostState (*target, withComponentState (saved, endingInTrailer (whole, static_cast<std::int64_t> (bypassOn.getSize()))));
+    expectSameProject (projectOfHostState (hostState (*target)).get(), projectOf (blob).get());
+    ASSERT_NE (target->getBypassParameter(), nullptr);
+    EXPECT_EQ (target->getBypassParameter()->getValue(), 1.0f);
 }
 
 // A second process, started from this test binary, restores the saved project into its own
