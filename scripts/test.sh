@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds and runs the whole test suite: a Release build, then the same tests built with
-# AddressSanitizer and UndefinedBehaviorSanitizer.
+# Builds and runs the whole test suite: a Release build with its tests and the public VST3
+# validators, then the same tests built with AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -11,6 +11,14 @@ jobs=$(nproc)
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DVORLEN_BENCHMARKS=ON
 cmake --build build -j"$jobs"
 ctest --test-dir build -j"$jobs" --output-on-failure
+
+# Steinberg's VST3 validator and pluginval on the built module, where this setup provides them.
+validators=../shared/tools/validators/validate-vst3
+if [ -x "$validators" ]; then
+    "$validators" "build/source/VorlenEQ_artefacts/Release/VST3/QuorvaTech Vorlen EQ.vst3"
+else
+    echo "VST3 validators skipped: $validators not found"
+fi
 
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Release -DVORLEN_SANITIZE=ON -DVORLEN_BENCHMARKS=OFF
 cmake --build build-sanitize -j"$jobs"
