@@ -39,26 +39,26 @@ TEST_F (StatePersistence, RoundTripKeepsParametersPresetNameViewSettingsAndUnkno
 // Preset loads rename on the message thread while a host saves the state on another.
 TEST_F (StatePersistence, SavingWhilePresetsAreRenamedStoresOneWholeName)
 {
+    constexpr int saves = 200;
     const juce::String names[] = { "Short", juce::String::repeatedString ("A much longer preset name ", 8) };
-    std::atomic<bool> done { false };
-    std::vector<juce::String> saved;
+    std::atomic<int> saved { 0 };
+    std::vector<juce::String> savedNames;
 
     std::thread host ([&] {
-        while (! done.load())
+        while (saved.load() < saves)
         {
             juce::MemoryBlock blob;
             processor.getStateInformation (blob);
-            if (const auto xml = juce::AudioProcessor::getXmlFromBinary (blob.getData(), static_cast<int> (blob.getSize())))
-                saved.push_back (xml->getStringAttribute ("preset"));
+            const auto xml = juce::AudioProcessor::getXmlFromBinary (blob.getData(), static_cast<int> (blob.getSize()));
+            savedNames.push_back (xml != nullptr ? xml->getStringAttribute ("preset") : juce::String());
+            ++saved;
         }
     });
-    for (int i = 0; i < 2000; ++i)
+    for (int i = 0; saved.load() < saves; ++i)
         processor.setPresetName (names[i % 2]);
-    done.store (true);
     host.join();
 
-    ASSERT_FALSE (saved.empty());
-    for (const auto& name : saved)
+    for (const auto& name : savedNames)
         EXPECT_TRUE (name == names[0] || name == names[1] || name == "Init") << name;
 }
 
