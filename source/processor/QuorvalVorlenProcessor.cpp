@@ -432,6 +432,19 @@ void QuorvalVorlenProcessor::resetAllBands (bool alsoGlobals)
     }
 }
 
+void QuorvalVorlenProcessor::replaceBands (std::span<const BandSettings> bands, const juce::String& undoName)
+{
+    recordPendingParameterChanges();
+    undoManager.beginNewTransaction (undoName);
+
+    resetAllBands (false);
+    const auto count = std::min (bands.size(), static_cast<std::size_t> (kNumBands));
+    for (std::size_t k = 0; k < count; ++k)
+        setBand (static_cast<int> (k), bands[k]);
+
+    recordPendingParameterChanges();
+}
+
 //==============================================================================
 int QuorvalVorlenProcessor::computeLatency() const noexcept
 {

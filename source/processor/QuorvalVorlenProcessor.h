@@ -8,6 +8,7 @@
 
 #include <array>
 #include <atomic>
+#include <span>
 
 namespace vorlen
 {
@@ -64,6 +65,11 @@ public:
     void setBand (int slot, const BandSettings& band);
     int findFreeBand() const noexcept;
     void resetAllBands (bool alsoGlobals);
+
+    // Replaces all bands by the given records, written to slots 1, 2, ... in order, as one undo
+    // step with the given name: how EQ Match ("EQ Match") and EQ Sketch ("Sketch") install their
+    // fitted bands. The globals stay; records beyond the last slot are ignored.
+    void replaceBands (std::span<const BandSettings> bands, const juce::String& undoName);
 
     // Latency in samples of the configuration the current parameters ask for.
     int computeLatency() const noexcept;

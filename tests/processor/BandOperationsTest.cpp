@@ -1,8 +1,14 @@
+#include "StateTestSupport.h"
+#include "dsp/filters/FilterDesign.h"
+#include "dsp/filters/FilterResponse.h"
+#include "dsp/match/BandFit.h"
 #include "processor/QuorvalVorlenProcessor.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <tuple>
+#include <vector>
 
 namespace vorlen
 {
@@ -141,6 +147,62 @@ TEST_F (BandOperations, ResetAllBandsRestoresDefaultsAndLeavesBypass)
     EXPECT_EQ (real ("output"), 0.0f);
     EXPECT_EQ (real ("phase"), 0.0f);
     EXPECT_EQ (real ("bypass"), 1.0f);
+}
+
+// EQ Match and EQ Sketch install fitted bands this way: every band replaced, globals kept, and
+// one undo step under the caller's name that brings all previous bands back.
+TEST_F (BandOperations, ReplaceBandsInstallsFittedBandsAsOneNamedUndoStep)
+{
+    using namespace testing_state;
+    randomiseParameters (processor, 7);
+    processor.parameters.copyState();
+    const auto before = rawValues (processor);
+
+    // An edit the tree has not recorded yet stays its own step.
+    processor.undoManager.beginNewTransaction ("Edit");
+    processor.setBandParameter (3, params::gain, 12.0f);
+    const auto edited = rawValues (processor);
+    const float output = real ("output");
+
+    FitTarget target = makeFitGrid();
+    for (std::size_t i = 0; i < target.frequencies.size(); ++i)
+        for (const auto& [shape, f, g, q] : { std::tuple { shapeLowShelf, 100.0, 4.0, 0.71 },
+                                              std::tuple { shapeBell, 2500.0, -6.5, 2.0 } })
+            target.targetsDb[i] += 20.0 * std::log10 (magnitude (designBand (shape, slope12, f, g, q, false), target.frequencies[i]));
+    const FittedBands fit = fitBands (target, 8, 0.4);
+    ASSERT_EQ (fit.count, 2);
+
+    processor.replaceBands (fit, "EQ Match");
+    EXPECT_EQ (processor.undoManager.getUndoDescription(), "EQ Match");
+    for (int slot = 0; slot < kNumBands; ++slot)
+    {
+        const BandSettings got = processor.getBand (slot);
+        if (slot >= fit.count)
+        {
+            EXPECT_FALSE (got.used) << slot;
+            continue;
+        }
+        BandSettings expected = fit.bands[(size_t) slot];
+        EXPECT_NEAR (got.frequency, expected.frequency, expected.frequency * 1.0e-5f);
+        EXPECT_NEAR (got.gain, expected.gain, 0.005f) << "the gain parameter's step is 0.01 dB";
+        EXPECT_NEAR (got.q, expected.q, expected.q * 1.0e-5f);
+        expected.frequency = got.frequency;
+        expected.gain = got.gain;
+        expected.q = got.q;
+        EXPECT_EQ (got, expected) << slot;
+    }
+    EXPECT_EQ (real ("output"), output);
+
+    ASSERT_TRUE (processor.undoManager.undo());
+    EXPECT_TRUE (sameValues (rawValues (processor), edited));
+    ASSERT_TRUE (processor.undoManager.undo());
+    EXPECT_TRUE (sameValues (rawValues (processor), before));
+
+    // Records beyond the last slot are left out.
+    std::vector<BandSettings> many (30, fit.bands[0]);
+    processor.replaceBands (many, "Sketch");
+    EXPECT_EQ (processor.undoManager.getUndoDescription(), "Sketch");
+    EXPECT_EQ (processor.findFreeBand(), -1);
 }
 
 } // namespace
