@@ -1,0 +1,26 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+namespace vorlen
+{
+
+// The backgrounds of the editor and its side panels: a rack chassis with ladder rails and
+// screws, inset panels and floating overlays. Each paints in the palette and accent colours.
+
+// The chassis body: a dark vertical gradient with a faint diagonal sheen and a top highlight.
+void drawChassis (juce::Graphics&, juce::Rectangle<float> area, float cornerRadius);
+
+// Two rack rails with rungs, centred on the area's left and right edges.
+void drawRackRails (juce::Graphics&, juce::Rectangle<float> area);
+
+// Four 13-pixel screws in the corners, inset from the edges.
+void drawScrews (juce::Graphics&, juce::Rectangle<float> area, float inset);
+
+// An inset panel; the accent flag tints it in the deep accent.
+void drawPanelFrame (juce::Graphics&, juce::Rectangle<float> area, float cornerRadius, bool accent);
+
+// The nearly opaque frame of a panel floating over the graph.
+void drawOverlayFrame (juce::Graphics&, juce::Rectangle<float> area);
+
+} // namespace vorlen

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "EmbeddedResources.h"
+#include "QuorvaPalette.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace vorlen
+{
+
+// The look and feel the editor installs on its whole component tree: the palette on the
+// framework's colours, the two embedded typefaces, and the chassis style of buttons, combo
+// boxes, faders, knobs and tooltips. Everything else is LookAndFeel_V4's.
+class QuorvaLookAndFeel : public juce::LookAndFeel_V4
+{
+public:
+    // The TrueType files the typefaces are made from.
+    struct FontFiles
+    {
+        embedded::Data body;
+        embedded::Data display;
+    };
+
+    // Sets the process-wide accent colours and loads the embedded typefaces.
+    explicit QuorvaLookAndFeel (AccentColours accents);
+
+    // The same with other font files; a file that does not load leaves its typeface null.
+    QuorvaLookAndFeel (AccentColours accents, FontFiles fonts);
+
+    // A font of that height in the typeface, or in the framework's default one when it is null.
+    static juce::Font makeFont (const juce::Typeface::Ptr& typeface, float height);
+
+    // The retro pixel font for values, buttons and titles.
+    juce::Font getDisplayFont (float height) const;
+
+    // The rounded technical font for captions.
+    juce::Font getBodyFont (float height) const;
+
+    // The record lamp of the bypass switch: its text, and its alpha at a time in milliseconds
+    // (steady when bypassed, breathing between 0.1 and 1 otherwise).
+    static juce::String lampText (bool bypassed);
+    static float lampAlpha (bool bypassed, double milliseconds);
+
+    // The tooltip text as laid out for measuring and drawing.
+    static juce::TextLayout layoutTooltip (const juce::String& text, juce::Colour colour);
+
+    void drawButtonBackground (juce::Graphics&, juce::Button&, const juce::Colour& backgroundColour,
+                               bool isHighlighted, bool isDown) override;
+    juce::Font getTextButtonFont (juce::TextButton&, int buttonHeight) override;
+    void drawToggleButton (juce::Graphics&, juce::ToggleButton&, bool isHighlighted, bool isDown) override;
+    void drawComboBox (juce::Graphics&, int width, int height, bool isDown,
+                       int buttonX, int buttonY, int buttonW, int buttonH, juce::ComboBox&) override;
+    juce::Font getComboBoxFont (juce::ComboBox&) override;
+    juce::Font getLabelFont (juce::Label&) override;
+    void drawLinearSlider (juce::Graphics&, int x, int y, int width, int height,
+                           float sliderPos, float minSliderPos, float maxSliderPos,
+                           juce::Slider::SliderStyle, juce::Slider&) override;
+    void drawRotarySlider (juce::Graphics&, int x, int y, int width, int height,
+                           float sliderPos, float startAngle, float endAngle, juce::Slider&) override;
+    juce::Rectangle<int> getTooltipBounds (const juce::String& text, juce::Point<int> mouse,
+                                           juce::Rectangle<int> parentArea) override;
+    void drawTooltip (juce::Graphics&, const juce::String& text, int width, int height) override;
+
+private:
+    juce::Typeface::Ptr bodyFont;
+    juce::Typeface::Ptr displayFont;
+};
+
+} // namespace vorlen

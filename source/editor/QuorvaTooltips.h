@@ -1,0 +1,48 @@
+#pragma once
+
+#include "QuorvaLangSwitch.h"
+
+#include <functional>
+#include <vector>
+
+namespace vorlen
+{
+
+// The editor's tooltip window and the single owner of its language: it reads the per-user
+// language file, owns the EN/ES switch, and keeps every control's hover text in English and
+// Spanish so a click on the switch re-texts them all at once.
+class QuorvaTooltips
+{
+public:
+    // Adds the tooltip window (450 ms delay) to the parent and reads the language file.
+    explicit QuorvaTooltips (juce::Component& parent);
+
+    // Registers a control's hover texts and sets the one of the current language. An empty
+    // Spanish text falls back to the English one. The control must outlive this object or
+    // never be hovered after its destruction.
+    void add (juce::SettableTooltipClient& control, const juce::String& english, const juce::String& spanish);
+
+    // 0 English, 1 Spanish.
+    int getLanguage() const noexcept { return language; }
+
+    // The EN/ES switch, for the owner to place; clicking it switches the language.
+    QuorvaLangSwitch& getLanguageSwitch() noexcept { return languageSwitch; }
+
+private:
+    struct HintEntry
+    {
+        std::function<void (const juce::String&)> setter;
+        juce::String english;
+        juce::String spanish;
+    };
+
+    void switchLanguage();
+    void applyTo (const HintEntry&) const;
+
+    juce::TooltipWindow tooltipWindow;
+    int language = 0;
+    QuorvaLangSwitch languageSwitch;
+    std::vector<HintEntry> entries;
+};
+
+} // namespace vorlen
