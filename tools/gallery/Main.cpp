@@ -1,0 +1,227 @@
+// vorlen-gallery OUT.png [en|es] [SCALE]
+// Paints a sheet of the interface's parts (chassis, rails, screws, panels, header artwork,
+// pills, language switch, bypass lamp, meters, knobs, faders, combo boxes, a tooltip and an
+// overlay) into a PNG.
+#include "editor/ChassisPainting.h"
+#include "editor/EditorTexts.h"
+#include "editor/EmbeddedResources.h"
+#include "editor/LabelledKnob.h"
+#include "editor/QuorvaLadderMeter.h"
+#include "editor/QuorvaLangSwitch.h"
+#include "editor/QuorvaLookAndFeel.h"
+#include "editor/QuorvaPillButton.h"
+#include "editor/QuorvaVuArc.h"
+
+#include <iostream>
+
+namespace vorlen
+{
+namespace
+{
+juce::Image loadImage (embedded::Data data)
+{
+    return juce::ImageFileFormat::loadFrom (data.bytes, data.size);
+}
+
+class Gallery : public juce::Component
+{
+public:
+    Gallery (QuorvaLookAndFeel& lf, int languageToShow)
+        : lookAndFeel (lf), language (languageToShow)
+    {
+        setLookAndFeel (&lookAndFeel);
+        for (auto* pill : { &presetPill, &aPill, &bPill, &copyPill, &undoPill, &redoPill, &matchPill, &sketchPill, &pianoPill })
+            addAndMakeVisible (pill);
+        aPill.setToggleState (true, juce::dontSendNotification);
+        matchPill.setToggleState (true, juce::dontSendNotification);
+        undoPill.setButtonText (textFor (captions::undoButton, language));
+        redoPill.setButtonText (textFor (captions::redoButton, language));
+
+        languageSwitch.shownLanguage = language;
+        addAndMakeVisible (languageSwitch);
+        addAndMakeVisible (recordLamp);
+        bypassLamp.setToggleState (true, juce::dontSendNotification);
+        addAndMakeVisible (bypassLamp);
+
+        vu.level = -6.0f;
+        addAndMakeVisible (vu);
+        for (int i = 0; i < 2; ++i)
+        {
+            ladders[i].level = i == 0 ? -9.0f : -1.0f;
+            addAndMakeVisible (ladders[i]);
+        }
+
+        const TextPair* captionTexts[] = { &captions::scaleKnob, &captions::attackKnob, &captions::releaseKnob,
+                                           &captions::outputKnob, &captions::panKnob };
+        const double values[] = { 0.75, 0.2, 0.5, 0.62, 0.5 };
+        for (int i = 0; i < 5; ++i)
+        {
+            auto& knob = knobs[i];
+            knob.slider.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
+            knob.slider.setTextBoxStyle (juce::Slider::TextBoxBelow, false, 60, 18);
+            knob.slider.setRange (0.0, 1.0);
+            knob.slider.setValue (values[i]);
+            knob.slider.setNumDecimalPlacesToDisplay (2);
+            knob.caption.setText (textFor (*captionTexts[i], language), juce::dontSendNotification);
+            knob.caption.setJustificationType (juce::Justification::centred);
+            knob.caption.setColour (juce::Label::textColourId, colourDim);
+            addAndMakeVisible (knob.slider);
+            addAndMakeVisible (knob.caption);
+        }
+
+        for (int i = 0; i < 3; ++i)
+        {
+            faders[i].setSliderStyle (juce::Slider::LinearVertical);
+            faders[i].setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
+            faders[i].setRange (-12.0, 12.0);
+            faders[i].setValue (i == 0 ? 6.0 : i == 1 ? -3.5 : 0.0);
+            addAndMakeVisible (faders[i]);
+        }
+
+        modeBox.addItemList ({ "Zero Latency", "Natural Phase", "Linear Phase" }, 1);
+        modeBox.setSelectedId (2, juce::dontSendNotification);
+        characterBox.addItemList ({ "Clean", "Subtle", "Warm" }, 1);
+        characterBox.setSelectedId (3, juce::dontSendNotification);
+        addAndMakeVisible (modeBox);
+        addAndMakeVisible (characterBox);
+
+        for (auto* label : { &processingLabel, &characterLabel })
+        {
+            label->setColour (juce::Label::textColourId, colourDim);
+            addAndMakeVisible (label);
+        }
+        processingLabel.setText (textFor (captions::processingLabel, language), juce::dontSendNotification);
+        characterLabel.setText (textFor (captions::characterLabel, language), juce::dontSendNotification);
+
+        setSize (980, 600);
+    }
+
+    ~Gallery() override { setLookAndFeel (nullptr); }
+
+    void resized() override
+    {
+        // Header row.
+        presetPill.setBounds (330, 30, 200, 30);
+        aPill.setBounds (540, 30, 34, 30);
+        bPill.setBounds (578, 30, 34, 30);
+        copyPill.setBounds (616, 30, 52, 30);
+        undoPill.setBounds (682, 30, 96, 30);
+        redoPill.setBounds (782, 30, 86, 30);
+        vu.setBounds (300, 92, 96, 60);
+        recordLamp.setBounds (410, 100, 110, 40);
+        bypassLamp.setBounds (530, 100, 110, 40);
+        languageSwitch.setBounds (880, 560, 60, 20);
+
+        // Knob panel.
+        for (int i = 0; i < 5; ++i)
+        {
+            knobs[i].caption.setBounds (40 + 90 * i, 196, 80, 18);
+            knobs[i].slider.setBounds (40 + 90 * i, 214, 80, 100);
+        }
+        for (int i = 0; i < 3; ++i)
+            faders[i].setBounds (510 + 40 * i, 196, 30, 140);
+        ladders[0].setBounds (650, 196, 10, 140);
+        ladders[1].setBounds (664, 196, 10, 140);
+
+        processingLabel.setBounds (700, 196, 150, 18);
+        modeBox.setBounds (700, 216, 160, 26);
+        characterLabel.setBounds (700, 252, 150, 18);
+        characterBox.setBounds (700, 272, 160, 26);
+
+        matchPill.setBounds (40, 560, 80, 26);
+        sketchPill.setBounds (126, 560, 80, 26);
+        pianoPill.setBounds (212, 560, 80, 26);
+    }
+
+    void paint (juce::Graphics& g) override
+    {
+        const auto bounds = getLocalBounds().toFloat();
+        g.fillAll (colourWindow);
+        drawChassis (g, bounds, 14.0f);
+        drawRackRails (g, bounds);
+        drawScrews (g, bounds, 12.0f);
+        drawPanelFrame (g, { 20.0f, 20.0f, 940.0f, 140.0f }, 8.0f, false);
+        drawPanelFrame (g, { 20.0f, 180.0f, 940.0f, 170.0f }, 8.0f, false);
+        drawPanelFrame (g, { 20.0f, 550.0f, 940.0f, 40.0f }, 8.0f, true);
+
+        // Title: logo, wordmark, product name.
+        g.setOpacity (1.0f); // images are drawn at the current colour's opacity
+        const auto logo = loadImage (embedded::logoImage());
+        const auto wordmark = loadImage (embedded::wordmarkImage());
+        g.drawImageWithin (logo, 30, 28, 52, 52, juce::RectanglePlacement::centred);
+        g.drawImageWithin (wordmark, 90, 35, 190, 38, juce::RectanglePlacement::xLeft | juce::RectanglePlacement::yMid);
+        g.setColour (accentLight);
+        g.setFont (lookAndFeel.getDisplayFont (24.0f));
+        g.drawText ("VORLEN EQ", 90, 90, 150, 30, juce::Justification::centredLeft, true);
+        g.setColour (colourDim);
+        g.setFont (lookAndFeel.getDisplayFont (13.0f));
+        g.drawText ("QuorvaTech Vorlen EQ 0.5.0", 300, 565, 300, 16, juce::Justification::centredLeft, true);
+
+        // An overlay panel with a tooltip over it.
+        drawOverlayFrame (g, { 40.0f, 370.0f, 420.0f, 160.0f });
+        g.setColour (colourText);
+        g.setFont (lookAndFeel.getBodyFont (15.0f));
+        g.drawText (language == 1 ? juce::String::fromUTF8 ("Analizador · Pantalla · Carácter") : "Analyzer - Display - Character",
+                    60, 390, 380, 20, juce::Justification::centredLeft, true);
+    }
+
+    void paintOverChildren (juce::Graphics& g) override
+    {
+        const auto tip = textFor (hovertexts::modeBox, language);
+        const auto tipBounds = lookAndFeel.getTooltipBounds (tip, { 520, 420 }, getLocalBounds());
+        g.saveState();
+        g.setOrigin (tipBounds.getPosition());
+        lookAndFeel.drawTooltip (g, tip, tipBounds.getWidth(), tipBounds.getHeight());
+        g.restoreState();
+    }
+
+private:
+    QuorvaLookAndFeel& lookAndFeel;
+    int language;
+    QuorvaPillButton presetPill { "Factory: Vocal Presence" }, aPill { "A" }, bPill { "B" }, copyPill { "A>B" },
+        undoPill { "UNDO" }, redoPill { "REDO" }, matchPill { "MATCH" }, sketchPill { "SKETCH" }, pianoPill { "PIANO" };
+    QuorvaLangSwitch languageSwitch;
+    juce::ToggleButton recordLamp, bypassLamp;
+    QuorvaVuArc vu;
+    QuorvaLadderMeter ladders[2];
+    LabelledKnob knobs[5];
+    juce::Slider faders[3];
+    juce::ComboBox modeBox, characterBox;
+    juce::Label processingLabel, characterLabel;
+};
+}
+} // namespace vorlen
+
+int main (int argc, char** argv)
+{
+    if (argc < 2)
+    {
+        std::cerr << "usage: vorlen-gallery OUT.png [en|es] [SCALE]\n";
+        return 2;
+    }
+    juce::ScopedJuceInitialiser_GUI juce;
+    const int language = argc > 2 && juce::String (argv[2]) == "es" ? 1 : 0;
+    const float scale = argc > 3 ? juce::jlimit (0.5f, 4.0f, juce::String (argv[3]).getFloatValue()) : 1.0f;
+
+    vorlen::QuorvaLookAndFeel lookAndFeel (vorlen::productAccents);
+    vorlen::Gallery gallery (lookAndFeel, language);
+
+    juce::Image image (juce::Image::ARGB, juce::roundToInt (static_cast<float> (gallery.getWidth()) * scale),
+                       juce::roundToInt (static_cast<float> (gallery.getHeight()) * scale), true);
+    {
+        juce::Graphics g (image);
+        g.addTransform (juce::AffineTransform::scale (scale));
+        gallery.paintEntireComponent (g, true);
+    }
+
+    const juce::File out (juce::File::getCurrentWorkingDirectory().getChildFile (argv[1]));
+    out.deleteFile();
+    juce::FileOutputStream stream (out);
+    juce::PNGImageFormat png;
+    if (! stream.openedOk() || ! png.writeImageToStream (image, stream))
+    {
+        std::cerr << "cannot write " << out.getFullPathName() << "\n";
+        return 1;
+    }
+    return 0;
+}
