@@ -100,13 +100,18 @@ struct GlobalSettings
     bool specReserve = false;
 };
 
+// Shapes with a gain that dynamics can move; cuts, notches and band passes have none.
+inline bool hasDynamicGain (int shape) noexcept
+{
+    return shape == shapeBell || shape == shapeLowShelf || shape == shapeHighShelf || shape == shapeTiltShelf
+        || shape == shapeFlatTilt;
+}
+
 // A band takes part in spectral processing only when it is a dynamic, spectral band of a
-// shape that has a gain to move; cuts, notches and band passes never do.
+// shape that has a gain to move.
 inline bool needsSpectral (const BandSettings& b) noexcept
 {
-    const bool gainShape = b.shape == shapeBell || b.shape == shapeLowShelf || b.shape == shapeHighShelf
-                        || b.shape == shapeTiltShelf || b.shape == shapeFlatTilt;
-    return b.used && b.enabled && b.dynamic && b.spectral && gainShape;
+    return b.used && b.enabled && b.dynamic && b.spectral && hasDynamicGain (b.shape);
 }
 
 } // namespace vorlen

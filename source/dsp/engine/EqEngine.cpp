@@ -41,8 +41,9 @@ void EqEngine::prepare (double newSampleRate, int maximumBlock, bool isStereo)
     rateFactor = rateFactorFor (sampleRate);
 
     zeroLatencyPath.prepare (sampleRate);
+    zeroLatencyPath.publishDynamicsTo (&dynamics);
 
-    for (auto* buffer : { &inputLeft, &inputRight, &wetLeft, &wetRight })
+    for (auto* buffer : { &inputLeft, &inputRight, &wetLeft, &wetRight, &sidechainLeft, &sidechainRight })
         buffer->assign (static_cast<std::size_t> (maxBlock), 0.0);
 
     // Room for the longest latency any configuration can have at this rate, plus one block.
@@ -56,8 +57,13 @@ void EqEngine::prepare (double newSampleRate, int maximumBlock, bool isStereo)
     output.prepare (sampleRate);
 
     publishedLatency.store (0, std::memory_order_relaxed);
-    for (auto& gain : publishedDynamicGains)
-        gain.store (0.0f, std::memory_order_relaxed);
+    for (int i = 0; i < kNumBands; ++i)
+    {
+        const auto band = static_cast<std::size_t> (i);
+        dynamics.dynOffsetDb[band].store (0.0f, std::memory_order_relaxed);
+        dynamics.dynLevelDb[band].store (-120.0f, std::memory_order_relaxed);
+        dynamics.dynThresholdDb[band].store (static_cast<float> (BandSettings {}.threshold), std::memory_order_relaxed);
+    }
 }
 
 int EqEngine::configurationLatency (int mode, int lpRes, bool spectral, double rate) noexcept
@@ -104,7 +110,7 @@ void EqEngine::apply (const Configuration& configuration, const GlobalSettings& 
     active = configuration;
 
     zeroLatencyPath.reset();
-    zeroLatencyPath.load (snapshot, globals.gainQ);
+    zeroLatencyPath.load (snapshot, globals.gainQ, globals.attackMs, globals.releaseMs);
     zeroLatencyPath.takeOverAll();
 
     latency = configurationLatency (active.mode, active.lpRes, active.spectral, sampleRate);
@@ -124,15 +130,8 @@ void EqEngine::takeSnapshot (const BandSettings* bands, double gainScale) noexce
     }
 }
 
-void EqEngine::publishDynamicGains() noexcept
-{
-    for (int i = 0; i < kNumBands; ++i)
-        publishedDynamicGains[static_cast<std::size_t> (i)].store (static_cast<float> (zeroLatencyPath.dynamicOffsetDb (i)),
-                                                              std::memory_order_relaxed);
-}
-
-void EqEngine::process (float* left, float* right, const float*, const float*, int numSamples,
-                        const BandSettings* bands, const GlobalSettings& globals) noexcept
+void EqEngine::process (float* left, float* right, const float* sidechainInLeft, const float* sidechainInRight,
+                        int numSamples, const BandSettings* bands, const GlobalSettings& globals) noexcept
 {
     takeSnapshot (bands, globals.gainScale);
 
@@ -165,11 +164,24 @@ void EqEngine::process (float* left, float* right, const float*, const float*, i
         std::copy (right, right + n, wetR);
     }
 
+    // Only the left sidechain channel may be present.
+    const double* scL = nullptr;
+    const double* scR = nullptr;
+    if (sidechainInLeft != nullptr)
+    {
+        std::copy (sidechainInLeft, sidechainInLeft + n, sidechainLeft.data());
+        scL = sidechainLeft.data();
+        if (sidechainInRight != nullptr)
+        {
+            std::copy (sidechainInRight, sidechainInRight + n, sidechainRight.data());
+            scR = sidechainRight.data();
+        }
+    }
+
     dryDelay.write (inL, inR, n);
 
-    zeroLatencyPath.load (snapshot, globals.gainQ);
-    zeroLatencyPath.process (wetL, wetR, n);
-    publishDynamicGains();
+    zeroLatencyPath.load (snapshot, globals.gainQ, globals.attackMs, globals.releaseMs);
+    zeroLatencyPath.process (wetL, wetR, inL, inR, scL, scR, n);
 
     dryDelay.readAndAdvance (inL, inR, n, latency);
 

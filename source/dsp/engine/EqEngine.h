@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dsp/EqSettings.h"
+#include "dsp/dynamics/DynamicsReadout.h"
 #include "dsp/engine/ConfigurationFade.h"
 #include "dsp/engine/DryDelay.h"
 #include "dsp/engine/IirBandBank.h"
@@ -50,11 +51,11 @@ public:
     // The auto-gain compensation in dB, computed while "Auto Gain" is on (the last value otherwise).
     float getAutoGainDb() const noexcept { return output.publishedAutoGainDb(); }
 
-    // The dynamic gain offset in dB that band index (0..23) currently applies.
-    float getDynamicGainDb (int band) const noexcept
-    {
-        return publishedDynamicGains[static_cast<std::size_t> (band)].load (std::memory_order_relaxed);
-    }
+    // Per band (index 0..23), in dB: the dynamic gain offset it currently applies, the level its
+    // detector reads and the threshold in use.
+    float getDynamicGainDb (int band) const noexcept { return read (dynamics.dynOffsetDb, band); }
+    float getDynamicLevelDb (int band) const noexcept { return read (dynamics.dynLevelDb, band); }
+    float getDynamicThresholdDb (int band) const noexcept { return read (dynamics.dynThresholdDb, band); }
 
     // Stops and joins the background kernel design thread, if one runs.
     void stopDesignThread();
@@ -78,15 +79,20 @@ private:
     static bool differs (const Configuration& a, const Configuration& b) noexcept;
     void apply (const Configuration& configuration, const GlobalSettings& globals, bool firstBlockOfPlay) noexcept;
     void takeSnapshot (const BandSettings* bands, double gainScale) noexcept;
-    void publishDynamicGains() noexcept;
+
+    static float read (const std::array<std::atomic<float>, kNumBands>& values, int band) noexcept
+    {
+        return values[static_cast<std::size_t> (band)].load (std::memory_order_relaxed);
+    }
 
     double sampleRate = 48000.0;
     int maxBlock = 512;
     bool stereo = true;
     int rateFactor = 1;
 
-    // Input copies (the delayed dry signal once the bands have run) and the wet signal.
-    std::vector<double> inputLeft, inputRight, wetLeft, wetRight;
+    // Input copies (the delayed dry signal once the bands have run), the wet signal and the
+    // sidechain.
+    std::vector<double> inputLeft, inputRight, wetLeft, wetRight, sidechainLeft, sidechainRight;
     DryDelay dryDelay;
 
     Configuration active;
@@ -99,7 +105,7 @@ private:
     OutputStage output;
 
     std::atomic<int> publishedLatency { 0 };
-    std::array<std::atomic<float>, kNumBands> publishedDynamicGains {};
+    DynamicsReadout dynamics;
 };
 
 } // namespace vorlen

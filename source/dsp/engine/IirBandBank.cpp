@@ -176,7 +176,7 @@ void IirBandBank::prepare (double newSampleRate) noexcept
 {
     sampleRate = newSampleRate;
     bands = {};
-    dynamicOffsets = {};
+    dynamics.prepare (sampleRate);
     reset();
 }
 
@@ -189,13 +189,17 @@ void IirBandBank::reset() noexcept
         b.mix = b.previousMix = b.targetMix = b.activeOn ? 1.0 : 0.0;
         b.pending = false;
     }
+    dynamics.reset();
 }
 
-void IirBandBank::load (const std::array<BandSettings, kNumBands>& settings, bool gainQOn) noexcept
+void IirBandBank::load (const std::array<BandSettings, kNumBands>& settings, bool gainQOn, double attack,
+                        double release) noexcept
 {
     for (std::size_t i = 0; i < bands.size(); ++i)
         bands[i].incoming = settings[i];
     gainQ = gainQOn;
+    attackMs = attack;
+    releaseMs = release;
 }
 
 void IirBandBank::takeOverAll() noexcept
@@ -207,10 +211,13 @@ void IirBandBank::takeOverAll() noexcept
     }
 }
 
-void IirBandBank::process (double* left, double* right, int n) noexcept
+void IirBandBank::process (double* left, double* right, const double* inputLeft, const double* inputRight,
+                           const double* sidechainLeft, const double* sidechainRight, int n) noexcept
 {
+    const auto at = [] (auto* p, int offset) { return p != nullptr ? p + offset : nullptr; };
     for (int start = 0; start < n; start += kChunk)
-        processChunk (left + start, right != nullptr ? right + start : nullptr, std::min (kChunk, n - start));
+        processChunk (left + start, at (right, start), inputLeft + start, at (inputRight, start),
+                      at (sidechainLeft, start), at (sidechainRight, start), std::min (kChunk, n - start));
 }
 
 void IirBandBank::updateStructure (IirBand& b, int n) const noexcept
@@ -276,7 +283,23 @@ void IirBandBank::updateCoefficients (IirBand& b, double dynamicOffset) noexcept
     b.designedDynamic = dynamicOffset;
 }
 
-void IirBandBank::processChunk (double* left, double* right, int n) noexcept
+void IirBandBank::detect (const double* inputLeft, const double* inputRight, const double* sidechainLeft,
+                          const double* sidechainRight, int n) noexcept
+{
+    std::array<BandSettings, kNumBands> running;
+    double logFrequencies[kNumBands], logQs[kNumBands];
+    for (std::size_t i = 0; i < bands.size(); ++i)
+    {
+        running[i] = bands[i].active;
+        logFrequencies[i] = bands[i].logFrequency;
+        logQs[i] = bands[i].logQ;
+    }
+    dynamics.detect (running.data(), logFrequencies, logQs, attackMs, releaseMs, inputLeft, inputRight, sidechainLeft,
+                     sidechainRight, n);
+}
+
+void IirBandBank::processChunk (double* left, double* right, const double* inputLeft, const double* inputRight,
+                                const double* sidechainLeft, const double* sidechainRight, int n) noexcept
 {
     const double alpha = 1.0 - std::exp (-n / (0.015 * sampleRate));
 
@@ -286,12 +309,13 @@ void IirBandBank::processChunk (double* left, double* right, int n) noexcept
         smooth (b, alpha);
     }
 
-    // dynamicOffsets holds the gain each dynamic band applies in this chunk; static bands keep 0.
+    detect (inputLeft, inputRight, sidechainLeft, sidechainRight, n);
+
     for (std::size_t i = 0; i < bands.size(); ++i)
     {
         IirBand& b = bands[i];
         if (b.activeOn && (b.mix > 0.0 || b.targetMix > 0.0))
-            updateCoefficients (b, dynamicOffsets[i]);
+            updateCoefficients (b, dynamics.offsetDb (static_cast<int> (i)));
     }
 
     filterChunk (left, right, n);

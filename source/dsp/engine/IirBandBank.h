@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dsp/EqSettings.h"
+#include "dsp/dynamics/BandDynamics.h"
 #include "dsp/engine/IirBand.h"
 #include "dsp/filters/ConversionScratch.h"
 
@@ -11,9 +12,10 @@ namespace vorlen
 {
 
 // The 24 bands as cascades of analog-matched biquads at one sample rate, run in 32-sample
-// chunks: per chunk each band takes over new settings, glides its parameters, redesigns its
-// coefficients when they moved far enough, and filters its channels with a crossfade against
-// its own input whenever it fades in or out.
+// chunks: per chunk each band takes over new settings, glides its parameters, lets its
+// dynamics measure its zone, redesigns its coefficients when they (or its dynamic gain offset)
+// moved far enough, and filters its channels with a crossfade against its own input whenever it
+// fades in or out.
 class IirBandBank
 {
 public:
@@ -25,22 +27,35 @@ public:
     // Zeroes the filter states and marks every design stale.
     void reset() noexcept;
 
-    // The settings every band should run with from the next chunk on; gains are already scaled.
-    void load (const std::array<BandSettings, kNumBands>& bands, bool gainQ) noexcept;
+    // The settings every band should run with from the next chunk on; gains and dynamic ranges
+    // are already scaled. Attack and release (ms) are the dynamics' shared time constants.
+    void load (const std::array<BandSettings, kNumBands>& bands, bool gainQ, double attackMs,
+               double releaseMs) noexcept;
 
     // Makes every band run its loaded settings at once: no fades and no glides.
     void takeOverAll() noexcept;
 
-    // Filters the block in place; right is null for a mono block.
-    void process (double* left, double* right, int n) noexcept;
+    // Filters the block in place; right is null for a mono block. The dynamics listen to the
+    // input as it was before any processing (inputRight null for one channel) or, for bands set
+    // to the external sidechain, to the sidechain when there is one (null pointers otherwise).
+    void process (double* left, double* right, const double* inputLeft, const double* inputRight,
+                  const double* sidechainLeft, const double* sidechainRight, int n) noexcept;
+
+    // Where the dynamics publish offsets, levels and thresholds; null publishes nothing.
+    void publishDynamicsTo (DynamicsReadout* target) noexcept { dynamics.publishTo (target); }
 
     const IirBand& band (int index) const noexcept { return bands[static_cast<std::size_t> (index)]; }
 
     // Gain offset in dB that dynamics applies to a band in the current chunk; 0 for static bands.
-    double dynamicOffsetDb (int index) const noexcept { return dynamicOffsets[static_cast<std::size_t> (index)]; }
+    double dynamicOffsetDb (int index) const noexcept { return dynamics.offsetDb (index); }
+
+    const DynamicsDetector& detector (int index) const noexcept { return dynamics.detector (index); }
 
 private:
-    void processChunk (double* left, double* right, int n) noexcept;
+    void processChunk (double* left, double* right, const double* inputLeft, const double* inputRight,
+                       const double* sidechainLeft, const double* sidechainRight, int n) noexcept;
+    void detect (const double* inputLeft, const double* inputRight, const double* sidechainLeft,
+                 const double* sidechainRight, int n) noexcept;
     void updateStructure (IirBand& b, int n) const noexcept;
     void smooth (IirBand& b, double alpha) const noexcept;
     void updateCoefficients (IirBand& b, double dynamicOffset) noexcept;
@@ -48,8 +63,10 @@ private:
 
     double sampleRate = 48000.0;
     bool gainQ = false;
+    double attackMs = 10.0;
+    double releaseMs = 120.0;
     std::array<IirBand, kNumBands> bands {};
-    std::array<double, kNumBands> dynamicOffsets {};
+    BandDynamics dynamics;
     ConversionScratch conversionScratch;
 };
 

@@ -23,7 +23,7 @@ protected:
     {
         bank.prepare (kRate);
         bands[0] = makeBand (shapeBell, slope12, 1000.0f, 6.0f, 1.0f);
-        bank.load (bands, false);
+        bank.load (bands, false, 10.0, 120.0);
         bank.takeOverAll();
     }
 
@@ -34,8 +34,8 @@ protected:
         for (int k = 0; k < kChunk; ++k)
             l[static_cast<std::size_t> (k)] = r[static_cast<std::size_t> (k)] = std::sin (0.1 * (position + k));
         position += kChunk;
-        bank.load (bands, false);
-        bank.process (l.data(), r.data(), kChunk);
+        bank.load (bands, false, 10.0, 120.0);
+        bank.process (l.data(), r.data(), l.data(), r.data(), nullptr, nullptr, kChunk);
     }
 
     IirBandBank bank;

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "dsp/EqSettings.h"
+#include "dsp/dynamics/DynamicsDetector.h"
+#include "dsp/dynamics/DynamicsReadout.h"
+#include "dsp/filters/ConversionScratch.h"
+
+#include <array>
+#include <cstddef>
+
+namespace vorlen
+{
+
+// The dynamics of the 24 bands of one band bank: once per chunk, each dynamic band's detector
+// listens to its zone (in the input or the sidechain) and sets the gain offset the band's
+// filters apply; the others get 0. Every path that runs bands owns one and calls detect with
+// the frequencies and Qs it designs its bands with.
+class BandDynamics
+{
+public:
+    // Resets every detector; allocates nothing.
+    void prepare (double sampleRate) noexcept;
+    void reset() noexcept;
+
+    // Where detect publishes offsets, levels and thresholds; null publishes nothing.
+    void publishTo (DynamicsReadout* target) noexcept { publication = target; }
+
+    // One chunk of n samples (at most 32), before the band coefficients are updated. bands,
+    // logFrequencies and logQs hold 24 entries each (natural logarithms of Hz and of Q); attack
+    // and release are in ms. The input is the engine's copy before any processing; right is
+    // null for one channel. The sidechain pointers are null when there is no sidechain; only the
+    // left one may be present.
+    void detect (const BandSettings* bands, const double* logFrequencies, const double* logQs, double attackMs,
+                 double releaseMs, const double* inputLeft, const double* inputRight, const double* sidechainLeft,
+                 const double* sidechainRight, int n) noexcept;
+
+    // The gain offset in dB band index applies in the current chunk; 0 unless it is dynamic.
+    double offsetDb (int index) const noexcept { return detectors[static_cast<std::size_t> (index)].offsetDb; }
+
+    const DynamicsDetector& detector (int index) const noexcept { return detectors[static_cast<std::size_t> (index)]; }
+
+private:
+    double sampleRate = 48000.0;
+    std::array<DynamicsDetector, kNumBands> detectors {};
+    DynamicsReadout* publication = nullptr;
+    ConversionScratch conversionScratch;
+};
+
+} // namespace vorlen
