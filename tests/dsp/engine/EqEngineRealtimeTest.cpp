@@ -4,8 +4,9 @@
 
 #include <gtest/gtest.h>
 
-// Everything the engine does per block, with every setting moving, and not one allocation or
-// lock on the thread that calls process.
+// Everything the engine does per block, with every setting moving, dynamic bands following a
+// level that moves on their input or on a sidechain that comes and goes, and not one allocation
+// or lock on the thread that calls process.
 
 namespace vorlen::test
 {
@@ -22,7 +23,8 @@ TEST (EqEngineRealtime, ProcessNeitherAllocatesNorLocks)
     EqEngine engine;
     engine.prepare (rate, block, true);
 
-    std::vector<float> left = sine (block, 330.0, rate), right = left;
+    const std::vector<float> tone = sine (block, 330.0, rate);
+    std::vector<float> left = tone, right = tone, sidechain = sine (block, 1200.0, rate);
     Bands bands {};
     GlobalSettings globals;
 
@@ -39,7 +41,14 @@ TEST (EqEngineRealtime, ProcessNeitherAllocatesNorLocks)
             band.frequency = static_cast<float> (50.0 * (i + 1) * (1.0 + 0.002 * (b % 100)));
             band.gain = static_cast<float> ((b % 13) - 6);
             band.q = static_cast<float> (0.5 + 0.1 * (b % 20));
+            band.dynamic = i % 4 != 3;
+            band.dynamicRange = i % 2 == 0 ? -9.0f : 6.0f;
+            band.threshold = -40.0f;
+            band.autoThreshold = (b / 45 + i) % 3 == 0;
+            band.externalSidechain = i % 3 == 0;
         }
+        globals.attackMs = 1.0 + (b % 30);
+        globals.releaseMs = 20.0 + 5.0 * (b % 40);
         globals.mode = (b / 100) % 3;
         globals.character = (b / 50) % 3;
         globals.autoGain = (b / 40) % 2 == 0;
@@ -49,8 +58,15 @@ TEST (EqEngineRealtime, ProcessNeitherAllocatesNorLocks)
         globals.pan = ((b % 50) - 25) / 25.0;
         globals.soloBand = (b / 35) % 3 == 0 ? (b / 35) % kNumBands : -1;
 
+        // The input swings over 40 dB, so that the dynamic bands never settle.
+        const float level = std::pow (10.0f, -static_cast<float> (b % 9) / 4.0f);
+        for (std::size_t k = 0; k < tone.size(); ++k)
+            left[k] = right[k] = level * tone[k];
+
         const bool mono = (b / 150) % 2 == 1;
-        engine.process (left.data(), mono ? nullptr : right.data(), nullptr, nullptr, block, bands.data(), globals);
+        const int sidechainChannels = (b / 15) % 3;
+        engine.process (left.data(), mono ? nullptr : right.data(), sidechainChannels > 0 ? sidechain.data() : nullptr,
+                        sidechainChannels > 1 ? sidechain.data() : nullptr, block, bands.data(), globals);
     }
 
     EXPECT_EQ (guard.counts().allocations, 0);
