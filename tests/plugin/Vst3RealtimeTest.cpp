@@ -53,7 +53,10 @@ enum BandParam
     q = 4,
     shape = 5,
     slope = 6,
-    place = 7
+    place = 7,
+    dyn = 8,
+    thr = 10,
+    sc = 12
 };
 
 using Parameters = std::vector<juce::AudioProcessorParameter*>;
@@ -78,7 +81,8 @@ float choice (int index, int count)
 // What an automating host writes before block b: one more band in use every second block, every
 // band in use gliding in frequency, gain and Q, and every 40 blocks new shapes, slopes and
 // placements (so bands fade out and back in). Shapes and slopes cover the 72 dB/oct and
-// brickwall cascades and the flat tilt. Every value written differs from the one before.
+// brickwall cascades and the flat tilt. Every glide value written differs from the one before.
+// Two bands in three are dynamic, every other one of them listening to the sidechain.
 void automate (const Parameters& parameters, int block)
 {
     const auto set = [&] (int band, int slot, float value) {
@@ -96,6 +100,9 @@ void automate (const Parameters& parameters, int block)
         set (band, shape, choice (layout % 9, 9));
         set (band, slope, choice ((3 * layout + 1) % 10, 10));
         set (band, place, choice (layout % 5, 5));
+        set (band, dyn, band % 3 != 2 ? 1.0f : 0.0f);
+        set (band, thr, 0.5f);
+        set (band, sc, band % 2 == 0 ? 1.0f : 0.0f);
     }
     parameters[kGainQ]->setValue ((block / 100) % 2 == 0 ? 1.0f : 0.0f);
 }
@@ -124,6 +131,10 @@ Played play (int mode, bool bandsOn)
         if (p == nullptr)
             return run;
 
+    auto layout = plugin->getBusesLayout();
+    layout.inputBuses.getReference (1) = juce::AudioChannelSet::stereo();
+    EXPECT_TRUE (plugin->setBusesLayout (layout));
+
     juce::AudioBuffer<float> buffer (juce::jmax (plugin->getTotalNumInputChannels(), plugin->getTotalNumOutputChannels()),
                                      kBlock);
     juce::MidiBuffer midi;
@@ -148,11 +159,15 @@ Played play (int mode, bool bandsOn)
         {
             if (b > 0)
                 automate (parameters, b);
+            // Main and sidechain levels swing, so that the dynamic bands keep moving.
             for (int i = 0; i < kBlock; ++i)
             {
                 const auto v = 0.25f * std::sin (0.07f * static_cast<float> (b * kBlock + i));
-                buffer.setSample (0, i, v);
-                buffer.setSample (1, i, -v);
+                const float level = (b / 5) % 2 == 0 ? 1.0f : 0.05f;
+                buffer.setSample (0, i, level * v);
+                buffer.setSample (1, i, -level * v);
+                for (int ch = 2; ch < buffer.getNumChannels(); ++ch)
+                    buffer.setSample (ch, i, (b / 7) % 2 == 0 ? 0.8f * v : 0.0f);
             }
 
             const RealtimeGuard guard;

@@ -117,6 +117,48 @@ TEST_F (PreparedProcessor, SidechainFlagFollowsTheBus)
     }
 }
 
+// A dynamic bell set to the external sidechain hears the sidechain bus of every layout: a loud
+// tone there ducks it by its range while the main signal is quiet; without the bus it follows
+// the quiet main signal and stays put.
+TEST_F (PreparedProcessor, SidechainBusReachesTheDetectors)
+{
+    struct Case
+    {
+        Set main, sidechain;
+        float offset;
+    };
+    const Case cases[] = {
+        { Set::stereo(), Set::stereo(), -6.0f }, { Set::stereo(), Set::mono(), -6.0f },
+        { Set::mono(), Set::stereo(), -6.0f },   { Set::mono(), Set::mono(), -6.0f },
+        { Set::stereo(), Set::disabled(), 0.0f }, { Set::mono(), Set::disabled(), 0.0f },
+    };
+    for (const auto& c : cases)
+    {
+        prepare (c.main, c.sidechain);
+        BandSettings bell;
+        bell.used = true;
+        bell.frequency = 1000.0f;
+        bell.dynamic = true;
+        bell.externalSidechain = true;
+        processor.setBand (0, bell);
+
+        const int mainChannels = c.main.size();
+        auto block = buffer (512);
+        for (int b = 0; b < 100; ++b)
+        {
+            for (int i = 0; i < 512; ++i)
+            {
+                const float tone = std::sin (2.0f * juce::MathConstants<float>::pi * 1000.0f * float (b * 512 + i) / 48000.0f);
+                for (int ch = 0; ch < block.getNumChannels(); ++ch)
+                    block.setSample (ch, i, (ch < mainChannels ? 0.001f : 0.5f) * tone);
+            }
+            processor.processBlock (block, midi);
+        }
+        EXPECT_NEAR (processor.getEngine().getDynamicGainDb (0), c.offset, 1e-6f)
+            << c.main.getDescription() << " / " << c.sidechain.getDescription();
+    }
+}
+
 TEST_F (PreparedProcessor, EmptyBlockUpdatesNothing)
 {
     prepare (Set::stereo(), Set::mono());
@@ -150,13 +192,22 @@ TEST_F (PreparedProcessor, AudioCallbackNeitherAllocatesNorLocks)
     auto block = buffer (2048, 0.25f);
     processor.setBandParameter (0, params::used, 1.0f);
     processor.setBandParameter (0, params::gain, 6.0f);
+    processor.setBandParameter (1, params::used, 1.0f);
+    processor.setBandParameter (1, params::dyn, 1.0f);
+    processor.setBandParameter (1, params::sc, 1.0f);
+    processor.setBandParameter (1, params::thr, -60.0f);
     processor.processBlock (block, midi);
 
     test::RealtimeCounts counts;
     {
         test::RealtimeGuard guard;
         for (int i = 0; i < 20; ++i)
+        {
+            // The sidechain swings, so that the dynamic band moves all the time.
+            for (int ch = 2; ch < block.getNumChannels(); ++ch)
+                juce::FloatVectorOperations::fill (block.getWritePointer (ch), i % 2 == 0 ? 0.9f : 0.001f, 2048);
             processor.processBlock (block, midi);
+        }
         counts = guard.counts();
     }
     EXPECT_EQ (counts.allocations, 0);
