@@ -195,7 +195,7 @@ Bands dynamic (Bands bands)
     for (std::size_t i = 0; i < bands.size(); ++i)
     {
         bands[i].dynamic = true;
-        bands[i].threshold = -35.0f;
+        bands[i].threshold = -20.0f;
         bands[i].dynamicRange = i % 2 == 0 ? -6.0f : 4.0f;
     }
     return bands;
@@ -227,7 +227,7 @@ void BM_StaticBellsProgram (benchmark::State& state)
     runEngine (state, staticBells(), program (false), false, false);
 }
 
-// The same 24 bells, dynamic (threshold -35 dB, ranges -6 and +4 dB), on program material whose
+// The same 24 bells, dynamic (threshold -20 dB, ranges -6 and +4 dB), on program material whose
 // level swings by +-12 dB at 4 Hz. Second argument: every band listens to an external stereo
 // sidechain of the same kind (1), or to its own input (0).
 void BM_DynamicBells (benchmark::State& state)

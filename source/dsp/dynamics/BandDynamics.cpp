@@ -9,45 +9,50 @@ namespace vorlen
 namespace
 {
 
-// One detected channel: the zone signal's power per sample.
-template <typename Read>
-void followOne (DynamicsDetector& d, int n, double attack, double release, Read read) noexcept
+// A dynamic band's detector and the one or two channels it hears in this chunk.
+struct Listener
 {
-    for (int k = 0; k < n; ++k)
-    {
-        const double a = d.filter (0, read (k));
-        d.follow (a * a, attack, release);
-    }
-}
+    DynamicsDetector* detector;
+    const double* a;
+    const double* b;  // null: one channel
+};
 
-// Two detected channels: the louder of the two per sample.
-void followBoth (DynamicsDetector& d, const double* left, const double* right, int n, double attack,
-                 double release) noexcept
+// A source (input or sidechain) in the forms the placements ask for; mid and side are made
+// only when some band asks for them.
+struct Source
 {
-    for (int k = 0; k < n; ++k)
-    {
-        const double a = d.filter (0, left[k]);
-        const double b = d.filter (1, right[k]);
-        d.follow (std::max (a * a, b * b), attack, release);
-    }
-}
+    const double* left;
+    const double* right;  // null: one channel
+    double mid[BandDynamics::kMaxChunk];
+    double side[BandDynamics::kMaxChunk];
+    bool midSideMade = false;
 
-void listen (DynamicsDetector& d, int placement, const double* left, const double* right, int n, double attack,
-             double release) noexcept
-{
-    if (right == nullptr)
-        followOne (d, n, attack, release, [left] (int k) { return left[k]; });
-    else if (placement == placeLeft)
-        followOne (d, n, attack, release, [left] (int k) { return left[k]; });
-    else if (placement == placeRight)
-        followOne (d, n, attack, release, [right] (int k) { return right[k]; });
-    else if (placement == placeMid)
-        followOne (d, n, attack, release, [left, right] (int k) { return (left[k] + right[k]) * 0.5; });
-    else if (placement == placeSide)
-        followOne (d, n, attack, release, [left, right] (int k) { return (left[k] - right[k]) * 0.5; });
-    else
-        followBoth (d, left, right, n, attack, release);
-}
+    void makeMidSide (int n) noexcept
+    {
+        if (midSideMade)
+            return;
+        for (int k = 0; k < n; ++k)
+        {
+            mid[k] = (left[k] + right[k]) * 0.5;
+            side[k] = (left[k] - right[k]) * 0.5;
+        }
+        midSideMade = true;
+    }
+
+    Listener listener (DynamicsDetector& d, int placement, int n) noexcept
+    {
+        if (right == nullptr)
+            return { &d, left, nullptr };
+        switch (placement)
+        {
+            case placeLeft: return { &d, left, nullptr };
+            case placeRight: return { &d, right, nullptr };
+            case placeMid: makeMidSide (n); return { &d, mid, nullptr };
+            case placeSide: makeMidSide (n); return { &d, side, nullptr };
+            default: return { &d, left, right };
+        }
+    }
+};
 
 } // namespace
 
@@ -67,38 +72,79 @@ void BandDynamics::detect (const BandSettings* bands, const double* logFrequenci
                            double attackMs, double releaseMs, const double* inputLeft, const double* inputRight,
                            const double* sidechainLeft, const double* sidechainRight, int n) noexcept
 {
-    if (n <= 0)
-        return;
-
     const double attack = std::exp (-1.0 / (std::max (attackMs, 0.05) * 0.001 * sampleRate));
     const double release = std::exp (-1.0 / (std::max (releaseMs, 1.0) * 0.001 * sampleRate));
+    const auto at = [] (const double* p, int offset) { return p != nullptr ? p + offset : nullptr; };
+
+    for (int start = 0; start < n; start += kMaxChunk)
+        detectChunk (bands, logFrequencies, logQs, attack, release, inputLeft + start, at (inputRight, start),
+                     at (sidechainLeft, start), at (sidechainRight, start), std::min (kMaxChunk, n - start));
+}
+
+void BandDynamics::detectChunk (const BandSettings* bands, const double* logFrequencies, const double* logQs,
+                                double attack, double release, const double* inputLeft, const double* inputRight,
+                                const double* sidechainLeft, const double* sidechainRight, int n) noexcept
+{
+    Source input { inputLeft, inputRight, {}, {} };
+    Source sidechain { sidechainLeft, sidechainRight, {}, {} };
+    Listener one[kNumBands], two[kNumBands];
+    int ones = 0, twos = 0;
 
     for (std::size_t i = 0; i < detectors.size(); ++i)
     {
         DynamicsDetector& d = detectors[i];
         const BandSettings& b = bands[i];
-
         if (! DynamicsDetector::isDynamic (b))
         {
             d.offsetDb = 0.0;
-            // Spectral bands show the offsets of the spectral processor instead.
-            if (publication != nullptr && ! needsSpectral (b))
-                publication->dynOffsetDb[i].store (0.0f, std::memory_order_relaxed);
             continue;
         }
 
         d.updateFilter (b.shape, logFrequencies[i], logQs[i], sampleRate, conversionScratch);
-
         const bool external = b.externalSidechain && sidechainLeft != nullptr;
-        listen (d, b.placement, external ? sidechainLeft : inputLeft, external ? sidechainRight : inputRight, n, attack,
-                release);
+        const Listener l = (external ? sidechain : input).listener (d, b.placement, n);
+        if (l.b == nullptr)
+            one[ones++] = l;
+        else
+            two[twos++] = l;
+    }
 
-        d.measure (n, sampleRate);
-        d.computeOffset (b);
-
-        if (publication != nullptr)
+    // Sample by sample across the bands, so that the bands' recursions run side by side.
+    const double attackStep = 1.0 - attack, releaseStep = 1.0 - release;
+    for (int k = 0; k < n; ++k)
+    {
+        for (int j = 0; j < ones; ++j)
         {
+            DynamicsDetector& d = *one[j].detector;
+            const double y = d.filter (0, one[j].a[k]);
+            d.follow (y * y, attackStep, releaseStep);
+        }
+        for (int j = 0; j < twos; ++j)
+        {
+            DynamicsDetector& d = *two[j].detector;
+            const double y0 = d.filter (0, two[j].a[k]);
+            const double y1 = d.filter (1, two[j].b[k]);
+            d.follow (std::max (y0 * y0, y1 * y1), attackStep, releaseStep);
+        }
+    }
+
+    for (std::size_t i = 0; i < detectors.size(); ++i)
+    {
+        DynamicsDetector& d = detectors[i];
+        const BandSettings& b = bands[i];
+        if (DynamicsDetector::isDynamic (b))
+        {
+            d.measure (n, sampleRate);
+            d.computeOffset (b);
+        }
+
+        if (publication == nullptr)
+            continue;
+        // Spectral bands show the offsets of the spectral processor instead.
+        if (DynamicsDetector::isDynamic (b) || ! needsSpectral (b))
             publication->dynOffsetDb[i].store (static_cast<float> (d.offsetDb), std::memory_order_relaxed);
+        if (DynamicsDetector::isDynamic (b))
+        {
             publication->dynLevelDb[i].store (static_cast<float> (d.levelDb), std::memory_order_relaxed);
             publication->dynThresholdDb[i].store (static_cast<float> (d.thresholdDb (b)), std::memory_order_relaxed);
         }

@@ -18,6 +18,8 @@ namespace vorlen
 class BandDynamics
 {
 public:
+    static constexpr int kMaxChunk = 32;
+
     // Resets every detector; allocates nothing.
     void prepare (double sampleRate) noexcept;
     void reset() noexcept;
@@ -25,7 +27,8 @@ public:
     // Where detect publishes offsets, levels and thresholds; null publishes nothing.
     void publishTo (DynamicsReadout* target) noexcept { publication = target; }
 
-    // One chunk of n samples (at most 32), before the band coefficients are updated. bands,
+    // One chunk of n samples, before the band coefficients are updated; a longer call counts as
+    // consecutive chunks of kMaxChunk samples. bands,
     // logFrequencies and logQs hold 24 entries each (natural logarithms of Hz and of Q); attack
     // and release are in ms. The input is the engine's copy before any processing; right is
     // null for one channel. The sidechain pointers are null when there is no sidechain; only the
@@ -40,6 +43,10 @@ public:
     const DynamicsDetector& detector (int index) const noexcept { return detectors[static_cast<std::size_t> (index)]; }
 
 private:
+    void detectChunk (const BandSettings* bands, const double* logFrequencies, const double* logQs, double attack,
+                      double release, const double* inputLeft, const double* inputRight, const double* sidechainLeft,
+                      const double* sidechainRight, int n) noexcept;
+
     double sampleRate = 48000.0;
     std::array<DynamicsDetector, kNumBands> detectors {};
     DynamicsReadout* publication = nullptr;

@@ -35,25 +35,22 @@ struct DynamicsDetector
     void updateFilter (int shape, double logFrequency, double logQ, double fs, ConversionScratch& scratch) noexcept;
 
     // One sample of detector channel 0 or 1 through the zone filter (transposed direct form II).
+    // A zone filter has at most one section; without one, the unity biquad passes x unchanged.
     double filter (int channel, double x) noexcept
     {
-        auto* s = detectorState[channel];
-        for (int i = 0; i < detectorFilter.sectionCount; ++i)
-        {
-            const Biquad& c = detectorFilter.biquads[i];
-            const double y = c.b0 * x + s[i][0];
-            s[i][0] = c.b1 * x - c.a1 * y + s[i][1];
-            s[i][1] = c.b2 * x - c.a2 * y;
-            x = y;
-        }
-        return x;
+        const Biquad& c = detectorFilter.biquads[0];
+        double* s = detectorState[channel][0];
+        const double y = c.b0 * x + s[0];
+        s[0] = c.b1 * x - c.a1 * y + s[1];
+        s[1] = c.b2 * x - c.a2 * y;
+        return y;
     }
 
-    // Follows the instantaneous power p: towards it with the attack coefficient while it rises
-    // above the envelope, with the release coefficient otherwise.
-    void follow (double p, double attackCoefficient, double releaseCoefficient) noexcept
+    // Follows the instantaneous power p: a step of (1 - attack coefficient) of the way while p
+    // is above the envelope, of (1 - release coefficient) otherwise.
+    void follow (double p, double attackStep, double releaseStep) noexcept
     {
-        envelope += (p - envelope) * (1.0 - (envelope < p ? attackCoefficient : releaseCoefficient));
+        envelope += (p - envelope) * (envelope < p ? attackStep : releaseStep);
     }
 
     // After a chunk of n samples at fs: the level (a full-scale sine's mean square reads 0 dB)

@@ -2,6 +2,7 @@
 
 #include "dsp/EqSettings.h"
 #include "dsp/filters/BiquadCascade.h"
+#include "dsp/filters/SectionConversion.h"
 
 namespace vorlen
 {
@@ -33,6 +34,7 @@ struct IirBand
     int chunksSinceDesign = 0;
 
     BiquadCascade filter {};
+    SweepCache sweepCache;  // the band's own, so that its fit sweeps survive the other bands' designs
     double state[2][kMaxSections][2] {};
 };
 

@@ -274,7 +274,7 @@ void IirBandBank::updateCoefficients (IirBand& b, double dynamicOffset) noexcept
     const double gain = b.gainDb + dynamicOffset;
     const double q = effectiveQ (std::exp (b.logQ), gain, b.active.shape, gainQ);
     b.filter = toDigital (designBand (b.active.shape, b.active.slope, std::exp (b.logFrequency), gain, q, false),
-                          sampleRate, conversionScratch);
+                          sampleRate, conversionScratch, b.sweepCache);
 
     b.chunksSinceDesign = 0;
     b.designedLogFrequency = b.logFrequency;

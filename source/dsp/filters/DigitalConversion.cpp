@@ -145,6 +145,11 @@ Biquad invert (const Biquad& b) noexcept
 
 BiquadCascade toDigital (const AnalogCascade& cascade, double fs, ConversionScratch& sc) noexcept
 {
+    return toDigital (cascade, fs, sc, sc.sweep);
+}
+
+BiquadCascade toDigital (const AnalogCascade& cascade, double fs, ConversionScratch& sc, SweepCache& sweep) noexcept
+{
     BiquadCascade out;
     const int n = std::clamp (cascade.sectionCount, 0, kMaxSections);
 
@@ -153,7 +158,7 @@ BiquadCascade toDigital (const AnalogCascade& cascade, double fs, ConversionScra
     for (int i = 0; i < n; ++i)
     {
         const AnalogSection& s = cascade.sections[i];
-        out.biquads[i] = convertSection (s, fs, sc.grids[i], sc.sweep);
+        out.biquads[i] = convertSection (s, fs, sc.grids[i], sweep);
         general[i] = conversionClass (s, fs) == ConversionClass::general;
         generalCount += general[i] ? 1 : 0;
         invertedCount += s.inverted ? 1 : 0;

@@ -16,4 +16,10 @@ namespace vorlen
 // class refined jointly, cut sections inverted, the cascade gain put on the first biquad.
 BiquadCascade toDigital (const AnalogCascade& cascade, double fs, ConversionScratch& scratch) noexcept;
 
+// The same with a sweep cache of the caller's own. A band that keeps one keeps its fit sweeps,
+// which depend on its frequency and shape but not on its gain, while only its gain moves (as a
+// dynamic band's does); the coefficients are the same bit for bit.
+BiquadCascade toDigital (const AnalogCascade& cascade, double fs, ConversionScratch& scratch,
+                         SweepCache& sweep) noexcept;
+
 } // namespace vorlen

@@ -349,5 +349,39 @@ TEST (DigitalConversion, ResultsDoNotDependOnWhatTheScratchHeld)
     }
 }
 
+// A band that keeps its own sweep cache (as each band of a bank does) while only its gain moves,
+// the way a dynamic band's does, between conversions of other bands with the shared scratch:
+// every conversion gives exactly the coefficients of a fresh scratch.
+TEST (DigitalConversion, KeptSweepCacheChangesNoCoefficientWhileTheGainMoves)
+{
+    const auto shared = std::make_unique<ConversionScratch>();
+    const auto kept = std::make_unique<SweepCache>();
+    const int shapes[] = { shapeBell, shapeLowShelf, shapeHighShelf, shapeTiltShelf, shapeFlatTilt };
+    const int slopes[] = { slope6, slope12, slope30, slope72, slope96 };
+    const double gains[] = { 0.5, -0.37, 3.0, -6.0, 6.0, 5.99, -12.0, 11.3 };
+
+    for (const int shape : shapes)
+        for (const int slope : slopes)
+            for (const double frequency : { 60.0, 2000.0, 14000.0 })
+                for (const double gain : gains)
+                {
+                    const AnalogCascade a = designBand (shape, slope, frequency, gain, 1.3, false);
+                    const auto fresh = std::make_unique<ConversionScratch>();
+                    const BiquadCascade expected = toDigital (a, 48000.0, *fresh);
+                    toDigital (designBand (shapeBell, slope12, 700.0, gain, 2.0, false), 48000.0, *shared);
+                    const BiquadCascade d = toDigital (a, 48000.0, *shared, *kept);
+
+                    ASSERT_EQ (d.sectionCount, expected.sectionCount);
+                    for (int i = 0; i < d.sectionCount; ++i)
+                    {
+                        const Biquad& x = d.biquads[i];
+                        const Biquad& y = expected.biquads[i];
+                        EXPECT_TRUE (x.b0 == y.b0 && x.b1 == y.b1 && x.b2 == y.b2 && x.a1 == y.a1 && x.a2 == y.a2)
+                            << "shape " << shape << ", slope " << slope << ", " << frequency << " Hz, " << gain
+                            << " dB, biquad " << i;
+                    }
+                }
+}
+
 } // namespace
 } // namespace vorlen
