@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds and runs the whole test suite: a Release build with its tests and the public VST3
-# validators, then the same tests built with AddressSanitizer and UndefinedBehaviorSanitizer.
+# validators, then the same tests built with AddressSanitizer and UndefinedBehaviorSanitizer,
+# then the tests where threads meet built with ThreadSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -24,3 +25,10 @@ cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Release -DVORLEN_SANITIZE=ON -DV
 cmake --build build-sanitize -j"$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --test-dir build-sanitize -j"$jobs" --output-on-failure
+
+# ThreadSanitizer on the Linear Phase tests, where the kernel design thread meets the audio
+# thread; the DSP-only build keeps it to seconds.
+cmake -S . -B build-tsan-dsp -DCMAKE_BUILD_TYPE=Release -DVORLEN_DSP_ONLY=ON -DVORLEN_TSAN=ON -DVORLEN_BENCHMARKS=OFF
+cmake --build build-tsan-dsp -j"$jobs" --target linear_phase_tests
+TSAN_OPTIONS=halt_on_error=1 \
+    ctest --test-dir build-tsan-dsp -j"$jobs" --output-on-failure -R '^(LinearPhase|KernelSlots|SequencedRecord)'

@@ -42,6 +42,7 @@ void EqEngine::prepare (double newSampleRate, int maximumBlock, bool isStereo)
 
     zeroLatencyPath.prepare (sampleRate);
     zeroLatencyPath.publishDynamicsTo (&dynamics);
+    linearPhasePath.prepare (sampleRate, rateFactor, stereo);
 
     for (auto* buffer : { &inputLeft, &inputRight, &wetLeft, &wetRight, &sidechainLeft, &sidechainRight })
         buffer->assign (static_cast<std::size_t> (maxBlock), 0.0);
@@ -64,6 +65,8 @@ void EqEngine::prepare (double newSampleRate, int maximumBlock, bool isStereo)
         dynamics.dynLevelDb[band].store (-120.0f, std::memory_order_relaxed);
         dynamics.dynThresholdDb[band].store (static_cast<float> (BandSettings {}.threshold), std::memory_order_relaxed);
     }
+
+    linearPhasePath.startDesignThread();
 }
 
 int EqEngine::configurationLatency (int mode, int lpRes, bool spectral, double rate) noexcept
@@ -73,7 +76,7 @@ int EqEngine::configurationLatency (int mode, int lpRes, bool spectral, double r
     if (mode == modeNaturalPhase)
         samples = naturalPhaseLatency (factor);
     else if (mode == modeLinearPhase)
-        samples = ((2048 << std::clamp (lpRes, 0, 4)) * factor) / 2 + 512;
+        samples = LinearPhasePath::latency (lpRes, factor);
 
     return samples + (spectral ? spectralLatency (factor) : 0);
 }
@@ -84,12 +87,12 @@ int EqEngine::latencyFor (int mode, int lpRes, bool spectral) const noexcept
     return configurationLatency (runs.mode, runs.lpRes, runs.spectral, sampleRate);
 }
 
-EqEngine::Configuration EqEngine::runnable (int, int lpRes, bool) noexcept
+EqEngine::Configuration EqEngine::runnable (int mode, int lpRes, bool) noexcept
 {
-    // Only the "Zero Latency" path exists so far: a request for "Natural Phase", "Linear
-    // Phase" or the spectral stage runs on it, and so has its latency of 0. Hosts are told
+    // "Natural Phase" and the spectral stage are not built yet: a request for them runs on
+    // "Zero Latency" and without the spectral stage, and so has their latency. Hosts are told
     // the latency the audio really has.
-    return { modeZeroLatency, std::clamp (lpRes, 0, 4), false };
+    return { mode == modeLinearPhase ? modeLinearPhase : modeZeroLatency, std::clamp (lpRes, 0, 4), false };
 }
 
 EqEngine::Configuration EqEngine::requested (const GlobalSettings& globals) const noexcept
@@ -109,9 +112,16 @@ void EqEngine::apply (const Configuration& configuration, const GlobalSettings& 
 {
     active = configuration;
 
-    zeroLatencyPath.reset();
-    zeroLatencyPath.load (snapshot, globals.gainQ, globals.attackMs, globals.releaseMs);
-    zeroLatencyPath.takeOverAll();
+    if (active.mode == modeLinearPhase)
+    {
+        linearPhasePath.reset (active.lpRes);
+    }
+    else
+    {
+        zeroLatencyPath.reset();
+        zeroLatencyPath.load (snapshot, globals.gainQ, globals.attackMs, globals.releaseMs);
+        zeroLatencyPath.takeOverAll();
+    }
 
     latency = configurationLatency (active.mode, active.lpRes, active.spectral, sampleRate);
     publishedLatency.store (latency, std::memory_order_relaxed);
@@ -180,8 +190,15 @@ void EqEngine::process (float* left, float* right, const float* sidechainInLeft,
 
     dryDelay.write (inL, inR, n);
 
-    zeroLatencyPath.load (snapshot, globals.gainQ, globals.attackMs, globals.releaseMs);
-    zeroLatencyPath.process (wetL, wetR, inL, inR, scL, scR, n);
+    if (active.mode == modeLinearPhase)
+    {
+        linearPhasePath.process (wetL, wetR, n, snapshot, linearPhaseOffsetsDb, globals.gainQ, nonRealtime);
+    }
+    else
+    {
+        zeroLatencyPath.load (snapshot, globals.gainQ, globals.attackMs, globals.releaseMs);
+        zeroLatencyPath.process (wetL, wetR, inL, inR, scL, scR, n);
+    }
 
     dryDelay.readAndAdvance (inL, inR, n, latency);
 
@@ -196,6 +213,7 @@ void EqEngine::process (float* left, float* right, const float* sidechainInLeft,
 
 void EqEngine::stopDesignThread()
 {
+    linearPhasePath.stopDesignThread();
 }
 
 } // namespace vorlen

@@ -6,6 +6,7 @@
 #include "dsp/engine/DryDelay.h"
 #include "dsp/engine/IirBandBank.h"
 #include "dsp/engine/OutputStage.h"
+#include "dsp/paths/LinearPhasePath.h"
 
 #include <array>
 #include <cstddef>
@@ -57,6 +58,10 @@ public:
     float getDynamicLevelDb (int band) const noexcept { return read (dynamics.dynLevelDb, band); }
     float getDynamicThresholdDb (int band) const noexcept { return read (dynamics.dynThresholdDb, band); }
 
+    // "Linear Phase" kernels taken over since prepare, and whether one is playing.
+    int linearPhaseKernelsTaken() const noexcept { return linearPhasePath.kernelsTaken(); }
+    bool hasLinearPhaseKernel() const noexcept { return linearPhasePath.hasKernel(); }
+
     // Stops and joins the background kernel design thread, if one runs.
     void stopDesignThread();
     void releaseResources() { stopDesignThread(); }
@@ -102,6 +107,11 @@ private:
 
     std::array<BandSettings, kNumBands> snapshot {};
     IirBandBank zeroLatencyPath;
+    LinearPhasePath linearPhasePath;
+
+    // The dynamic offsets the Linear Phase kernels are designed with. No level detection runs in
+    // this mode yet, so they stay 0.
+    std::array<float, kNumBands> linearPhaseOffsetsDb {};
     OutputStage output;
 
     std::atomic<int> publishedLatency { 0 };

@@ -1,0 +1,136 @@
+#include "LinearPhasePath.h"
+
+#include <chrono>
+
+namespace vorlen
+{
+
+LinearPhasePath::~LinearPhasePath()
+{
+    stopDesignThread();
+}
+
+int LinearPhasePath::latency (int lpRes, int factor) noexcept
+{
+    return KernelDesigner::kernelLength (lpRes, factor) / 2 + kPartitionSize;
+}
+
+void LinearPhasePath::prepare (double sampleRate, int factor, bool isStereo)
+{
+    stopDesignThread();
+
+    rateFactor = factor;
+    stereo = isStereo;
+    const int longest = KernelDesigner::kernelLength (KernelDesigner::kResolutions - 1, rateFactor);
+
+    designer.prepare (sampleRate, rateFactor);
+    slots.prepare (longest / kPartitionSize);
+    convolver.prepare (longest / kPartitionSize, stereo);
+
+    request = {};
+    request.stereo = stereo;
+    lastBands = {};
+    lastGainQ = false;
+    busy.store (false);
+    paused.store (false);
+}
+
+void LinearPhasePath::startDesignThread()
+{
+    if (designThread.joinable())
+        return;
+    running.store (true);
+    designThread = std::thread ([this] { designLoop(); });
+}
+
+void LinearPhasePath::stopDesignThread()
+{
+    running.store (false);
+    if (designThread.joinable())
+        designThread.join();
+}
+
+void LinearPhasePath::reset (int lpRes) noexcept
+{
+    request.lpRes = lpRes;
+    ++request.generation;
+    slots.clear();
+    convolver.reset (KernelDesigner::kernelLength (lpRes, rateFactor));
+}
+
+void LinearPhasePath::process (double* left, double* right, int n, const std::array<BandSettings, kNumBands>& bands,
+                               const std::array<float, kNumBands>& dynamicOffsetsDb, bool gainQ, bool offline) noexcept
+{
+    if (bands != lastBands || gainQ != lastGainQ)
+    {
+        lastBands = bands;
+        lastGainQ = gainQ;
+        ++request.generation;
+    }
+    request.bands = bands;
+    request.dynamicOffsetsDb = dynamicOffsetsDb;
+    request.gainQ = gainQ;
+
+    if (offline)
+    {
+        designOffline (request);
+    }
+    else
+    {
+        if (paused.load (std::memory_order_relaxed))
+            paused.store (false);
+        posted.write (request);
+    }
+
+    convolver.process (left, right, n, slots);
+}
+
+void LinearPhasePath::designIntoFreeSlot (const DesignRequest& r) noexcept
+{
+    const int slot = slots.freeSlot();
+    if (slot < 0)
+        return;
+    designer.design (r, slots[slot]);
+    slots.publish (slot);
+}
+
+// The design thread stays out of the designer once paused is set: it raises busy before it looks
+// at paused, and the audio thread raises paused before it looks at busy, so with sequentially
+// consistent order at most one of them goes on.
+void LinearPhasePath::designOffline (const DesignRequest& r) noexcept
+{
+    paused.store (true);
+    while (busy.load())
+        std::this_thread::yield();
+
+    if (designer.needsDesign (r))
+        designIntoFreeSlot (r);
+}
+
+void LinearPhasePath::designLoop() noexcept
+{
+    using namespace std::chrono_literals;
+    DesignRequest wanted;
+
+    while (running.load())
+    {
+        bool read = false;
+        if (! paused.load())
+            for (int attempt = 0; attempt < 8 && ! read; ++attempt)
+                read = posted.tryRead (wanted);
+
+        if (read)
+        {
+            busy.store (true);
+            const bool go = ! paused.load() && designer.needsDesign (wanted);
+            if (go)
+                designIntoFreeSlot (wanted);
+            busy.store (false);
+            if (go)
+                continue;   // the bands may still be moving: look again at once
+        }
+        std::this_thread::sleep_for (2ms);
+    }
+}
+
+} // namespace vorlen
