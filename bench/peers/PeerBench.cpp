@@ -41,7 +41,6 @@ struct Options
     double seconds = 60.0;
     int repeats = 5;
     bool listParameters = false;
-    bool linearPhase = false;
 };
 
 // One plug-in in one mode with the values that put it into a scenario.
@@ -207,8 +206,6 @@ std::optional<Options> parseOptions (int argc, char** argv)
         const bool hasValue = i + 1 < argc;
         if (arg == "--list-parameters")
             options.listParameters = true;
-        else if (arg == "--linear-phase")
-            options.linearPhase = true;
         else if (arg == "--vst3" && hasValue)
             options.vst3Path = argv[++i];
         else if (arg == "--seconds" && hasValue)
@@ -246,8 +243,7 @@ int run (int argc, char** argv)
     const auto options = parseOptions (argc, argv);
     if (! options.has_value())
     {
-        std::cerr << "usage: vorlen_peer_bench [--vst3 BUNDLE] [--seconds N] [--repeats N] [--linear-phase]"
-                     " [--list-parameters]\n";
+        std::cerr << "usage: vorlen_peer_bench [--vst3 BUNDLE] [--seconds N] [--repeats N] [--list-parameters]\n";
         return 2;
     }
 
@@ -346,9 +342,8 @@ int run (int argc, char** argv)
 
     for (const auto& scenario : scenarios)
         measureScenario (scenario, "Zero Latency", "IIR");
-    if (options->linearPhase)
-        for (const auto& scenario : { sixBellsTwoCuts(), twentyFourBells() })
-            measureScenario (scenario, "Linear Phase", "FIR");
+    for (const auto& scenario : { sixBellsTwoCuts(), twentyFourBells() })
+        measureScenario (scenario, "Linear Phase", "FIR");
 
     std::cout << "\nResponse of each set-up, dB (sine through the plug-in, left channel):\n"
               << cell ("Scenario", 40) << cell ("Plug-in", 28) << cell ("Mode", 14);

@@ -50,6 +50,7 @@ TEST (EqEngineRealtime, ProcessNeitherAllocatesNorLocks)
         globals.attackMs = 1.0 + (b % 30);
         globals.releaseMs = 20.0 + 5.0 * (b % 40);
         globals.mode = (b / 100) % 3;
+        globals.lpRes = (b / 45) % 5;
         globals.character = (b / 50) % 3;
         globals.autoGain = (b / 40) % 2 == 0;
         globals.gainQ = (b / 60) % 2 == 0;
@@ -69,6 +70,46 @@ TEST (EqEngineRealtime, ProcessNeitherAllocatesNorLocks)
                         sidechainChannels > 1 ? sidechain.data() : nullptr, block, bands.data(), globals);
     }
 
+    EXPECT_EQ (guard.counts().allocations, 0);
+    EXPECT_EQ (guard.counts().locks, 0);
+}
+
+// While the host renders offline the audio thread designs the "Linear Phase" kernels itself, at
+// every resolution, from tables and buffers that prepare allocated.
+TEST (EqEngineRealtime, OfflineLinearPhaseDesignNeitherAllocatesNorLocks)
+{
+    if (! RealtimeGuard::available())
+        GTEST_SKIP() << "the allocator belongs to the sanitizer in this build";
+
+    constexpr double rate = 96000.0;
+    constexpr int block = 512;
+    EqEngine engine;
+    engine.nonRealtime = true;
+    engine.nonRealtimeShared.store (true);
+    engine.prepare (rate, block, true);
+
+    std::vector<float> left = sine (block, 330.0, rate), right = left;
+    Bands bands {};
+    GlobalSettings globals;
+    globals.mode = modeLinearPhase;
+
+    RealtimeGuard guard;
+    for (int b = 0; b < 60; ++b)
+    {
+        for (int i = 0; i < 6; ++i)
+        {
+            BandSettings& band = bands[static_cast<std::size_t> (i)];
+            band.used = true;
+            band.shape = (b + i) % kNumShapes;
+            band.slope = (b / 3 + i) % kNumSlopes;
+            band.placement = (b / 5 + i) % kNumPlacements;
+            band.frequency = static_cast<float> (100.0 * (i + 1) + b);
+        }
+        globals.lpRes = (b / 12) % 5;
+        engine.process (left.data(), right.data(), nullptr, nullptr, block, bands.data(), globals);
+    }
+
+    EXPECT_GT (engine.linearPhaseKernelsTaken(), 5);
     EXPECT_EQ (guard.counts().allocations, 0);
     EXPECT_EQ (guard.counts().locks, 0);
 }

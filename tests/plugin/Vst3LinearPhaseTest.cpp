@@ -1,0 +1,155 @@
+// "Linear Phase" through the built module as a host loads it: the latency it reports at every
+// resolution and rate, the kernel an impulse turns into, and flat bands as a pure delay.
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <memory>
+#include <thread>
+#include <vector>
+
+namespace
+{
+
+constexpr int kBlock = 512;
+constexpr int kMode = 24 * 14;
+constexpr int kLpRes = kMode + 1;
+constexpr int kBand1Used = 0;
+constexpr int kBand1Gain = 3;
+
+std::unique_ptr<juce::AudioPluginInstance> loadPlugin (double rate)
+{
+    juce::VST3PluginFormat format;
+    juce::OwnedArray<juce::PluginDescription> found;
+    format.findAllTypesForFile (found, juce::File (VORLEN_VST3_BUNDLE).getFullPathName());
+    if (found.isEmpty())
+        return nullptr;
+    juce::String error;
+    return format.createInstanceFromDescription (*found[0], rate, kBlock, error);
+}
+
+void set (juce::AudioPluginInstance& plugin, int index, float normalised)
+{
+    plugin.getParameters()[index]->setValue (normalised);
+}
+
+// Plays the signal through the plug-in in blocks, both channels alike; returns the left output.
+std::vector<float> play (juce::AudioPluginInstance& plugin, const std::vector<float>& input)
+{
+    juce::AudioBuffer<float> buffer (juce::jmax (plugin.getTotalNumInputChannels(), plugin.getTotalNumOutputChannels()), kBlock);
+    juce::MidiBuffer midi;
+    std::vector<float> output;
+    for (std::size_t start = 0; start < input.size(); start += kBlock)
+    {
+        buffer.clear();
+        for (int i = 0; i < kBlock && start + static_cast<std::size_t> (i) < input.size(); ++i)
+            for (int ch = 0; ch < 2; ++ch)
+                buffer.setSample (ch, i, input[start + static_cast<std::size_t> (i)]);
+        plugin.processBlock (buffer, midi);
+        output.insert (output.end(), buffer.getReadPointer (0), buffer.getReadPointer (0) + kBlock);
+    }
+    return output;
+}
+
+TEST (Vst3LinearPhase, ReportsHalfTheKernelPlusOneBlockAtEveryResolutionAndRate)
+{
+    struct Case
+    {
+        double rate;
+        int latencies[5];
+    };
+    for (const Case& c : { Case { 44100.0, { 1536, 2560, 4608, 8704, 16896 } },
+                           Case { 48000.0, { 1536, 2560, 4608, 8704, 16896 } },
+                           Case { 96000.0, { 2560, 4608, 8704, 16896, 33280 } },
+                           Case { 192000.0, { 4608, 8704, 16896, 33280, 66048 } } })
+    {
+        auto plugin = loadPlugin (c.rate);
+        ASSERT_NE (plugin, nullptr);
+        set (*plugin, kMode, 1.0f);
+        for (int r = 0; r < 5; ++r)
+        {
+            set (*plugin, kLpRes, static_cast<float> (r) / 4.0f);
+            plugin->prepareToPlay (c.rate, kBlock);
+            EXPECT_EQ (plugin->getLatencySamples(), c.latencies[r]) << c.rate << " Hz, resolution " << r;
+            plugin->releaseResources();
+        }
+    }
+}
+
+// Offline, as a host renders a mixdown: the kernel is designed before the first block plays.
+TEST (Vst3LinearPhase, AnImpulseComesOutAsAKernelSymmetricAboutTheLatency)
+{
+    auto plugin = loadPlugin (48000.0);
+    ASSERT_NE (plugin, nullptr);
+    set (*plugin, kMode, 1.0f);
+    set (*plugin, kLpRes, 0.5f);
+    set (*plugin, kBand1Used, 1.0f);
+    set (*plugin, kBand1Gain, 0.6f);
+    plugin->setNonRealtime (true);
+    plugin->prepareToPlay (48000.0, kBlock);
+    const int latency = plugin->getLatencySamples();
+    ASSERT_EQ (latency, 4608);
+
+    std::vector<float> x (20 * kBlock, 0.0f);
+    x[0] = 1.0f;
+    const std::vector<float> y = play (*plugin, x);
+    plugin->releaseResources();
+
+    std::size_t peak = 0;
+    for (std::size_t k = 0; k < y.size(); ++k)
+        if (std::abs (y[k]) > std::abs (y[peak]))
+            peak = k;
+    EXPECT_EQ (peak, static_cast<std::size_t> (latency));
+    EXPECT_GT (std::abs (y[peak]), 1.05f);   // the band boosts
+
+    for (int k = 1; k < 4096; ++k)
+        ASSERT_NEAR (y[static_cast<std::size_t> (latency + k)], y[static_cast<std::size_t> (latency - k)], 1e-6f) << k;
+    for (std::size_t k = 0; k < 512; ++k)
+        ASSERT_EQ (y[k], 0.0f) << k;
+}
+
+// In real time, with the design thread: once its first kernel plays, flat bands delay the input
+// by exactly the reported latency.
+TEST (Vst3LinearPhase, FlatBandsDelayTheInputByExactlyTheLatency)
+{
+    for (double rate : { 48000.0, 96000.0 })
+    {
+        auto plugin = loadPlugin (rate);
+        ASSERT_NE (plugin, nullptr);
+        set (*plugin, kMode, 1.0f);
+        set (*plugin, kLpRes, 0.5f);
+        plugin->prepareToPlay (rate, kBlock);
+        const int latency = plugin->getLatencySamples();
+        EXPECT_EQ (latency, rate == 48000.0 ? 4608 : 8704);
+
+        // A constant input: the output stays 0 until the first kernel is current, then carries the
+        // constant once the latency has passed.
+        std::vector<float> history;
+        const std::vector<float> constant (kBlock, 0.5f);
+        for (int b = 0; b < 2000; ++b)
+        {
+            history.insert (history.end(), constant.begin(), constant.end());
+            const std::vector<float> out = play (*plugin, constant);
+            if (b * kBlock > 2 * latency && std::abs (out.back() - 0.5f) < 1e-5f)
+                break;
+            std::this_thread::sleep_for (std::chrono::milliseconds (2));
+        }
+        ASSERT_LT (history.size(), static_cast<std::size_t> (2000 * kBlock));
+
+        std::vector<float> input (40 * kBlock);
+        juce::Random random (7);
+        for (auto& v : input)
+            v = random.nextFloat() - 0.5f;
+        const std::vector<float> output = play (*plugin, input);
+        history.insert (history.end(), input.begin(), input.end());
+        plugin->releaseResources();
+
+        const std::size_t start = history.size() - input.size();
+        for (std::size_t k = 0; k < output.size(); ++k)
+            ASSERT_NEAR (output[k], history[start + k - static_cast<std::size_t> (latency)], 1e-5f) << rate << " " << k;
+    }
+}
+
+} // namespace
