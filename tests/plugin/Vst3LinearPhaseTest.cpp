@@ -35,6 +35,17 @@ void set (juce::AudioPluginInstance& plugin, int index, float normalised)
     plugin.getParameters()[index]->setValue (normalised);
 }
 
+// Parameter changes reach the processor with the next block, and a new latency reaches the host
+// from the processor's timer: one block of silence, then the message loop for a few ticks.
+void deliverChanges (juce::AudioPluginInstance& plugin)
+{
+    juce::AudioBuffer<float> buffer (juce::jmax (plugin.getTotalNumInputChannels(), plugin.getTotalNumOutputChannels()), kBlock);
+    buffer.clear();
+    juce::MidiBuffer midi;
+    plugin.processBlock (buffer, midi);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (150);
+}
+
 // Plays the signal through the plug-in in blocks, both channels alike; returns the left output.
 std::vector<float> play (juce::AudioPluginInstance& plugin, const std::vector<float>& input)
 {
@@ -67,14 +78,15 @@ TEST (Vst3LinearPhase, ReportsHalfTheKernelPlusOneBlockAtEveryResolutionAndRate)
     {
         auto plugin = loadPlugin (c.rate);
         ASSERT_NE (plugin, nullptr);
+        plugin->prepareToPlay (c.rate, kBlock);
         set (*plugin, kMode, 1.0f);
         for (int r = 0; r < 5; ++r)
         {
             set (*plugin, kLpRes, static_cast<float> (r) / 4.0f);
-            plugin->prepareToPlay (c.rate, kBlock);
+            deliverChanges (*plugin);
             EXPECT_EQ (plugin->getLatencySamples(), c.latencies[r]) << c.rate << " Hz, resolution " << r;
-            plugin->releaseResources();
         }
+        plugin->releaseResources();
     }
 }
 
@@ -89,6 +101,7 @@ TEST (Vst3LinearPhase, AnImpulseComesOutAsAKernelSymmetricAboutTheLatency)
     set (*plugin, kBand1Gain, 0.6f);
     plugin->setNonRealtime (true);
     plugin->prepareToPlay (48000.0, kBlock);
+    deliverChanges (*plugin);
     const int latency = plugin->getLatencySamples();
     ASSERT_EQ (latency, 4608);
 
@@ -121,12 +134,13 @@ TEST (Vst3LinearPhase, FlatBandsDelayTheInputByExactlyTheLatency)
         set (*plugin, kMode, 1.0f);
         set (*plugin, kLpRes, 0.5f);
         plugin->prepareToPlay (rate, kBlock);
+        deliverChanges (*plugin);
         const int latency = plugin->getLatencySamples();
-        EXPECT_EQ (latency, rate == 48000.0 ? 4608 : 8704);
+        ASSERT_EQ (latency, rate == 48000.0 ? 4608 : 8704);
 
         // A constant input: the output stays 0 until the first kernel is current, then carries the
         // constant once the latency has passed.
-        std::vector<float> history;
+        std::vector<float> history (kBlock, 0.0f);   // the block that delivered the settings
         const std::vector<float> constant (kBlock, 0.5f);
         for (int b = 0; b < 2000; ++b)
         {

@@ -217,7 +217,7 @@ TEST (EqEngine, OtherModesRunZeroLatencyUntilTheirPathsExist)
     const Bands bands = oneBand (makeBand (shapeNotch, slope24, 700.0f, 0.0f, 3.0f));
     const Stereo zeroLatency = process (in, bands, GlobalSettings {});
 
-    for (int mode : { modeNaturalPhase, modeLinearPhase })
+    for (int mode : { modeNaturalPhase })
     {
         GlobalSettings globals;
         globals.mode = mode;
@@ -254,7 +254,7 @@ TEST (EqEngine, ConfigurationLatencyForEveryConfiguration)
 }
 
 // Requests for paths that are not built yet run on "Zero Latency"; the latency a host is told
-// must be the one the audio has.
+// must be the one the audio has. (Offline, so that a "Linear Phase" kernel is there at once.)
 TEST (EqEngine, LatencyForIsTheLatencyTheAudioHas)
 {
     for (const double rate : { 44100.0, 96000.0 })
@@ -262,14 +262,16 @@ TEST (EqEngine, LatencyForIsTheLatencyTheAudioHas)
             for (const bool spectral : { false, true })
             {
                 EqEngine engine;
+                engine.nonRealtime = true;
+                engine.nonRealtimeShared.store (true);
                 engine.prepare (rate, 512, true);
                 auto globals = GlobalSettings {};
                 globals.mode = mode;
                 globals.specReserve = spectral;
-                std::vector<float> l = impulse (4096), r = impulse (4096);
+                std::vector<float> l = impulse (12288), r = impulse (12288);
                 run (engine, l, &r, Bands {}, globals, 512);
                 EXPECT_EQ (engine.latencyFor (mode, 2, spectral), engine.getLatency()) << mode << " " << spectral;
-                EXPECT_EQ (l[(size_t) engine.getLatency()], 1.0f) << mode << " " << spectral;
+                EXPECT_NEAR (l[(size_t) engine.getLatency()], 1.0f, 1e-6f) << mode << " " << spectral;
             }
 }
 

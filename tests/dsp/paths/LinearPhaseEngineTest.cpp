@@ -297,7 +297,7 @@ TEST (LinearPhaseEngine, AResolutionChangeIsAConfigurationChange)
         EXPECT_EQ (engine.getLatency(), 4608);
 
         globals.lpRes = 0;
-        const std::vector<float> in = sine (48000, 440.0, kRate);
+        const std::vector<float> in = sine (94 * block, 440.0, kRate);
         std::vector<float> out;
         for (std::size_t start = 0; start < in.size(); start += block)
         {
