@@ -115,7 +115,7 @@ TEST (Vst3LinearPhase, AnImpulseComesOutAsAKernelSymmetricAboutTheLatency)
         if (std::abs (y[k]) > std::abs (y[peak]))
             peak = k;
     EXPECT_EQ (peak, static_cast<std::size_t> (latency));
-    EXPECT_GT (std::abs (y[peak]), 1.05f);   // the band boosts
+    EXPECT_GT (y[peak], 1.001f);   // the band boosts: the centre tap is the mean gain over the spectrum
 
     for (int k = 1; k < 4096; ++k)
         ASSERT_NEAR (y[static_cast<std::size_t> (latency + k)], y[static_cast<std::size_t> (latency - k)], 1e-6f) << k;
