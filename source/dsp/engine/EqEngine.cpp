@@ -1,6 +1,7 @@
 #include "EqEngine.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace vorlen
 {
@@ -43,6 +44,8 @@ void EqEngine::prepare (double newSampleRate, int maximumBlock, bool isStereo)
     zeroLatencyPath.prepare (sampleRate);
     zeroLatencyPath.publishDynamicsTo (&dynamics);
     linearPhasePath.prepare (sampleRate, rateFactor, stereo);
+    linearPhaseDynamics.prepare (sampleRate);
+    linearPhaseDynamics.publishTo (&dynamics);
 
     for (auto* buffer : { &inputLeft, &inputRight, &wetLeft, &wetRight, &sidechainLeft, &sidechainRight })
         buffer->assign (static_cast<std::size_t> (maxBlock), 0.0);
@@ -115,6 +118,8 @@ void EqEngine::apply (const Configuration& configuration, const GlobalSettings& 
     if (active.mode == modeLinearPhase)
     {
         linearPhasePath.reset (active.lpRes);
+        linearPhaseDynamics.reset();
+        linearPhaseOffsetsDb.fill (0.0f);
     }
     else
     {
@@ -192,6 +197,7 @@ void EqEngine::process (float* left, float* right, const float* sidechainInLeft,
 
     if (active.mode == modeLinearPhase)
     {
+        detectLinearPhaseDynamics (inL, inR, scL, scR, n, globals);
         linearPhasePath.process (wetL, wetR, n, snapshot, linearPhaseOffsetsDb, globals.gainQ, nonRealtime);
     }
     else
@@ -209,6 +215,20 @@ void EqEngine::process (float* left, float* right, const float* sidechainInLeft,
         apply (request, globals, false);
         fade.switching = false;
     }
+}
+
+void EqEngine::detectLinearPhaseDynamics (const double* inL, const double* inR, const double* scL, const double* scR,
+                                          int n, const GlobalSettings& globals) noexcept
+{
+    for (std::size_t i = 0; i < snapshot.size(); ++i)
+    {
+        linearPhaseLogFrequencies[i] = std::log (std::max (static_cast<double> (snapshot[i].frequency), 5.0));
+        linearPhaseLogQs[i] = std::log (std::max (static_cast<double> (snapshot[i].q), 0.025));
+    }
+    linearPhaseDynamics.detect (snapshot.data(), linearPhaseLogFrequencies.data(), linearPhaseLogQs.data(),
+                                globals.attackMs, globals.releaseMs, inL, inR, scL, scR, n);
+    for (int i = 0; i < kNumBands; ++i)
+        linearPhaseOffsetsDb[static_cast<std::size_t> (i)] = static_cast<float> (linearPhaseDynamics.offsetDb (i));
 }
 
 void EqEngine::stopDesignThread()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dsp/EqSettings.h"
+#include "dsp/dynamics/BandDynamics.h"
 #include "dsp/dynamics/DynamicsReadout.h"
 #include "dsp/engine/ConfigurationFade.h"
 #include "dsp/engine/DryDelay.h"
@@ -84,6 +85,8 @@ private:
     static bool differs (const Configuration& a, const Configuration& b) noexcept;
     void apply (const Configuration& configuration, const GlobalSettings& globals, bool firstBlockOfPlay) noexcept;
     void takeSnapshot (const BandSettings* bands, double gainScale) noexcept;
+    void detectLinearPhaseDynamics (const double* inL, const double* inR, const double* scL, const double* scR, int n,
+                                    const GlobalSettings& globals) noexcept;
 
     static float read (const std::array<std::atomic<float>, kNumBands>& values, int band) noexcept
     {
@@ -109,8 +112,10 @@ private:
     IirBandBank zeroLatencyPath;
     LinearPhasePath linearPhasePath;
 
-    // The dynamic offsets the Linear Phase kernels are designed with. No level detection runs in
-    // this mode yet, so they stay 0.
+    // "Linear Phase" has no parameter smoothing: its detectors hear the zones of the bands as set,
+    // and the kernels are designed with the offsets they find.
+    BandDynamics linearPhaseDynamics;
+    std::array<double, kNumBands> linearPhaseLogFrequencies {}, linearPhaseLogQs {};
     std::array<float, kNumBands> linearPhaseOffsetsDb {};
     OutputStage output;
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <numbers>
 #include <string>
 
 // "Linear Phase" through the engine: latencies, kernels, magnitudes and phase, routes, kernel
@@ -296,26 +297,83 @@ TEST (LinearPhaseEngine, AResolutionChangeIsAConfigurationChange)
         ASSERT_TRUE (settleRealtime (engine, scratch, nullptr, bands, globals, block, blocks));
         EXPECT_EQ (engine.getLatency(), 4608);
 
+        // The sine plays on until the new kernel has played for 60 blocks: in real time it comes
+        // from the design thread, which a loaded machine may keep waiting.
         globals.lpRes = 0;
-        const std::vector<float> in = sine (94 * block, 440.0, kRate);
-        std::vector<float> out;
-        for (std::size_t start = 0; start < in.size(); start += block)
+        std::vector<float> in, out;
+        int settledBlocks = 0;
+        for (int b = 0; b < 4000 && settledBlocks < 60; ++b)
         {
-            std::vector<float> x (in.begin() + static_cast<std::ptrdiff_t> (start),
-                                  in.begin() + static_cast<std::ptrdiff_t> (start + block));
+            std::vector<float> x (block);
+            for (int i = 0; i < block; ++i)
+                x[static_cast<std::size_t> (i)] =
+                    static_cast<float> (0.5 * std::sin (2.0 * std::numbers::pi * 440.0 * (b * block + i) / kRate));
+            in.insert (in.end(), x.begin(), x.end());
             engine.process (x.data(), nullptr, nullptr, nullptr, block, bands.data(), globals);
             out.insert (out.end(), x.begin(), x.end());
+            settledBlocks = engine.getLatency() == 1536 && engine.hasLinearPhaseKernel() ? settledBlocks + 1 : 0;
             if (! offline)
                 std::this_thread::sleep_for (std::chrono::milliseconds (1));
         }
         EXPECT_EQ (engine.getLatency(), 1536) << offline;
+        EXPECT_EQ (settledBlocks, 60) << offline;
 
         // The fades keep it smooth; the last half second is the input 1536 samples late.
         EXPECT_LT (maxStep (out, 0, out.size()), 0.06) << offline;
         double error = 0.0;
-        for (std::size_t k = 24000; k < out.size(); ++k)
+        for (std::size_t k = out.size() - 24000; k < out.size(); ++k)
             error = std::max (error, std::abs (static_cast<double> (out[k] - in[k - 1536])));
         EXPECT_LT (error, 1e-5) << offline;
+    }
+}
+
+// Dynamic bands in "Linear Phase": the engine's detectors hear the zone of each band in the input
+// or the sidechain, and the kernels follow the offsets they find. Offline, so every kernel is
+// designed before the block that needs it.
+TEST (LinearPhaseEngine, DynamicBandsFollowTheirZoneAndTheSidechain)
+{
+    constexpr int length = 48000;
+    const auto loud = sine (length, 1000.0, kRate, 0.5);
+    const auto quiet = sine (length, 1000.0, kRate, 0.01);
+
+    struct Case
+    {
+        const char* name;
+        const std::vector<float>& main;
+        bool external;
+        const std::vector<float>* sidechain;  // null: not connected
+        double gainDb;
+    };
+    const Case cases[] = {
+        { "loud own input", loud, false, nullptr, -6.0 },
+        { "quiet own input", quiet, false, nullptr, 0.0 },
+        { "loud sidechain", quiet, true, &loud, -6.0 },
+        { "external without a sidechain", quiet, true, nullptr, 0.0 },
+    };
+    for (const Case& c : cases)
+    {
+        BandSettings bell = makeBand (shapeBell, slope12, 1000.0f, 0.0f, 1.0f);
+        bell.dynamic = true;
+        bell.dynamicRange = -6.0f;
+        bell.threshold = -30.0f;
+        bell.externalSidechain = c.external;
+        const Bands bands = oneBand (bell);
+
+        EqEngine engine;
+        prepareOffline (engine, kRate, true);
+        std::vector<float> left = c.main, right = c.main;
+        for (int start = 0; start < length; start += 512)
+            engine.process (left.data() + start, right.data() + start,
+                            c.sidechain != nullptr ? c.sidechain->data() + start : nullptr, nullptr,
+                            std::min (512, length - start), bands.data(), linearPhase (0));
+
+        EXPECT_NEAR (engine.getDynamicGainDb (0), c.gainDb, 0.01) << c.name;
+        const std::vector<float> in (c.main.begin() + length / 2, c.main.end());
+        for (const auto* out : { &left, &right })
+        {
+            const std::vector<float> settled (out->begin() + length / 2, out->end());
+            EXPECT_NEAR (spectrumDb (settled, 1000.0, kRate) - spectrumDb (in, 1000.0, kRate), c.gainDb, 0.15) << c.name;
+        }
     }
 }
 
