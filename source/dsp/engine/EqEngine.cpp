@@ -199,6 +199,11 @@ void EqEngine::process (float* left, float* right, const float* sidechainInLeft,
     {
         detectLinearPhaseDynamics (inL, inR, scL, scR, n, globals);
         linearPhasePath.process (wetL, wetR, n, snapshot, linearPhaseOffsetsDb, globals.gainQ, nonRealtime);
+
+        // After a switch the output stays on the dry signal until the design thread's first
+        // kernel has played in, however late a loaded machine makes it.
+        if (fade.wetCountdown > 0 && ! linearPhasePath.hasKernel())
+            fade.wetCountdown = std::max (fade.wetCountdown, n + kPartitionSize);
     }
     else
     {
