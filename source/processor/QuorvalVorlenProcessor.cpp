@@ -18,6 +18,13 @@ namespace
     constexpr int timerIntervalMs = 33;
     constexpr float meterFloorDb = -100.0f;
 
+    // Exactly "PARAMETERS": the framework's tag test would also take "parameters" or "x:PARAMETERS",
+    // and the tree would then carry that type from then on.
+    bool hasStateRoot (const juce::XmlElement& xml)
+    {
+        return xml.getTagName() == "PARAMETERS";
+    }
+
     bool isMonoOrStereo (const juce::AudioChannelSet& set)
     {
         return set == juce::AudioChannelSet::mono() || set == juce::AudioChannelSet::stereo();
@@ -182,7 +189,7 @@ void QuorvalVorlenProcessor::getStateInformation (juce::MemoryBlock& destData)
 void QuorvalVorlenProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
     const auto xml = readStateBlob (data, sizeInBytes);
-    if (xml == nullptr || ! xml->hasTagName (parameters.state.getType().toString()))
+    if (xml == nullptr || ! hasStateRoot (*xml))
         return;
 
     auto tree = juce::ValueTree::fromXml (*xml);
@@ -268,7 +275,7 @@ juce::File QuorvalVorlenProcessor::getUserPresetFolder() const
 bool QuorvalVorlenProcessor::loadPresetFile (const juce::File& file)
 {
     const auto xml = userpresets::readPresetXml (file);
-    if (xml == nullptr || ! xml->hasTagName (parameters.state.getType().toString()))
+    if (xml == nullptr || ! hasStateRoot (*xml))
         return false;
 
     auto tree = juce::ValueTree::fromXml (*xml);

@@ -310,6 +310,7 @@ TEST_F (UserPresets, UnreadableFilesAreRefusedAndChangeNothing)
         write ("Empty.xml", ""),
         write ("Root UI.xml", "<UI anaRes=\"1\"/>"),
         write ("Other root.xml", "<PRESET><PARAM id=\"b1_gain\" value=\"3\"/></PRESET>"),
+        write ("Lower-case root.xml", "<parameters><PARAM id=\"b1_gain\" value=\"3\"/></parameters>"),
         write ("Not xml.xml", "b1_gain = 3"),
         write ("Truncated.xml", "<PARAMETERS><PARAM id=\"b1_gain\" value=\"3\"/>"),
         write ("Nan.xml", "<PARAMETERS><PARAM id=\"b1_gain\" value=\"nan\"/></PARAMETERS>"),

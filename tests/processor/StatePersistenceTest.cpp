@@ -204,6 +204,8 @@ TEST_F (StatePersistence, UnreadableBlobsChangeNothing)
         { "truncated blob", wrapText (text.dropLastCharacters (30)) },
         { "not XML", wrapText ("hello, host") },
         { "another root", wrapText (text.replace ("PARAMETERS", "UI")) },
+        { "root in lower case", wrapText (text.replace ("PARAMETERS", "parameters")) },
+        { "root with a namespace prefix", wrapText (text.replace ("PARAMETERS", "x:PARAMETERS")) },
         { "value not a number", withValue ("b3_gain", "loud") },
         { "value with trailing text", withValue ("b3_gain", "1.5dB") },
         { "empty value", withValue ("b3_gain", "") },
