@@ -2,9 +2,11 @@
 
 #include "BlockChunks.h"
 #include "FactoryPresets.h"
+#include "InstanceRegistry.h"
 #include "StateBlob.h"
 #include "StateTree.h"
 #include "UiProperties.h"
+#include "UiReading.h"
 #include "UserPresets.h"
 
 #include <algorithm>
@@ -46,7 +48,8 @@ QuorvalVorlenProcessor::QuorvalVorlenProcessor()
                                 .withInput ("Input", juce::AudioChannelSet::stereo(), true)
                                 .withInput ("Sidechain", juce::AudioChannelSet::stereo(), false)
                                 .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
-      parameters (*this, &undoManager, "PARAMETERS", params::createParameterLayout())
+      parameters (*this, &undoManager, "PARAMETERS", params::createParameterLayout()),
+      registryId (InstanceRegistry::instance().registerInstance())
 {
     for (int slot = 0; slot < kNumBands; ++slot)
         for (int p = 0; p < kParamsPerBand; ++p)
@@ -55,12 +58,16 @@ QuorvalVorlenProcessor::QuorvalVorlenProcessor()
     for (size_t g = 0; g < globalRaw.size(); ++g)
         globalRaw[g] = parameters.getRawParameterValue (params::globalIds[g]);
 
+    for (auto* analyzer : { &preAnalyzer, &postAnalyzer, &sidechainAnalyzer })
+        analyzer->prepare (sampleRate);
+
     startTimer (timerIntervalMs);
 }
 
 QuorvalVorlenProcessor::~QuorvalVorlenProcessor()
 {
     stopTimer();
+    InstanceRegistry::instance().unregisterInstance (registryId);
     engine.stopDesignThread();
 }
 
@@ -95,6 +102,9 @@ void QuorvalVorlenProcessor::prepareToPlay (double newSampleRate, int maximumBlo
     engine.nonRealtime = lastNonRealtime;
     engine.nonRealtimeShared.store (lastNonRealtime);
 
+    for (auto* analyzer : { &preAnalyzer, &postAnalyzer, &sidechainAnalyzer })
+        analyzer->prepare (sampleRate);
+
     lastLatency = computeLatency();
     if (lastLatency != getLatencySamples())
         setLatencySamples (lastLatency);
@@ -117,6 +127,7 @@ void QuorvalVorlenProcessor::processBlock (juce::AudioBuffer<float>& buffer, juc
     float* left = buffer.getWritePointer (getChannelIndexInProcessBlockBuffer (true, 0, 0));
     float* right = mainChannels >= 2 ? buffer.getWritePointer (getChannelIndexInProcessBlockBuffer (true, 0, 1))
                                      : nullptr;
+    preAnalyzer.push (left, right, numSamples);
 
     const float* sidechainLeft = nullptr;
     const float* sidechainRight = nullptr;
@@ -128,6 +139,8 @@ void QuorvalVorlenProcessor::processBlock (juce::AudioBuffer<float>& buffer, juc
         if (sidechainChannels >= 2)
             sidechainRight = buffer.getReadPointer (getChannelIndexInProcessBlockBuffer (true, 1, 1));
     }
+    if (sidechainLeft != nullptr)
+        sidechainAnalyzer.push (sidechainLeft, sidechainRight, numSamples);
     sidechainActive.store (sidechainLeft != nullptr);
 
     if (isNonRealtime() != lastNonRealtime)
@@ -147,6 +160,7 @@ void QuorvalVorlenProcessor::processBlock (juce::AudioBuffer<float>& buffer, juc
                         advance (sidechainRight, offset), count, bandSettings.data(), globals);
     });
 
+    postAnalyzer.push (left, right, numSamples);
     outputLevelDb[0].store (peakDb (left, numSamples));
     outputLevelDb[1].store (peakDb (right != nullptr ? right : left, numSamples));
 }
@@ -199,7 +213,7 @@ void QuorvalVorlenProcessor::setStateInformation (const void* data, int sizeInBy
 
     setPresetName (*presetName);
     parameters.replaceState (tree);
-    specReserve.store (static_cast<bool> (getUiState().getProperty (ui::specReserve.name, false)));
+    specReserve.store (ui::readFlag (getUiState(), ui::specReserve));
 }
 
 void QuorvalVorlenProcessor::copyToOtherAB()
@@ -478,6 +492,27 @@ void QuorvalVorlenProcessor::updateLatency (int latency)
 void QuorvalVorlenProcessor::timerCallback()
 {
     updateLatency (computeLatency());
+
+    // Nobody looks: the spectra and the curve would only be computed for nothing.
+    auto& registry = InstanceRegistry::instance();
+    const int watchers = registry.watcherCount();
+    if (! editorOpen.load() && watchers == 0)
+        return;
+
+    const auto uiState = getUiState();
+    const int resolution = ui::readIndex (uiState, ui::anaRes, SpectrumAnalyzer::numResolutions - 1);
+    const int speed = ui::readIndex (uiState, ui::anaSpeed, SpectrumAnalyzer::numSpeeds - 1);
+    const bool freeze = ui::readFlag (uiState, ui::anaFreeze);
+    for (auto* analyzer : { &preAnalyzer, &postAnalyzer, &sidechainAnalyzer })
+        analyzer->compute (resolution, speed, freeze);
+
+    BandArray bands;
+    fillBandSettings (bands);
+    curveCache.update (bands, static_cast<double> (globalRaw[params::gainScale]->load()) * 0.01,
+                       readSwitch (globalRaw[params::gainQ]), globalRaw[params::mode]->load() > 1.5f);
+
+    if (watchers != 0)
+        registry.publish (registryId, getTrackName(), postAnalyzer.spectrumDb(), curveCache.curveDb());
 }
 
 } // namespace vorlen

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "EqCurveCache.h"
 #include "ParameterLayout.h"
 #include "dsp/EqSettings.h"
+#include "dsp/analyzer/SpectrumAnalyzer.h"
 #include "dsp/engine/EqEngine.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -15,8 +17,10 @@ namespace vorlen
 
 using BandArray = std::array<BandSettings, kNumBands>;
 
-// The plug-in's audio processor: owns the parameters, the engine and the meters, feeds the
-// engine one parameter snapshot per host block, and keeps the host's latency up to date.
+// The plug-in's audio processor: owns the parameters, the engine, the analyzers and the meters,
+// feeds the engine one parameter snapshot per host block, and on its timer keeps the host's
+// latency up to date and, while anyone looks, the spectra, the summed curve and this instance's
+// entry in the instance registry.
 class QuorvalVorlenProcessor : public juce::AudioProcessor,
                                private juce::Timer
 {
@@ -102,10 +106,26 @@ public:
     EqEngine& getEngine() noexcept { return engine; }
 
     //==============================================================================
+    // The 33 ms tick: the latency on every tick; while this instance's editor is open or any
+    // instance watches the registry, also the analyzers (with the "UI" child's "anaRes",
+    // "anaSpeed" and "anaFreeze") and the summed curve; while anyone watches, publishing to the
+    // registry. Public so that a tick can also be run at a chosen moment.
+    void timerCallback() override;
+
+    // This instance's id in the process-wide InstanceRegistry.
+    int getRegistryId() const noexcept { return registryId; }
+    // The summed curve of all bands on the display grid, as of the last active tick.
+    const DisplayCurve& getEqCurveDb() const noexcept { return curveCache.curveDb(); }
+
+    //==============================================================================
     juce::UndoManager undoManager;
     juce::AudioProcessorValueTreeState parameters;
 
     std::atomic<int> soloBand { -1 };
+    // Input before the engine, output after it, sidechain. Frames live on the message thread.
+    SpectrumAnalyzer preAnalyzer;
+    SpectrumAnalyzer postAnalyzer;
+    SpectrumAnalyzer sidechainAnalyzer;
     std::array<std::atomic<float>, 2> outputLevelDb { -100.0f, -100.0f };
     std::atomic<bool> sidechainActive { false };
     std::atomic<bool> editorOpen { false };
@@ -114,7 +134,6 @@ public:
     int currentAB = 0;
 
 private:
-    void timerCallback() override;
     void updateLatency (int latency);
     void recordPendingParameterChanges();
     bool readSwitch (const std::atomic<float>* raw) const noexcept { return raw->load() > 0.5f; }
@@ -129,6 +148,8 @@ private:
     std::array<std::atomic<float>*, params::numBandParams> bandRaw {};
     std::array<std::atomic<float>*, params::numGlobals> globalRaw {};
 
+    const int registryId;
+    EqCurveCache curveCache;
     EqEngine engine;
     BandArray bandSettings {};
     double sampleRate = 48000.0;
