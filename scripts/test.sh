@@ -26,9 +26,16 @@ cmake --build build-sanitize -j"$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --test-dir build-sanitize -j"$jobs" --output-on-failure
 
-# ThreadSanitizer on the Linear Phase tests, where the kernel design thread meets the audio
-# thread; the DSP-only build keeps it to seconds.
+# ThreadSanitizer where threads meet: the Linear Phase tests (the kernel design thread and the
+# audio thread) and the analyzer's sample ring in the DSP-only build, which takes seconds; the
+# many-instances stress test (timers, audio threads and the instance registry) needs the plug-in
+# code, so a second build makes just that target.
 cmake -S . -B build-tsan-dsp -DCMAKE_BUILD_TYPE=Release -DVORLEN_DSP_ONLY=ON -DVORLEN_TSAN=ON -DVORLEN_BENCHMARKS=OFF
-cmake --build build-tsan-dsp -j"$jobs" --target linear_phase_tests
+cmake --build build-tsan-dsp -j"$jobs" --target linear_phase_tests analyzer_tests
 TSAN_OPTIONS=halt_on_error=1 \
-    ctest --test-dir build-tsan-dsp -j"$jobs" --output-on-failure -R '^(LinearPhase|KernelSlots|SequencedRecord)'
+    ctest --test-dir build-tsan-dsp -j"$jobs" --output-on-failure -R '^(LinearPhase|KernelSlots|SequencedRecord|SampleFifo)'
+
+cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=Release -DVORLEN_TSAN=ON -DVORLEN_BENCHMARKS=OFF
+cmake --build build-tsan -j"$jobs" --target instances_stress_tests
+TSAN_OPTIONS=halt_on_error=1 \
+    ctest --test-dir build-tsan -j"$jobs" --output-on-failure --no-tests=error -R '^ManyInstances\.'
