@@ -30,6 +30,14 @@ struct ConfigurationFade
         wetCountdown = latency + 64;
     }
 
+    // While the processed signal is not there yet: stay on the dry signal for this many samples
+    // at least, never shortening a longer hold.
+    void keepDry (int samples) noexcept
+    {
+        wetFade = 0.0;
+        wetCountdown = wetCountdown > samples ? wetCountdown : samples;
+    }
+
     bool readyToSwitch() const noexcept { return switching && switchFade <= 0.0; }
 
     void advance() noexcept

@@ -200,10 +200,12 @@ void EqEngine::process (float* left, float* right, const float* sidechainInLeft,
         detectLinearPhaseDynamics (inL, inR, scL, scR, n, globals);
         linearPhasePath.process (wetL, wetR, n, snapshot, linearPhaseOffsetsDb, globals.gainQ, nonRealtime);
 
-        // After a switch the output stays on the dry signal until the design thread's first
-        // kernel has played in, however late a loaded machine makes it.
-        if (fade.wetCountdown > 0 && ! linearPhasePath.hasKernel())
-            fade.wetCountdown = std::max (fade.wetCountdown, n + kPartitionSize);
+        // The convolver is silent until the design thread's first kernel plays. At the start of
+        // play and after a switch the output stays on the delayed dry signal until that kernel
+        // has had a partition to play in, however late a loaded machine makes it, and fades over
+        // from there instead of dropping out and jumping in.
+        if (! linearPhasePath.hasKernel())
+            fade.keepDry (n + kPartitionSize);
     }
     else
     {

@@ -278,7 +278,7 @@ TEST (LinearPhaseEngine, AMovingBandMakesAStreamOfCrossfadedKernels)
 }
 
 // A resolution change goes through the engine's configuration change: a fade, then the new
-// latency, with the delayed input meeting the new kernel.
+// latency, with the delayed input meeting the new kernel, and no jump however late it comes.
 TEST (LinearPhaseEngine, AResolutionChangeIsAConfigurationChange)
 {
     for (bool offline : { true, false })
@@ -298,7 +298,8 @@ TEST (LinearPhaseEngine, AResolutionChangeIsAConfigurationChange)
         EXPECT_EQ (engine.getLatency(), 4608);
 
         // The sine plays on until the new kernel has played for 60 blocks: in real time it comes
-        // from the design thread, which a loaded machine may keep waiting.
+        // from the design thread, which a loaded machine may keep waiting. The first ten blocks
+        // come faster than the thread can answer, so its kernel arrives after the dry hold.
         globals.lpRes = 0;
         std::vector<float> in, out;
         int settledBlocks = 0;
@@ -312,7 +313,7 @@ TEST (LinearPhaseEngine, AResolutionChangeIsAConfigurationChange)
             engine.process (x.data(), nullptr, nullptr, nullptr, block, bands.data(), globals);
             out.insert (out.end(), x.begin(), x.end());
             settledBlocks = engine.getLatency() == 1536 && engine.hasLinearPhaseKernel() ? settledBlocks + 1 : 0;
-            if (! offline)
+            if (! offline && b >= 10)
                 std::this_thread::sleep_for (std::chrono::milliseconds (1));
         }
         EXPECT_EQ (engine.getLatency(), 1536) << offline;
@@ -325,6 +326,38 @@ TEST (LinearPhaseEngine, AResolutionChangeIsAConfigurationChange)
             error = std::max (error, std::abs (static_cast<double> (out[k] - in[k - 1536])));
         EXPECT_LT (error, 1e-5) << offline;
     }
+}
+
+// From the very first block of play in real time the output is the input delayed by the
+// latency, even while the design thread's first kernel is late: the blocks come faster than it
+// can answer, and the dry signal stands in until the kernel plays.
+TEST (LinearPhaseEngine, PlayStartsOnTheDelayedInputBeforeTheFirstKernel)
+{
+    constexpr int block = 256;
+    Bands bands = oneBand (makeBand (shapeBell, slope12, 1000.0f, 0.0f, 1.0f));
+    EqEngine engine;
+    engine.prepare (kRate, block, false);
+    const GlobalSettings globals = linearPhase (2);
+
+    std::vector<float> in, out;
+    int settledBlocks = 0;
+    for (int b = 0; b < 4000 && settledBlocks < 40; ++b)
+    {
+        std::vector<float> x = noise (block, 7u + static_cast<unsigned> (b));
+        in.insert (in.end(), x.begin(), x.end());
+        engine.process (x.data(), nullptr, nullptr, nullptr, block, bands.data(), globals);
+        out.insert (out.end(), x.begin(), x.end());
+        settledBlocks = engine.hasLinearPhaseKernel() ? settledBlocks + 1 : 0;
+        if (b >= 40)
+            std::this_thread::sleep_for (std::chrono::milliseconds (1));
+    }
+    ASSERT_EQ (settledBlocks, 40);
+
+    const auto latency = static_cast<std::size_t> (engine.getLatency());
+    double error = 0.0;
+    for (std::size_t k = 0; k < out.size(); ++k)
+        error = std::max (error, std::abs (static_cast<double> (out[k] - (k >= latency ? in[k - latency] : 0.0f))));
+    EXPECT_LT (error, 1e-5);
 }
 
 // Dynamic bands in "Linear Phase": the engine's detectors hear the zone of each band in the input

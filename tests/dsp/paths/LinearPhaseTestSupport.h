@@ -25,11 +25,13 @@ inline void prepareOffline (EqEngine& engine, double rate, bool stereo, int bloc
     engine.prepare (rate, block, stereo);
 }
 
-// Runs blocks of silence in real time until the design thread's first kernel plays.
+// Runs blocks of silence in real time until the design thread's first kernel plays, and then
+// 1024 samples more, for the engine's fade from the dry signal to it.
 inline bool settleRealtime (EqEngine& engine, std::vector<float>& scratchLeft, std::vector<float>* scratchRight,
                             const Bands& bands, const GlobalSettings& globals, int block, int& blocksRun)
 {
     using namespace std::chrono_literals;
+    int fadeBlocks = (1024 + block - 1) / block;
     for (int attempt = 0; attempt < 4000; ++attempt)
     {
         std::fill (scratchLeft.begin(), scratchLeft.end(), 0.0f);
@@ -38,7 +40,7 @@ inline bool settleRealtime (EqEngine& engine, std::vector<float>& scratchLeft, s
         engine.process (scratchLeft.data(), scratchRight != nullptr ? scratchRight->data() : nullptr, nullptr, nullptr,
                         block, bands.data(), globals);
         ++blocksRun;
-        if (engine.hasLinearPhaseKernel())
+        if (engine.hasLinearPhaseKernel() && fadeBlocks-- == 0)
             return true;
         std::this_thread::sleep_for (1ms);
     }
