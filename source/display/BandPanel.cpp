@@ -1,0 +1,532 @@
+#include "BandPanel.h"
+
+#include "BandPanelTexts.h"
+#include "FrequencyText.h"
+#include "editor/QuorvaLookAndFeel.h"
+#include "editor/QuorvaTooltips.h"
+#include "processor/ParameterLayout.h"
+
+#include <cmath>
+
+namespace vorlen
+{
+
+namespace
+{
+    // Slot i steps round the colour wheel by the golden-ratio fraction, so neighbours differ.
+    juce::Colour colourOfBand (int slot)
+    {
+        const double hue = static_cast<double> (slot) * 0.381966 + 0.58;
+        return juce::Colour (static_cast<float> (hue - std::floor (hue)), 0.62f, 1.0f, 1.0f);
+    }
+
+    juce::Colour scaledRgb (juce::Colour c, float factor)
+    {
+        const auto scale = [factor] (juce::uint8 v) { return static_cast<juce::uint8> (std::round (float (v) * factor)); };
+        return juce::Colour (scale (c.getRed()), scale (c.getGreen()), scale (c.getBlue()), c.getAlpha());
+    }
+
+    juce::String signedDb (double value)
+    {
+        return (value > 0.0 ? "+" : "") + juce::String (value, 1) + " dB";
+    }
+
+    // Items laid out left to right take at most what is left.
+    juce::Rectangle<int> takeLeft (juce::Rectangle<int>& area, int width)
+    {
+        return area.removeFromLeft (std::max (0, std::min (width, area.getWidth())));
+    }
+
+    juce::Rectangle<int> centred (juce::Rectangle<int> slot, int width, int height)
+    {
+        return slot.withSizeKeepingCentre (std::min (width, slot.getWidth()), std::min (height, slot.getHeight()));
+    }
+
+    constexpr int controlHeight = 24;
+
+    // A control that does nothing for the band's shape or dynamics is disabled and drawn faded,
+    // so the strip shows at a glance what matters for this band.
+    constexpr float disabledAlpha = 0.35f;
+
+    void enable (juce::Component& control, bool enabled)
+    {
+        control.setEnabled (enabled);
+        control.setAlpha (enabled ? 1.0f : disabledAlpha);
+    }
+
+    void enable (LabelledKnob& knob, bool enabled)
+    {
+        enable (knob.slider, enabled);
+        knob.caption.setAlpha (enabled ? 1.0f : disabledAlpha);
+    }
+}
+
+int findSteppedBand (const BandArray& bands, int primaryBand, int direction) noexcept
+{
+    for (int k = 1; k <= kNumBands; ++k)
+    {
+        const int slot = ((primaryBand + k * direction) % kNumBands + kNumBands) % kNumBands;
+        if (bands[(size_t) slot].used)
+            return slot;
+    }
+    return -1;
+}
+
+BandPanel::BandPanel (QuorvalVorlenProcessor& p, QuorvaTooltips& tooltips)
+    : processor (p)
+{
+    addMouseListener (this, true);
+
+    title.setJustificationType (juce::Justification::centred);
+    shapeBox.addItemList ({ "Bell", "Low Shelf", "Low Cut", "High Shelf", "High Cut", "Notch", "Band Pass",
+                            "Tilt Shelf", "Flat Tilt" }, 1);
+    slopeBox.addItemList ({ "6 dB/oct", "12 dB/oct", "18 dB/oct", "24 dB/oct", "30 dB/oct", "36 dB/oct",
+                            "48 dB/oct", "72 dB/oct", "96 dB/oct", "Brickwall" }, 1);
+    placementBox.addItemList ({ "Stereo", "Left", "Right", "Mid", "Side" }, 1);
+
+    setUpKnob (freqKnob, "FREQ");
+    setUpKnob (gainKnob, "GAIN");
+    setUpKnob (qKnob, "Q");
+    setUpKnob (rangeKnob, "RANGE");
+    setUpKnob (threshKnob, "THRESH");
+
+    for (auto* toggle : { static_cast<juce::Button*> (&dynButton), static_cast<juce::Button*> (&autoButton),
+                          static_cast<juce::Button*> (&scButton), static_cast<juce::Button*> (&specButton),
+                          static_cast<juce::Button*> (&onOffIcon) })
+        toggle->setClickingTogglesState (true);
+
+    for (auto* child : std::initializer_list<juce::Component*> {
+             &previousButton, &title, &nextButton, &shapeBox, &slopeBox, &placementBox,
+             &freqKnob.caption, &freqKnob.slider, &gainKnob.caption, &gainKnob.slider, &qKnob.caption, &qKnob.slider,
+             &dynButton, &rangeKnob.caption, &rangeKnob.slider, &threshKnob.caption, &threshKnob.slider,
+             &autoButton, &scButton, &specButton, &soloIcon, &onOffIcon, &deleteButton })
+        addChildComponent (child);
+
+    registerHints (tooltips);
+
+    previousButton.onClick = [this] { if (stepBand) stepBand (-1); };
+    nextButton.onClick = [this] { if (stepBand) stepBand (1); };
+    deleteButton.onClick = [this] { if (deleteBand) deleteBand(); };
+
+    for (const auto& link : knobLinks())
+    {
+        auto& knob = *link.knob;
+        knob.slider.onDragStart = [this, &knob] { knobDragStarted (knob); };
+        knob.slider.onValueChange = [this, &knob, slot = link.paramSlot] { knobValueChanged (knob, slot); };
+        knob.slider.onDragEnd = [this] { knobDragEnded(); };
+    }
+    for (const auto& link : comboLinks())
+        link.box->onChange = [this, box = link.box, slot = link.paramSlot] { comboChanged (*box, slot); };
+    for (const auto& link : toggleLinks())
+        link.button->onClick = [this, button = link.button, slot = link.paramSlot] { toggleClicked (*button, slot); };
+
+    soloIcon.onPress = [this] { soloPressed(); };
+    soloIcon.onDrag = [this] (int dx) { soloDragged (dx); };
+    soloIcon.onRelease = [this] { soloReleased(); };
+}
+
+BandPanel::~BandPanel()
+{
+    removeMouseListener (this);
+    detachControls();
+}
+
+std::array<BandPanel::KnobLink, 5> BandPanel::knobLinks() noexcept
+{
+    return { { { &freqKnob, params::freq }, { &gainKnob, params::gain }, { &qKnob, params::q },
+               { &rangeKnob, params::range }, { &threshKnob, params::thr } } };
+}
+
+std::array<BandPanel::ComboLink, 3> BandPanel::comboLinks() noexcept
+{
+    return { { { &shapeBox, params::shape }, { &slopeBox, params::slope }, { &placementBox, params::place } } };
+}
+
+std::array<BandPanel::ToggleLink, 5> BandPanel::toggleLinks() noexcept
+{
+    return { { { &dynButton, params::dyn }, { &autoButton, params::autoThr }, { &scButton, params::sc },
+               { &specButton, params::spec }, { &onOffIcon, params::on } } };
+}
+
+void BandPanel::setUpKnob (LabelledKnob& knob, const juce::String& caption)
+{
+    knob.slider.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
+    knob.slider.setTextBoxStyle (juce::Slider::TextBoxBelow, false, 70, 15);
+    knob.caption.setText (caption, juce::dontSendNotification);
+    knob.caption.setJustificationType (juce::Justification::centred);
+    knob.caption.setColour (juce::Label::textColourId, colourText);
+    knob.caption.setFont (juce::Font (12.0f));
+}
+
+void BandPanel::registerHints (QuorvaTooltips& tooltips)
+{
+    const auto add = [&tooltips] (juce::SettableTooltipClient& control, const TextPair& text)
+    {
+        tooltips.add (control, textFor (text, 0), textFor (text, 1));
+    };
+    add (shapeBox, bandtexts::shapeBox);
+    add (slopeBox, bandtexts::slopeBox);
+    add (placementBox, bandtexts::placementBox);
+    add (freqKnob.slider, bandtexts::freqKnob);
+    add (gainKnob.slider, bandtexts::gainKnob);
+    add (qKnob.slider, bandtexts::qKnob);
+    add (rangeKnob.slider, bandtexts::rangeKnob);
+    add (threshKnob.slider, bandtexts::threshKnob);
+    add (dynButton, bandtexts::dynButton);
+    add (autoButton, bandtexts::autoButton);
+    add (scButton, bandtexts::scButton);
+    add (specButton, bandtexts::specButton);
+    add (soloIcon, bandtexts::soloIcon);
+    add (onOffIcon, bandtexts::onOffIcon);
+    add (deleteButton, bandtexts::deleteButton);
+    add (previousButton, bandtexts::previousButton);
+    add (nextButton, bandtexts::nextButton);
+}
+
+//==============================================================================
+void BandPanel::setBand (int slot)
+{
+    if (slot == band && slot != -1)
+        return;
+
+    detachControls();
+    band = juce::jlimit (-1, kNumBands - 1, slot);
+
+    for (auto* child : getChildren())
+        child->setVisible (band >= 0);
+
+    if (band >= 0)
+    {
+        attachControls();
+        setValueTexts();
+        updateTitle();
+        refresh();
+    }
+    repaint();
+}
+
+void BandPanel::attachControls()
+{
+    auto& state = processor.parameters;
+    const auto id = [this] (int paramSlot) { return params::bandParameterId (band, paramSlot); };
+
+    for (const auto& link : knobLinks())
+        link.knob->attachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (
+            state, id (link.paramSlot), link.knob->slider);
+
+    const auto combos = comboLinks();
+    for (size_t i = 0; i < combos.size(); ++i)
+        comboAttachments[i] = std::make_unique<juce::AudioProcessorValueTreeState::ComboBoxAttachment> (
+            state, id (combos[i].paramSlot), *combos[i].box);
+
+    const auto toggles = toggleLinks();
+    for (size_t i = 0; i < toggles.size(); ++i)
+        buttonAttachments[i] = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (
+            state, id (toggles[i].paramSlot), *toggles[i].button);
+}
+
+void BandPanel::detachControls()
+{
+    for (const auto& link : knobLinks())
+        link.knob->attachment.reset();
+    for (auto& attachment : comboAttachments)
+        attachment.reset();
+    for (auto& attachment : buttonAttachments)
+        attachment.reset();
+}
+
+void BandPanel::setValueTexts()
+{
+    freqKnob.slider.textFromValueFunction = [] (double v) { return frequencyText (v); };
+    freqKnob.slider.valueFromTextFunction = [] (const juce::String& text) { return frequencyFromText (text); };
+    gainKnob.slider.textFromValueFunction = [] (double v) { return signedDb (v); };
+    rangeKnob.slider.textFromValueFunction = [] (double v) { return signedDb (v); };
+    qKnob.slider.textFromValueFunction = [] (double v) { return juce::String (v, v < 10.0 ? 2 : 1); };
+    threshKnob.slider.textFromValueFunction = [] (double v) { return juce::String (v, 1) + " dB"; };
+
+    for (const auto& link : knobLinks())
+        link.knob->slider.updateText();
+}
+
+void BandPanel::updateTitle()
+{
+    if (band >= 0)
+        title.setText (textFor (bandtexts::title, isSpanish ? 1 : 0) + juce::String (band + 1), juce::dontSendNotification);
+}
+
+void BandPanel::setSpanish (bool spanish)
+{
+    isSpanish = spanish;
+    updateTitle();
+    repaint();
+}
+
+//==============================================================================
+void BandPanel::refresh()
+{
+    const auto now = juce::Time::getMillisecondCounter();
+    for (const auto& link : comboLinks())
+        link.box->expireUserPick (now);
+
+    if (band < 0)
+        return;
+
+    const auto b = processor.getBand (band);
+    const auto colour = colourOfBand (band);
+
+    soloIcon.setToggleState (processor.soloBand.load() == band, juce::dontSendNotification);
+    for (auto* icon : { &soloIcon, &onOffIcon })
+    {
+        icon->accent = colour;
+        icon->repaint();
+    }
+
+    const bool gainBearing = hasDynamicGain (b.shape);
+    const bool dynamic = gainBearing && b.dynamic;
+    enable (gainKnob, gainBearing);
+    enable (dynButton, gainBearing);
+    enable (slopeBox, b.shape != shapeBell && b.shape != shapeFlatTilt);
+    enable (qKnob, b.shape != shapeFlatTilt);
+    enable (rangeKnob, dynamic);
+    enable (autoButton, dynamic);
+    enable (scButton, dynamic);
+    enable (specButton, dynamic);
+    enable (threshKnob, dynamic && ! b.autoThreshold);
+
+    title.setColour (juce::Label::textColourId, colour);
+    updateTitle();
+}
+
+//==============================================================================
+std::vector<int> BandPanel::otherSelectedBands() const
+{
+    std::vector<int> others;
+    if (! getSelection)
+        return others;
+    for (const int slot : getSelection())
+        if (slot != band && slot >= 0 && slot < kNumBands)
+            others.push_back (slot);
+    return others;
+}
+
+// The parameter tree records parameter changes into the undo history only when it copies them
+// into the tree, normally on its own timer. Copying before a gesture keeps earlier edits out of
+// its step; copying after it puts all its writes, the other bands' included, into that step.
+void BandPanel::openUndoStep()
+{
+    processor.parameters.copyState();
+    processor.undoManager.beginNewTransaction();
+}
+
+void BandPanel::closeUndoStep()
+{
+    processor.parameters.copyState();
+}
+
+void BandPanel::knobDragStarted (const LabelledKnob& knob)
+{
+    dragStartValue = knob.slider.getValue();
+    dragSnapshot.clear();
+    openUndoStep();
+    for (const int slot : otherSelectedBands())
+        dragSnapshot.emplace_back (slot, processor.getBand (slot));
+}
+
+void BandPanel::knobValueChanged (const LabelledKnob& knob, int paramSlot)
+{
+    // Only the user's own drag of this knob moves the others; typed values and the
+    // attachment's updates stay with the shown band.
+    const bool draggedByMouse = mouseIsDown && pressedComponent == &knob.slider;
+    if (dragSnapshot.empty() || ! draggedByMouse)
+        return;
+
+    const double v = knob.slider.getValue();
+    const double ratio = v / std::max (dragStartValue, 1.0e-6);
+    const double delta = v - dragStartValue;
+
+    for (const auto& [slot, start] : dragSnapshot)
+    {
+        auto b = processor.getBand (slot);
+        switch (paramSlot)
+        {
+            case params::freq:
+                b.frequency = static_cast<float> (juce::jlimit (10.0, 30000.0, double (start.frequency) * ratio));
+                break;
+            case params::gain:
+                b.gain = static_cast<float> (juce::jlimit (-30.0, 30.0, double (start.gain) + delta));
+                break;
+            case params::q:
+                b.q = static_cast<float> (juce::jlimit (0.025, 40.0, double (start.q) * ratio));
+                break;
+            case params::range:
+                b.dynamicRange = static_cast<float> (juce::jlimit (-30.0, 30.0, double (start.dynamicRange) + delta));
+                break;
+            case params::thr:
+                b.threshold = static_cast<float> (juce::jlimit (-80.0, 0.0, double (start.threshold) + delta));
+                break;
+            default:
+                break;
+        }
+        processor.setBand (slot, b);
+    }
+}
+
+void BandPanel::knobDragEnded()
+{
+    closeUndoStep();
+    dragSnapshot.clear();
+}
+
+void BandPanel::comboChanged (UserComboBox& box, int paramSlot)
+{
+    if (! box.userPicked)
+        return;
+    box.userPicked = false;
+
+    const int index = box.getSelectedItemIndex();
+    if (index < 0)
+        return;
+    for (const int slot : otherSelectedBands())
+        processor.setBandParameter (slot, paramSlot, static_cast<float> (index));
+    closeUndoStep();
+}
+
+void BandPanel::toggleClicked (const juce::Button& button, int paramSlot)
+{
+    if (! mouseIsDown)
+        return;
+
+    for (const int slot : otherSelectedBands())
+        processor.setBandParameter (slot, paramSlot, button.getToggleState() ? 1.0f : 0.0f);
+    closeUndoStep();
+}
+
+//==============================================================================
+void BandPanel::soloPressed()
+{
+    if (band < 0)
+        return;
+    openUndoStep();
+    soloStartFrequency = processor.getBand (band).frequency;
+    soloHeld = true;
+    processor.soloBand.store (band);
+}
+
+void BandPanel::soloDragged (int dx)
+{
+    if (band < 0 || ! soloHeld)
+        return;
+    auto b = processor.getBand (band);
+    const double hz = double (soloStartFrequency) * std::exp2 (double (dx) / 90.0);
+    b.frequency = static_cast<float> (juce::jlimit (10.0, 30000.0, hz));
+    processor.setBand (band, b);
+}
+
+void BandPanel::soloReleased()
+{
+    if (! soloHeld)
+        return;
+    processor.soloBand.store (-1);
+    soloHeld = false;
+    closeUndoStep();
+}
+
+//==============================================================================
+void BandPanel::mouseDown (const juce::MouseEvent& e)
+{
+    mouseIsDown = true;
+    pressedComponent = e.originalComponent;
+}
+
+void BandPanel::mouseUp (const juce::MouseEvent&)
+{
+    mouseIsDown = false;
+    pressedComponent = nullptr;
+}
+
+//==============================================================================
+juce::Colour BandPanel::bandColourOrDim() const
+{
+    return band >= 0 ? colourOfBand (band) : colourDim;
+}
+
+void BandPanel::paint (juce::Graphics& g)
+{
+    // While a band is shown the strip and its controls paint in the band's colours.
+    if (band >= 0)
+    {
+        const auto colour = colourOfBand (band);
+        savedAccentLight = accentLight;
+        savedAccentDeep = accentDeep;
+        savedAccentMid = accentMid;
+        accentLight = colour;
+        accentDeep = scaledRgb (colour, 0.64516f);
+        accentMid = scaledRgb (colour, 0.8f);
+        accentsSwapped = true;
+    }
+
+    g.setColour (band >= 0 ? bandColourOrDim().withAlpha (0.9f) : colourDim.withAlpha (0.4f));
+    g.fillRoundedRectangle (1.0f, 7.0f, 4.0f, static_cast<float> (std::max (0, getHeight() - 14)), 2.0f);
+
+    if (band < 0)
+    {
+        const auto* quorva = dynamic_cast<QuorvaLookAndFeel*> (&getLookAndFeel());
+        g.setFont (quorva != nullptr ? quorva->getDisplayFont (15.0f) : juce::Font (15.0f));
+        g.setColour (colourDim);
+        g.drawText (textFor (bandtexts::emptyHint, isSpanish ? 1 : 0),
+                    juce::Rectangle<int> (16, 0, std::max (0, getWidth() - 32), getHeight()),
+                    juce::Justification::centredLeft, true);
+    }
+}
+
+void BandPanel::paintOverChildren (juce::Graphics&)
+{
+    if (! accentsSwapped)
+        return;
+    accentLight = savedAccentLight;
+    accentDeep = savedAccentDeep;
+    accentMid = savedAccentMid;
+    accentsSwapped = false;
+}
+
+void BandPanel::resized()
+{
+    auto area = getLocalBounds().reduced (10, 5);
+
+    previousButton.setBounds (centred (takeLeft (area, 24), 24, controlHeight));
+    title.setBounds (takeLeft (area, 74));
+    nextButton.setBounds (centred (takeLeft (area, 24), 24, controlHeight));
+    takeLeft (area, 10);
+
+    auto icons = area.removeFromRight (std::min (164, area.getWidth()));
+    soloIcon.setBounds (centred (takeLeft (icons, 60), 48, controlHeight));
+    onOffIcon.setBounds (centred (takeLeft (icons, 56), 48, controlHeight));
+    deleteButton.setBounds (centred (takeLeft (icons, 32), 32, controlHeight));
+
+    const int third = std::min (area.getWidth() / 3, 300) / 3;
+    for (auto* box : { &shapeBox, &slopeBox, &placementBox })
+        box->setBounds (centred (takeLeft (area, third), third - 4, controlHeight));
+
+    takeLeft (area, 8);
+    const int knobSlot = std::min (area.getWidth() / 8, 70);
+    const auto placeKnob = [&area, knobSlot] (LabelledKnob& knob)
+    {
+        auto slot = takeLeft (area, knobSlot);
+        knob.caption.setBounds (slot.removeFromTop (13));
+        knob.slider.setTextBoxStyle (juce::Slider::TextBoxBelow, false, std::max (knobSlot - 4, 58), 14);
+        knob.slider.setBounds (slot);
+    };
+    placeKnob (freqKnob);
+    placeKnob (gainKnob);
+    placeKnob (qKnob);
+    takeLeft (area, 10);
+    dynButton.setBounds (centred (takeLeft (area, 56), 50, controlHeight));
+    placeKnob (rangeKnob);
+    placeKnob (threshKnob);
+    takeLeft (area, 6);
+    const int buttonSlot = std::min (56, area.getWidth() / 3);
+    for (auto* button : { &autoButton, &scButton, &specButton })
+        button->setBounds (centred (takeLeft (area, buttonSlot), buttonSlot - 4, controlHeight));
+}
+
+} // namespace vorlen

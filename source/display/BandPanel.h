@@ -1,0 +1,141 @@
+#pragma once
+
+#include "BandIconButton.h"
+#include "UserComboBox.h"
+#include "editor/LabelledKnob.h"
+#include "editor/QuorvaPillButton.h"
+
+#include "processor/QuorvalVorlenProcessor.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace vorlen
+{
+
+class QuorvaTooltips;
+
+// The slot "<" (direction -1) or ">" (+1) moves to from the primary band (-1 for none): the first
+// used slot stepping round the 24 slots, or -1 when none is used.
+int findSteppedBand (const BandArray& bands, int primaryBand, int direction) noexcept;
+
+// The strip under the graph with every control of one band, the graph's primary band. Its
+// controls are attached to that band's parameters; what the user changes here is carried over
+// to the other selected bands too: knob drags by the same relative amount, combo picks and
+// toggle clicks as the same value. With no band shown it shows a one-line hint.
+class BandPanel : public juce::Component
+{
+public:
+    BandPanel (QuorvalVorlenProcessor& processor, QuorvaTooltips& tooltips);
+    ~BandPanel() override;
+
+    // Shows a band, or none with -1; the attachments are rebuilt for it.
+    void setBand (int slot);
+    int getBand() const noexcept { return band; }
+
+    // The editor's tick: enabling rules, solo and colours from the shown band's parameters.
+    void refresh();
+
+    void setSpanish (bool spanish);
+
+    void paint (juce::Graphics&) override;
+    void paintOverChildren (juce::Graphics&) override;
+    void resized() override;
+
+    // The strip hears the presses of all its children, so that only the user's own clicks on a
+    // toggle are carried over to the other selected bands.
+    void mouseDown (const juce::MouseEvent&) override;
+    void mouseUp (const juce::MouseEvent&) override;
+
+    // Supplied by the editor: the graph's selection, the step to the previous or next used band,
+    // and the deletion of the selected bands.
+    std::function<std::vector<int>()> getSelection;
+    std::function<void (int)> stepBand;
+    std::function<void()> deleteBand;
+
+    // The controls, left to right.
+    QuorvaPillButton previousButton { "<" };
+    juce::Label title;
+    QuorvaPillButton nextButton { ">" };
+    UserComboBox shapeBox, slopeBox, placementBox;
+    LabelledKnob freqKnob, gainKnob, qKnob;
+    QuorvaPillButton dynButton { "DYN" };
+    LabelledKnob rangeKnob, threshKnob;
+    QuorvaPillButton autoButton { "AUTO" }, scButton { "SC" }, specButton { "SPEC" };
+    BandIconButton soloIcon { BandIcon::headphones };
+    BandIconButton onOffIcon { BandIcon::power };
+    QuorvaPillButton deleteButton { "X" };
+
+private:
+    struct KnobLink
+    {
+        LabelledKnob* knob;
+        int paramSlot;
+    };
+
+    struct ComboLink
+    {
+        UserComboBox* box;
+        int paramSlot;
+    };
+
+    struct ToggleLink
+    {
+        juce::Button* button;
+        int paramSlot;
+    };
+
+    std::array<KnobLink, 5> knobLinks() noexcept;
+    std::array<ComboLink, 3> comboLinks() noexcept;
+    std::array<ToggleLink, 5> toggleLinks() noexcept;
+
+    void setUpKnob (LabelledKnob& knob, const juce::String& caption);
+    void registerHints (QuorvaTooltips& tooltips);
+    void attachControls();
+    void detachControls();
+    void setValueTexts();
+    void updateTitle();
+
+    std::vector<int> otherSelectedBands() const;
+    void openUndoStep();
+    void closeUndoStep();
+
+    void knobDragStarted (const LabelledKnob& knob);
+    void knobValueChanged (const LabelledKnob& knob, int paramSlot);
+    void knobDragEnded();
+    void comboChanged (UserComboBox& box, int paramSlot);
+    void toggleClicked (const juce::Button& button, int paramSlot);
+
+    void soloPressed();
+    void soloDragged (int dx);
+    void soloReleased();
+
+    juce::Colour bandColourOrDim() const;
+
+    QuorvalVorlenProcessor& processor;
+    int band = -1;
+    bool isSpanish = false;
+
+    std::array<std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment>, 3> comboAttachments;
+    std::array<std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment>, 5> buttonAttachments;
+
+    bool mouseIsDown = false;
+    juce::Component* pressedComponent = nullptr;
+    std::vector<std::pair<int, BandSettings>> dragSnapshot;
+    double dragStartValue = 0.0;
+    bool soloHeld = false;
+    float soloStartFrequency = 1000.0f;
+
+    juce::Colour savedAccentLight, savedAccentDeep, savedAccentMid;
+    bool accentsSwapped = false;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BandPanel)
+};
+
+} // namespace vorlen

@@ -1,0 +1,47 @@
+#include "BandStripTestSupport.h"
+
+#include "editor/RenderSupport.h"
+
+using namespace vorlen;
+using namespace vorlen::test;
+
+namespace
+{
+struct BandStripRendering : BandStripFixture
+{
+    juce::Colour colourOfSlot (int slot) const
+    {
+        const double hue = slot * 0.381966 + 0.58;
+        return juce::Colour (float (hue - std::floor (hue)), 0.62f, 1.0f, 1.0f);
+    }
+};
+}
+
+// The bar at the left edge is dim with no band and in the band's colour with one; the accent
+// colours the strip borrows while painting are given back afterwards.
+TEST_F (BandStripRendering, PaintsInTheBandColourAndRestoresTheAccents)
+{
+    const auto light = accentLight, deep = accentDeep, mid = accentMid;
+
+    auto empty = render (parent, colourWindow);
+    EXPECT_TRUE (pixelIs (empty, 3, 40, over (colourWindow, colourDim.withAlpha (0.4f)), 4));
+
+    auto b = makeBand (shapeBell, 1000.0f, 6.0f);
+    b.dynamic = true;
+    placeBands ({ { 6, b } });
+    show (6, { 6 });
+    processor.soloBand = 6;
+    panel.refresh();
+    const auto image = render (parent, colourWindow);
+    EXPECT_TRUE (pixelIs (image, 3, 40, over (colourWindow, colourOfSlot (6).withAlpha (0.9f)), 4));
+
+    // The held solo icon's fill is the band colour at a low alpha.
+    const auto solo = panel.soloIcon.getBounds();
+    EXPECT_TRUE (pixelIs (image, solo.getX() + 4, solo.getBottom() - 4,
+                          over (colourWindow, colourOfSlot (6).withAlpha (static_cast<juce::uint8> (0x2e))), 6));
+
+    EXPECT_EQ (accentLight, light);
+    EXPECT_EQ (accentDeep, deep);
+    EXPECT_EQ (accentMid, mid);
+    processor.soloBand = -1;
+}
