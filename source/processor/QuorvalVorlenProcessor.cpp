@@ -262,8 +262,7 @@ void QuorvalVorlenProcessor::loadFactoryPreset (int index)
         return;
     const auto& preset = presets[(size_t) index];
 
-    recordPendingParameterChanges();
-    undoManager.beginNewTransaction ("Preset");
+    beginUndoStep ("Preset");
 
     resetAllBands (true);
 
@@ -315,12 +314,15 @@ bool QuorvalVorlenProcessor::savePresetFile (const juce::File& file)
     return true;
 }
 
-// The parameter tree records parameter changes into the undo history only when it copies them
-// into the tree, normally on its own timer. Copying right before and after a named step keeps
-// earlier edits out of it and its own edits in it.
 void QuorvalVorlenProcessor::recordPendingParameterChanges()
 {
     parameters.copyState();
+}
+
+void QuorvalVorlenProcessor::beginUndoStep (const juce::String& name)
+{
+    recordPendingParameterChanges();
+    undoManager.beginNewTransaction (name);
 }
 
 //==============================================================================
@@ -455,8 +457,7 @@ void QuorvalVorlenProcessor::resetAllBands (bool alsoGlobals)
 
 void QuorvalVorlenProcessor::replaceBands (std::span<const BandSettings> bands, const juce::String& undoName)
 {
-    recordPendingParameterChanges();
-    undoManager.beginNewTransaction (undoName);
+    beginUndoStep (undoName);
 
     resetAllBands (false);
     const auto count = std::min (bands.size(), static_cast<std::size_t> (kNumBands));
@@ -467,7 +468,7 @@ void QuorvalVorlenProcessor::replaceBands (std::span<const BandSettings> bands, 
 }
 
 //==============================================================================
-int QuorvalVorlenProcessor::computeLatency() const noexcept
+bool QuorvalVorlenProcessor::needsSpectralProcessing() const noexcept
 {
     BandArray bands;
     fillBandSettings (bands);
@@ -475,9 +476,13 @@ int QuorvalVorlenProcessor::computeLatency() const noexcept
     bool spectral = specReserve.load();
     for (const auto& b : bands)
         spectral = spectral || needsSpectral (b);
+    return spectral;
+}
 
+int QuorvalVorlenProcessor::computeLatency() const noexcept
+{
     return engine.latencyFor (readChoice (globalRaw[params::mode], 2), readChoice (globalRaw[params::lpRes], 4),
-                              spectral);
+                              needsSpectralProcessing());
 }
 
 void QuorvalVorlenProcessor::updateLatency (int latency)

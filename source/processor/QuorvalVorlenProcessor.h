@@ -77,6 +77,20 @@ public:
 
     // Latency in samples of the configuration the current parameters ask for.
     int computeLatency() const noexcept;
+    // The latency last computed and reported to the host; -1 until the first one.
+    int getLastLatency() const noexcept { return lastLatency; }
+    // The sample rate of the last prepareToPlay (48 kHz before the first).
+    double getPreparedSampleRate() const noexcept { return sampleRate; }
+    // Whether some band, or the reserve, asks for spectral processing (which adds its latency).
+    bool needsSpectralProcessing() const noexcept;
+
+    //==============================================================================
+    // Undo steps of user gestures. The parameter tree copies parameter changes into the undo
+    // history only when it copies them into the tree, normally on its own timer: recording them
+    // before a step begins keeps earlier edits out of it, recording them when a gesture ends
+    // keeps the gesture's own edits in it.
+    void beginUndoStep (const juce::String& name);
+    void recordPendingParameterChanges();
 
     //==============================================================================
     // A/B comparison: two stored copies of the sound-shaping state. The "UI" child (the view
@@ -135,7 +149,6 @@ public:
 
 private:
     void updateLatency (int latency);
-    void recordPendingParameterChanges();
     bool readSwitch (const std::atomic<float>* raw) const noexcept { return raw->load() > 0.5f; }
 
     static int readChoice (const std::atomic<float>* raw, int maxIndex) noexcept;
