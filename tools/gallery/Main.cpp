@@ -1,18 +1,22 @@
 // vorlen-gallery OUT.png [en|es] [SCALE]
 // Paints a sheet of the interface's parts (chassis, rails, screws, panels, header artwork,
-// pills, language switch, bypass lamp, meters, knobs, faders, combo boxes, a tooltip and an
-// overlay) into a PNG.
+// pills, language switch, bypass lamp, meters, knobs, faders, combo boxes, a tooltip, an
+// overlay and the global controls strip of a processor in Linear Phase) into a PNG.
 #include "editor/ChassisPainting.h"
 #include "editor/EditorTexts.h"
 #include "editor/EmbeddedResources.h"
+#include "editor/GlobalControlsStrip.h"
 #include "editor/LabelledKnob.h"
 #include "editor/QuorvaLadderMeter.h"
 #include "editor/QuorvaLangSwitch.h"
 #include "editor/QuorvaLookAndFeel.h"
 #include "editor/QuorvaPillButton.h"
+#include "editor/QuorvaTooltips.h"
 #include "editor/QuorvaVuArc.h"
+#include "processor/QuorvalVorlenProcessor.h"
 
 #include <iostream>
+#include <utility>
 
 namespace vorlen
 {
@@ -93,7 +97,10 @@ public:
         processingLabel.setText (textFor (captions::processingLabel, language), juce::dontSendNotification);
         characterLabel.setText (textFor (captions::characterLabel, language), juce::dontSendNotification);
 
-        setSize (980, 600);
+        showStripState();
+        addAndMakeVisible (strip);
+
+        setSize (1280, 720);
     }
 
     ~Gallery() override { setLookAndFeel (nullptr); }
@@ -110,7 +117,7 @@ public:
         vu.setBounds (300, 92, 96, 60);
         recordLamp.setBounds (410, 100, 110, 40);
         bypassLamp.setBounds (530, 100, 110, 40);
-        languageSwitch.setBounds (880, 560, 60, 20);
+        languageSwitch.setBounds (1180, 670, 60, 20);
 
         // Knob panel.
         for (int i = 0; i < 5; ++i)
@@ -128,9 +135,12 @@ public:
         characterLabel.setBounds (700, 252, 150, 18);
         characterBox.setBounds (700, 272, 160, 26);
 
-        matchPill.setBounds (40, 560, 80, 26);
-        sketchPill.setBounds (126, 560, 80, 26);
-        pianoPill.setBounds (212, 560, 80, 26);
+        matchPill.setBounds (40, 670, 80, 26);
+        sketchPill.setBounds (126, 670, 80, 26);
+        pianoPill.setBounds (212, 670, 80, 26);
+
+        // The strip in a bottom area of the editor's design width.
+        strip.setBounds (22, 550, 1236, 92);
     }
 
     void paint (juce::Graphics& g) override
@@ -140,9 +150,10 @@ public:
         drawChassis (g, bounds, 14.0f);
         drawRackRails (g, bounds);
         drawScrews (g, bounds, 12.0f);
-        drawPanelFrame (g, { 20.0f, 20.0f, 940.0f, 140.0f }, 8.0f, false);
-        drawPanelFrame (g, { 20.0f, 180.0f, 940.0f, 170.0f }, 8.0f, false);
-        drawPanelFrame (g, { 20.0f, 550.0f, 940.0f, 40.0f }, 8.0f, true);
+        drawPanelFrame (g, { 20.0f, 20.0f, 1240.0f, 140.0f }, 8.0f, false);
+        drawPanelFrame (g, { 20.0f, 180.0f, 1240.0f, 170.0f }, 8.0f, false);
+        drawPanelFrame (g, { 22.0f, 550.0f, 1236.0f, 92.0f }, 8.0f, true);
+        drawPanelFrame (g, { 20.0f, 660.0f, 1240.0f, 40.0f }, 8.0f, true);
 
         // Title: logo, wordmark, product name.
         g.setOpacity (1.0f); // images are drawn at the current colour's opacity
@@ -155,7 +166,7 @@ public:
         g.drawText ("VORLEN EQ", 90, 90, 150, 30, juce::Justification::centredLeft, true);
         g.setColour (colourDim);
         g.setFont (lookAndFeel.getDisplayFont (13.0f));
-        g.drawText ("QuorvaTech Vorlen EQ 0.5.0", 300, 565, 300, 16, juce::Justification::centredLeft, true);
+        g.drawText ("QuorvaTech Vorlen EQ 0.5.0", 300, 675, 300, 16, juce::Justification::centredLeft, true);
 
         // An overlay panel with a tooltip over it.
         drawOverlayFrame (g, { 40.0f, 370.0f, 420.0f, 160.0f });
@@ -176,8 +187,30 @@ public:
     }
 
 private:
+    // Linear Phase at the medium resolution, auto gain on, MATCH open, output and pan moved,
+    // the ladder lit to -9 dB.
+    void showStripState()
+    {
+        processor.prepareToPlay (48000.0, 512);
+        const std::pair<const char*, float> settings[] = { { "mode", 2.0f }, { "lpRes", 1.0f }, { "autoGain", 1.0f },
+                                                            { "output", 1.5f }, { "pan", -25.0f } };
+        for (const auto& [id, value] : settings)
+        {
+            auto* parameter = processor.parameters.getParameter (id);
+            parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
+        }
+        processor.timerCallback();
+        strip.getMatchButton().setToggleState (true, juce::dontSendNotification);
+        strip.setLanguage (language);
+        strip.refreshStatus();
+        strip.showOutputLevel (-9.0f);
+    }
+
     QuorvaLookAndFeel& lookAndFeel;
     int language;
+    QuorvalVorlenProcessor processor;
+    QuorvaTooltips tooltips { *this };
+    GlobalControlsStrip strip { processor, tooltips };
     QuorvaPillButton presetPill { "Factory: Vocal Presence" }, aPill { "A" }, bPill { "B" }, copyPill { "A>B" },
         undoPill { "UNDO" }, redoPill { "REDO" }, matchPill { "MATCH" }, sketchPill { "SKETCH" }, pianoPill { "PIANO" };
     QuorvaLangSwitch languageSwitch;
