@@ -1,0 +1,107 @@
+#include "GraphGeometry.h"
+
+#include "dsp/filters/DisplayGrid.h"
+#include "editor/QuorvaPalette.h"
+
+#include <cmath>
+
+namespace vorlen::graph
+{
+
+namespace
+{
+    const double logSpan = std::log (kDisplayMaxHz / kDisplayMinHz);
+
+    constexpr float rangeInset = 10.0f;
+    constexpr float dotInset = 6.0f;
+    constexpr float curveOverhang = 40.0f;
+}
+
+std::vector<int> gainLines (double rangeDb)
+{
+    const int range = (int) std::lround (rangeDb);
+    const int step = range <= 3 ? 1 : range <= 6 ? 2 : range <= 12 ? 3 : 6;
+    std::vector<int> lines;
+    for (int db = -range; db <= range; db += step)
+        lines.push_back (db);
+    return lines;
+}
+
+Layout layoutGraph (float width, float height, bool showPiano) noexcept
+{
+    const float left = std::min (width, 34.0f);
+    const float right = std::min (width - left, 36.0f);
+    const float top = std::min (height, 6.0f);
+    const float bottom = std::min (height - top, 18.0f);
+
+    Layout layout;
+    layout.plot = { left, top, width - left - right, height - top - bottom };
+    if (showPiano)
+    {
+        const float pianoHeight = std::min (layout.plot.getHeight(), 16.0f);
+        layout.piano = layout.plot.removeFromBottom (pianoHeight);
+    }
+    return layout;
+}
+
+float Mapping::frequencyToX (double hz) const noexcept
+{
+    return plot.getX() + plot.getWidth() * static_cast<float> (std::log (hz / kDisplayMinHz) / logSpan);
+}
+
+double Mapping::xToFrequency (float x) const noexcept
+{
+    const double t = plot.getWidth() > 0.0f ? juce::jlimit (0.0, 1.0, double (x - plot.getX()) / double (plot.getWidth())) : 0.0;
+    return kDisplayMinHz * std::pow (kDisplayMaxHz / kDisplayMinHz, t);
+}
+
+float Mapping::gainToY (double db) const noexcept
+{
+    const double halfSpan = double (plot.getHeight()) / 2.0 - double (rangeInset);
+    return static_cast<float> (double (plot.getCentreY()) - (db / rangeDb) * halfSpan);
+}
+
+double Mapping::yToGain (float y) const noexcept
+{
+    const double halfSpan = double (plot.getHeight()) / 2.0 - double (rangeInset);
+    return halfSpan != 0.0 ? rangeDb * double (plot.getCentreY() - y) / halfSpan : 0.0;
+}
+
+float Mapping::gridX (int index) const noexcept
+{
+    return plot.getX() + plot.getWidth() * static_cast<float> (index) / (kDisplayPoints - 1);
+}
+
+float Mapping::curveY (double db) const noexcept
+{
+    return juce::jlimit (plot.getY() - curveOverhang, plot.getBottom() + curveOverhang, gainToY (db));
+}
+
+juce::Point<float> Mapping::dotPosition (const BandSettings& band, double gainScale) const noexcept
+{
+    const float y = gainToY (displayedGain (band, gainScale));
+    const float low = plot.getY() + dotInset;
+    const float high = std::max (low, plot.getBottom() - dotInset);
+    return { frequencyToX (band.frequency), juce::jlimit (low, high, y) };
+}
+
+double displayedGain (const BandSettings& band, double gainScale) noexcept
+{
+    if (! hasDynamicGain (band.shape))
+        return 0.0;
+    const double scaled = double (band.gain) * gainScale;
+    return band.shape == shapeTiltShelf || band.shape == shapeFlatTilt ? scaled / 2.0 : scaled;
+}
+
+juce::Colour bandColour (int slot) noexcept
+{
+    const double hue = slot * 0.381966 + 0.58;
+    return juce::Colour::fromHSV (static_cast<float> (hue - std::floor (hue)), 0.62f, 1.0f, 1.0f);
+}
+
+juce::Colour bandColour (int slot, bool enabled) noexcept
+{
+    return enabled ? bandColour (slot) : colourDim;
+}
+
+} // namespace vorlen::graph

@@ -1,0 +1,195 @@
+#include "GraphTestSupport.h"
+#include "RenderSupport.h"
+
+#include "display/GraphGeometry.h"
+#include "processor/UiProperties.h"
+
+#include <cmath>
+
+using namespace vorlen;
+using vorlen::test::over;
+using vorlen::test::pixelIs;
+using vorlen::test::render;
+
+namespace
+{
+const juce::Colour graphBackground { 0xff07080e };
+const juce::Colour mainCurve { 0xfff2f5ff };
+
+BandSettings bell (float hz, float gain)
+{
+    BandSettings b;
+    b.frequency = hz;
+    b.gain = gain;
+    return b;
+}
+
+// Pixels of a colour family: near the hue, bright and saturated.
+bool looksLike (juce::Colour pixel, juce::Colour target)
+{
+    return std::abs (pixel.getRed() - target.getRed()) < 40 && std::abs (pixel.getGreen() - target.getGreen()) < 40
+        && std::abs (pixel.getBlue() - target.getBlue()) < 40;
+}
+
+// The thin dashed curves blend with the background at their anti-aliased edges, so they are
+// recognised by their hue: the left channel's is clearly blue, the main curve nearly white.
+bool isLeftSumBlue (juce::Colour c)
+{
+    return c.getBlue() > 90 && c.getBlue() > c.getRed() + 30 && c.getBlue() > c.getGreen() + 10;
+}
+
+bool isMainCurveWhite (juce::Colour c)
+{
+    return c.getBrightness() > 0.85f && c.getSaturation() < 0.15f;
+}
+
+template <typename Predicate>
+bool areaHas (const juce::Image& image, juce::Rectangle<int> area, Predicate&& matches)
+{
+    for (int x = area.getX(); x < area.getRight(); ++x)
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+            if (matches (image.getPixelAt (x, y)))
+                return true;
+    return false;
+}
+
+struct GraphRendering : test::GraphFixture
+{
+};
+}
+
+TEST_F (GraphRendering, OneKilohertzLineSitsWhereTheMappingPutsIt)
+{
+    const auto image = render (display);
+    const int x = (int) mapping().frequencyToX (1000.0);
+    const int y = (int) mapping().plot.getY() + 30;
+
+    EXPECT_TRUE (pixelIs (image, x, y, over (graphBackground, juce::Colours::white.withAlpha (0.1f))));
+    EXPECT_TRUE (pixelIs (image, x - 1, y, graphBackground));
+    EXPECT_TRUE (pixelIs (image, x + 1, y, graphBackground));
+
+    // A gain line and a minor frequency line are fainter.
+    const int gainLineY = (int) mapping().gainToY (-6.0);
+    EXPECT_TRUE (pixelIs (image, (int) mapping().frequencyToX (15.0), gainLineY, over (graphBackground, juce::Colours::white.withAlpha (0.05f))));
+    EXPECT_TRUE (pixelIs (image, (int) mapping().frequencyToX (300.0), y, over (graphBackground, juce::Colours::white.withAlpha (0.045f))));
+}
+
+TEST_F (GraphRendering, DotCarriesItsBandColourAtItsPosition)
+{
+    placeBand (0, bell (1000.0f, 6.0f));
+    auto shelf = bell (200.0f, -4.0f);
+    shelf.shape = shapeLowShelf;
+    placeBand (4, shelf);
+
+    const auto image = render (display);
+    for (const int slot : { 0, 4 })
+    {
+        const auto dot = dotOf (slot);
+        // Left of the slot number, inside the 15-pixel dot.
+        EXPECT_TRUE (pixelIs (image, (int) dot.x - 5, (int) dot.y, graph::bandColour (slot), 8)) << slot;
+        // Outside the dot and its shadow ring there is no band colour any more.
+        EXPECT_FALSE (looksLike (image.getPixelAt ((int) dot.x - 16, (int) dot.y - 16), graph::bandColour (slot))) << slot;
+    }
+}
+
+TEST_F (GraphRendering, DisabledBandIsHollowDimAndLeftOutOfTheSum)
+{
+    auto band = bell (1000.0f, 9.0f);
+    band.enabled = false;
+    placeBand (1, band);
+
+    const auto image = render (display);
+    const auto dot = dotOf (1);
+    const auto inside = image.getPixelAt ((int) dot.x - 4, (int) dot.y);
+    EXPECT_LT (inside.getBrightness(), 0.2f) << inside.toDisplayString (true);
+    EXPECT_FALSE (looksLike (inside, graph::bandColour (1)));
+
+    // The main curve stays on the 0 dB line under the band.
+    const int x = (int) mapping().frequencyToX (1000.0);
+    EXPECT_TRUE (pixelIs (image, x, (int) std::round (mapping().gainToY (0.0)), mainCurve, 12));
+}
+
+TEST_F (GraphRendering, LeftBandDrawsTheDashedChannelCurvesAndLeavesTheMainCurve)
+{
+    auto band = bell (1000.0f, 9.0f);
+    const int x = (int) mapping().frequencyToX (1000.0);
+    const int peakY = (int) std::round (mapping().gainToY (9.0));
+    const int zeroY = (int) std::round (mapping().gainToY (0.0));
+
+    // Right of the dot, down the curve's flank.
+    const juce::Rectangle<int> flank (x + 12, peakY - 2, 40, 30);
+
+    placeBand (1, band);
+    auto image = render (display);
+    EXPECT_FALSE (areaHas (image, flank, isLeftSumBlue));
+    EXPECT_TRUE (areaHas (image, flank, isMainCurveWhite));
+
+    band.placement = placeLeft;
+    placeBand (1, band);
+    image = render (display);
+    EXPECT_TRUE (areaHas (image, flank, isLeftSumBlue));
+    EXPECT_FALSE (areaHas (image, flank, isMainCurveWhite));
+    EXPECT_TRUE (pixelIs (image, x, zeroY, mainCurve, 12));
+}
+
+TEST_F (GraphRendering, CurvesOfBandsBeyondTheRangeAreCutAtThePlot)
+{
+    placeBand (0, bell (1000.0f, 30.0f));
+    const auto image = render (display);
+    const int x = (int) mapping().frequencyToX (1000.0);
+    // Above the plot (in the top margin) nothing of the curve shows.
+    EXPECT_TRUE (pixelIs (image, x, 2, graphBackground));
+}
+
+TEST_F (GraphRendering, RepaintsOnlyWhenSomethingDrawnChanged)
+{
+    placeBand (0, bell (1000.0f, 3.0f));
+    EXPECT_FALSE (display.refresh()) << "a tick without changes, analyzers frozen";
+
+    processor.setBandParameter (0, params::gain, 4.0f);
+    EXPECT_TRUE (display.refresh()) << "gain change";
+    EXPECT_FALSE (display.refresh());
+
+    processor.setBandParameter (0, params::thr, -12.0f);
+    EXPECT_FALSE (display.refresh()) << "the threshold is not drawn";
+
+    setGlobal ("gainQ", 1.0f);
+    EXPECT_TRUE (display.refresh()) << "gain-Q";
+
+    processor.soloBand.store (0);
+    EXPECT_TRUE (display.refresh()) << "solo";
+
+    processor.getUiState().setProperty (ui::range.name, 3, nullptr);
+    EXPECT_TRUE (display.refresh()) << "display range";
+    EXPECT_FALSE (display.refresh());
+}
+
+TEST_F (GraphRendering, ModeSwitchRedrawsABrickwallCut)
+{
+    BandSettings cut;
+    cut.shape = shapeHighCut;
+    cut.slope = slopeBrickwall;
+    cut.frequency = 5000.0f;
+    placeBand (0, cut);
+
+    setGlobal ("mode", 2.0f);
+    EXPECT_TRUE (display.refresh());
+    setGlobal ("mode", 1.0f);
+    EXPECT_TRUE (display.refresh());
+}
+
+TEST_F (GraphRendering, HintShowsOnlyWithoutBands)
+{
+    const auto centre = mapping().plot.getCentre().toInt();
+    const auto hasHintText = [&] (const juce::Image& image) {
+        for (int x = centre.x - 120; x < centre.x + 120; ++x)
+            for (int y = centre.y - 8; y < centre.y - 3; ++y) // above the main curve on the 0 dB line
+                if (image.getPixelAt (x, y).getBrightness() > 0.35f && image.getPixelAt (x, y).getBlue() > 110)
+                    return true;
+        return false;
+    };
+    EXPECT_TRUE (hasHintText (render (display)));
+
+    placeBand (0, bell (40.0f, 0.0f));
+    EXPECT_FALSE (hasHintText (render (display)));
+}

@@ -1,0 +1,128 @@
+#pragma once
+
+// A real graph on a real processor, driven through the framework's mouse events; effects are
+// read back from the parameters and the undo history.
+
+#include "display/EqDisplay.h"
+#include "editor/QuorvaLookAndFeel.h"
+#include "processor/ParameterLayout.h"
+#include "processor/QuorvalVorlenProcessor.h"
+
+#include <gtest/gtest.h>
+
+namespace vorlen::test
+{
+
+inline const juce::ModifierKeys leftButton { juce::ModifierKeys::leftButtonModifier };
+
+struct GraphFixture : testing::Test
+{
+    QuorvaLookAndFeel lookAndFeel { productAccents };
+    QuorvalVorlenProcessor processor;
+    juce::Component parent;
+    EqDisplay display { processor };
+
+    GraphFixture()
+    {
+        parent.setLookAndFeel (&lookAndFeel);
+        parent.setSize (900, 420);
+        parent.addAndMakeVisible (display);
+        display.setBounds (parent.getLocalBounds());
+        display.refresh();
+    }
+
+    ~GraphFixture() override { parent.setLookAndFeel (nullptr); }
+
+    graph::Mapping mapping() const { return display.getMapping(); }
+
+    // A point of the plot at fractions of its width and height.
+    juce::Point<float> at (float xFraction, float yFraction) const
+    {
+        const auto plot = mapping().plot;
+        return { plot.getX() + xFraction * plot.getWidth(), plot.getY() + yFraction * plot.getHeight() };
+    }
+
+    juce::Point<float> dotOf (int slot)
+    {
+        return mapping().dotPosition (processor.getBand (slot), gainScale());
+    }
+
+    double gainScale() { return double (processor.parameters.getRawParameterValue ("gainScale")->load()) * 0.01; }
+
+    void setGlobal (const char* id, float value)
+    {
+        auto* p = processor.parameters.getParameter (id);
+        p->setValueNotifyingHost (p->convertTo0to1 (value));
+    }
+
+    // A band written directly, as another view or the host would, then seen by a refresh.
+    void placeBand (int slot, BandSettings band)
+    {
+        band.used = true;
+        processor.setBand (slot, band);
+        processor.recordPendingParameterChanges();
+        display.refresh();
+    }
+
+    juce::MouseEvent event (juce::Point<float> p, juce::ModifierKeys mods, int clicks = 1,
+                            std::optional<juce::Point<float>> downAt = {})
+    {
+        const auto now = juce::Time::getCurrentTime();
+        return { juce::Desktop::getInstance().getMainMouseSource(), p, mods, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f,
+                 &display, &display, now, downAt.value_or (p), now, clicks, false };
+    }
+
+    void move (juce::Point<float> p) { display.mouseMove (event (p, {})); }
+
+    void click (juce::Point<float> p, juce::ModifierKeys mods = leftButton)
+    {
+        move (p);
+        display.mouseDown (event (p, mods));
+        display.mouseUp (event (p, mods.withoutMouseButtons()));
+    }
+
+    void doubleClick (juce::Point<float> p)
+    {
+        click (p);
+        move (p);
+        display.mouseDown (event (p, leftButton, 2));
+        display.mouseDoubleClick (event (p, leftButton, 2));
+        display.mouseUp (event (p, {}, 2));
+        display.refresh();
+    }
+
+    // Press, drag in steps, release: one gesture.
+    void drag (juce::Point<float> from, juce::Point<float> to, juce::ModifierKeys mods = leftButton)
+    {
+        move (from);
+        display.mouseDown (event (from, mods));
+        for (int step = 1; step <= 4; ++step)
+            display.mouseDrag (event (from + (to - from) * (float (step) / 4.0f), mods, 1, from));
+        display.mouseUp (event (to, mods.withoutMouseButtons(), 1, from));
+        display.refresh();
+    }
+
+    void wheel (juce::Point<float> p, float deltaY, juce::ModifierKeys mods = {})
+    {
+        move (p);
+        juce::MouseWheelDetails details {};
+        details.deltaY = deltaY;
+        display.mouseWheelMove (event (p, mods), details);
+        display.refresh();
+    }
+
+    bool press (const juce::KeyPress& key)
+    {
+        const bool handled = display.keyPressed (key);
+        display.refresh();
+        return handled;
+    }
+
+    void undo()
+    {
+        processor.undoManager.undo();
+        display.refresh();
+    }
+};
+
+} // namespace vorlen::test
