@@ -1,0 +1,130 @@
+// A full repaint of the graph with 24 bands and the channel curves on, at the editor's design
+// size and at 200 % scale, with one band selected (the usual case) or all of them (every band
+// curve is then also stroked and every dot drawn large); and a
+// refresh that recomputes all 24 band curves. Two sets of bands: a mix as a mix engineer would
+// set it (cuts and shelves at the ends, bells, notches and tilts between), and a stress set that
+// cycles through every shape across the whole range, so cuts and band passes in the middle fill
+// most of the plot.
+#include "display/EqDisplay.h"
+#include "editor/QuorvaLookAndFeel.h"
+#include "processor/ParameterLayout.h"
+#include "processor/QuorvalVorlenProcessor.h"
+
+#include <benchmark/benchmark.h>
+
+namespace vorlen
+{
+namespace
+{
+
+// The graph's size in the editor at 100 %.
+constexpr int graphWidth = 1224;
+constexpr int graphHeight = 550;
+
+void initialiseJuce()
+{
+    static juce::ScopedJuceInitialiser_GUI juce;
+}
+
+BandSettings mixBand (int slot)
+{
+    BandSettings b;
+    b.used = true;
+    b.frequency = 30.0f * std::pow (1.3f, float (slot)); // 30 Hz .. 12 kHz
+    b.gain = (slot % 2 == 0 ? 1.0f : -1.0f) * float (2 + slot % 5);
+    b.q = 0.7f + 0.4f * float (slot % 6);
+    b.shape = slot % 7 == 3 ? shapeNotch : slot % 9 == 5 ? shapeTiltShelf : shapeBell;
+    b.placement = slot % 6 == 1 ? placeLeft : slot % 6 == 4 ? placeSide : placeStereo;
+    b.dynamic = slot % 4 == 0;
+    if (slot == 0 || slot == kNumBands - 1)
+    {
+        b.shape = slot == 0 ? shapeLowCut : shapeHighCut;
+        b.frequency = slot == 0 ? 30.0f : 18000.0f;
+        b.slope = slope24;
+    }
+    if (slot == 1 || slot == kNumBands - 2)
+    {
+        b.shape = slot == 1 ? shapeLowShelf : shapeHighShelf;
+        b.frequency = slot == 1 ? 90.0f : 10000.0f;
+    }
+    return b;
+}
+
+BandSettings stressBand (int slot)
+{
+    BandSettings b;
+    b.used = true;
+    b.frequency = 25.0f * std::pow (1.3f, float (slot));
+    b.gain = slot % 2 == 0 ? 6.0f : -5.0f;
+    b.q = 0.7f + 0.2f * float (slot % 5);
+    b.shape = slot % kNumShapes;
+    b.slope = slot % kNumSlopes;
+    b.placement = slot % kNumPlacements;
+    b.dynamic = slot % 3 == 0;
+    return b;
+}
+
+struct GraphUnderTest
+{
+    QuorvaLookAndFeel lookAndFeel { productAccents };
+    QuorvalVorlenProcessor processor;
+    EqDisplay display { processor };
+
+    GraphUnderTest (bool stress, bool selectAll)
+    {
+        display.setLookAndFeel (&lookAndFeel);
+        display.setSize (graphWidth, graphHeight);
+        for (int slot = 0; slot < kNumBands; ++slot)
+            processor.setBand (slot, stress ? stressBand (slot) : mixBand (slot));
+        display.refresh();
+        if (selectAll)
+            display.keyPressed (juce::KeyPress ('a', juce::ModifierKeys::ctrlModifier, 0));
+        else
+            display.selectOnly (5);
+    }
+
+    ~GraphUnderTest() { display.setLookAndFeel (nullptr); }
+};
+
+void fullRepaint (benchmark::State& state)
+{
+    initialiseJuce();
+    const float scale = float (state.range (0)) / 100.0f;
+    GraphUnderTest graph { state.range (1) != 0, state.range (2) != 0 };
+    juce::Image image (juce::Image::ARGB, juce::roundToInt (graphWidth * scale), juce::roundToInt (graphHeight * scale), true);
+    for (auto _ : state)
+    {
+        juce::Graphics g (image);
+        g.addTransform (juce::AffineTransform::scale (scale));
+        graph.display.paintEntireComponent (g, true);
+    }
+}
+// Arguments: scale in percent, stress set, all bands selected.
+BENCHMARK (fullRepaint)->ArgsProduct ({ { 100, 200 }, { 0, 1 }, { 0, 1 } })->Unit (benchmark::kMillisecond);
+
+void refreshRecomputingAllCurves (benchmark::State& state)
+{
+    initialiseJuce();
+    GraphUnderTest graph { false, false };
+    auto* gainScale = graph.processor.parameters.getParameter ("gainScale");
+    float percent = 100.0f;
+    for (auto _ : state)
+    {
+        percent = percent == 100.0f ? 90.0f : 100.0f;
+        gainScale->setValueNotifyingHost (gainScale->convertTo0to1 (percent));
+        benchmark::DoNotOptimize (graph.display.refresh());
+    }
+}
+BENCHMARK (refreshRecomputingAllCurves)->Unit (benchmark::kMillisecond);
+
+void idleRefresh (benchmark::State& state)
+{
+    initialiseJuce();
+    GraphUnderTest graph { false, false };
+    for (auto _ : state)
+        benchmark::DoNotOptimize (graph.display.refresh());
+}
+BENCHMARK (idleRefresh)->Unit (benchmark::kMicrosecond);
+
+} // namespace
+} // namespace vorlen
