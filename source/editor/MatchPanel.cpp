@@ -211,7 +211,7 @@ void MatchPanel::applyMatch()
 
 void MatchPanel::resized()
 {
-    const int b = getWidth() - 20;
+    const int b = std::max (0, getWidth() - 20);
     int top = 8, rest = getHeight() - 16;
     const auto take = [&top, &rest] (int wanted) {
         const int height = std::clamp (wanted, 0, std::max (0, rest));
@@ -222,7 +222,7 @@ void MatchPanel::resized()
     };
     const auto row = [&] (int wanted) {
         const auto [y, height] = take (wanted);
-        return juce::Rectangle<int> (10, y, std::max (0, b), height);
+        return juce::Rectangle<int> (10, y, b, height);
     };
 
     const int closeWidth = std::min (b, 26);
@@ -235,7 +235,7 @@ void MatchPanel::resized()
     take (6);
 
     auto buttons = row (26);
-    learnButton.setBounds (buttons.removeFromLeft (std::min (b, b / 2 - 3)));
+    learnButton.setBounds (buttons.removeFromLeft (std::clamp (b / 2 - 3, 0, b)));
     buttons.removeFromLeft (std::min (6, buttons.getWidth()));
     clearButton.setBounds (buttons);
     take (4);
