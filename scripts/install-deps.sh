@@ -26,6 +26,7 @@ packages=(
     libflac-dev
     libgtest-dev
     libbenchmark-dev
+    libhwy-dev
     "$@"
 )
 

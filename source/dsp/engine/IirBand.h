@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dsp/EqSettings.h"
+#include "dsp/engine/CascadeState.h"
 #include "dsp/filters/BiquadCascade.h"
 #include "dsp/filters/SectionConversion.h"
 
@@ -35,7 +36,7 @@ struct IirBand
 
     BiquadCascade filter {};
     SweepCache sweepCache;  // the band's own, so that its fit sweeps survive the other bands' designs
-    double state[2][kMaxSections][2] {};
+    CascadeState state;
 };
 
 } // namespace vorlen

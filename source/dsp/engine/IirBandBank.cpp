@@ -1,6 +1,5 @@
 #include "IirBandBank.h"
 
-#include "dsp/engine/FilterStateLimit.h"
 #include "dsp/filters/DigitalConversion.h"
 #include "dsp/filters/FilterDesign.h"
 
@@ -28,25 +27,6 @@ double targetLogQ (const BandSettings& s) noexcept
     return std::log (std::clamp (static_cast<double> (s.q), kMinQ, kMaxQ));
 }
 
-void clearState (IirBand& b) noexcept
-{
-    for (auto& set : b.state)
-        for (auto& section : set)
-            section[0] = section[1] = 0.0;
-}
-
-// A band whose state went non-finite or beyond any meaningful level starts again from silence.
-void guardState (IirBand& b) noexcept
-{
-    double sum = 0.0;
-    for (const auto& set : b.state)
-        for (int i = 0; i < b.filter.sectionCount; ++i)
-            sum += std::abs (set[i][0]) + std::abs (set[i][1]);
-
-    if (! (sum <= kFilterStateLimit))
-        clearState (b);
-}
-
 void takeOver (IirBand& b) noexcept
 {
     b.active = b.incoming;
@@ -54,7 +34,7 @@ void takeOver (IirBand& b) noexcept
     b.logFrequency = targetLogFrequency (b.active);
     b.gainDb = b.active.gain;
     b.logQ = targetLogQ (b.active);
-    clearState (b);
+    b.state.clear();
     b.designedLogFrequency = IirBand::kNeverDesigned;
     b.chunksSinceDesign = 0;
     b.targetMix = b.activeOn ? 1.0 : 0.0;
@@ -65,58 +45,6 @@ double glide (double value, double target, double alpha, double snap) noexcept
 {
     value += (target - value) * alpha;
     return std::abs (target - value) < snap ? target : value;
-}
-
-// Transposed direct form II, one section at a time over the chunk.
-void runCascade (const BiquadCascade& f, double (*state)[2], double* x, int n) noexcept
-{
-    for (int i = 0; i < f.sectionCount; ++i)
-    {
-        const Biquad c = f.biquads[i];
-        double s1 = state[i][0];
-        double s2 = state[i][1];
-        for (int k = 0; k < n; ++k)
-        {
-            const double in = x[k];
-            const double y = c.b0 * in + s1;
-            s1 = c.b1 * in - c.a1 * y + s2;
-            s2 = c.b2 * in - c.a2 * y;
-            x[k] = y;
-        }
-        state[i][0] = s1;
-        state[i][1] = s2;
-    }
-}
-
-// The same for two channels at once, which keeps two independent recursions in flight.
-void runCascadeStereo (const BiquadCascade& f, double (*stateL)[2], double (*stateR)[2], double* xL, double* xR,
-                       int n) noexcept
-{
-    for (int i = 0; i < f.sectionCount; ++i)
-    {
-        const Biquad c = f.biquads[i];
-        double l1 = stateL[i][0];
-        double l2 = stateL[i][1];
-        double r1 = stateR[i][0];
-        double r2 = stateR[i][1];
-        for (int k = 0; k < n; ++k)
-        {
-            const double inL = xL[k];
-            const double inR = xR[k];
-            const double yL = c.b0 * inL + l1;
-            const double yR = c.b0 * inR + r1;
-            l1 = c.b1 * inL - c.a1 * yL + l2;
-            r1 = c.b1 * inR - c.a1 * yR + r2;
-            l2 = c.b2 * inL - c.a2 * yL;
-            r2 = c.b2 * inR - c.a2 * yR;
-            xL[k] = yL;
-            xR[k] = yR;
-        }
-        stateL[i][0] = l1;
-        stateL[i][1] = l2;
-        stateR[i][0] = r1;
-        stateR[i][1] = r2;
-    }
 }
 
 bool isFading (const IirBand& b) noexcept
@@ -130,39 +58,6 @@ void crossfade (const IirBand& b, const double* x, double* y, int n) noexcept
     const double step = (b.mix - b.previousMix) / n;
     for (int k = 0; k < n; ++k)
         y[k] = x[k] + (y[k] - x[k]) * (b.previousMix + (k + 1) * step);
-}
-
-void filterMono (IirBand& b, int stateSet, double* x, int n) noexcept
-{
-    double input[IirBandBank::kChunk];
-    const bool fading = isFading (b);
-    if (fading)
-        std::copy (x, x + n, input);
-
-    runCascade (b.filter, b.state[stateSet], x, n);
-
-    if (fading)
-        crossfade (b, input, x, n);
-}
-
-void filterStereo (IirBand& b, double* left, double* right, int n) noexcept
-{
-    double inputL[IirBandBank::kChunk];
-    double inputR[IirBandBank::kChunk];
-    const bool fading = isFading (b);
-    if (fading)
-    {
-        std::copy (left, left + n, inputL);
-        std::copy (right, right + n, inputR);
-    }
-
-    runCascadeStereo (b.filter, b.state[0], b.state[1], left, right, n);
-
-    if (fading)
-    {
-        crossfade (b, inputL, left, n);
-        crossfade (b, inputR, right, n);
-    }
 }
 
 bool isRunning (const IirBand& b) noexcept
@@ -184,7 +79,7 @@ void IirBandBank::reset() noexcept
 {
     for (auto& b : bands)
     {
-        clearState (b);
+        b.state.clear();
         b.designedLogFrequency = IirBand::kNeverDesigned;
         b.mix = b.previousMix = b.targetMix = b.activeOn ? 1.0 : 0.0;
         b.pending = false;
@@ -326,6 +221,8 @@ void IirBandBank::filterChunk (double* left, double* right, int n) noexcept
     const bool stereoBlock = right != nullptr;
     bool midSide = false;
 
+    // First pass: left (or the one channel) and right.
+    PairPass pass (*this, left, right, n);
     for (auto& b : bands)
     {
         if (! isRunning (b))
@@ -336,27 +233,18 @@ void IirBandBank::filterChunk (double* left, double* right, int n) noexcept
         {
             // One channel is all mid and no side.
             if (placement != placeSide)
-                filterMono (b, 0, left, n);
+                pass.run (b, true, false);
         }
-        else if (placement == placeStereo)
+        else if (placement == placeMid || placement == placeSide)
         {
-            filterStereo (b, left, right, n);
-        }
-        else if (placement == placeLeft)
-        {
-            filterMono (b, 0, left, n);
-        }
-        else if (placement == placeRight)
-        {
-            filterMono (b, 1, right, n);
+            midSide = true;
         }
         else
         {
-            midSide = true;
-            continue;
+            pass.run (b, placement != placeRight, placement != placeLeft);
         }
-        guardState (b);
     }
+    pass.finish();
 
     if (! midSide)
         return;
@@ -369,25 +257,64 @@ void IirBandBank::filterChunk (double* left, double* right, int n) noexcept
         side[k] = (left[k] - right[k]) * 0.5;
     }
 
+    PairPass midSidePass (*this, mid, side, n);
     for (auto& b : bands)
-    {
-        if (! isRunning (b))
-            continue;
-
-        if (b.active.placement == placeMid)
-            filterMono (b, 0, mid, n);
-        else if (b.active.placement == placeSide)
-            filterMono (b, 1, side, n);
-        else
-            continue;
-        guardState (b);
-    }
+        if (isRunning (b) && (b.active.placement == placeMid || b.active.placement == placeSide))
+            midSidePass.run (b, b.active.placement == placeMid, b.active.placement == placeSide);
+    midSidePass.finish();
 
     for (int k = 0; k < n; ++k)
     {
         left[k] = mid[k] + side[k];
         right[k] = mid[k] - side[k];
     }
+}
+
+IirBandBank::PairPass::PairPass (IirBandBank& bank, double* first, double* second, int count) noexcept
+    : chains (bank.chainStages), ran (bank.passBands), signals { first, second }, n (count)
+{
+}
+
+void IirBandBank::PairPass::run (IirBand& b, bool onFirst, bool onSecond) noexcept
+{
+    ran[bandCount++] = &b;
+
+    const bool fading = isFading (b);
+    double input[2][kChunk];
+    if (fading)
+    {
+        // The band's crossfade needs its own input: it runs on its own.
+        flush();
+        for (int c = 0; c < 2; ++c)
+            if (c == 0 ? onFirst : onSecond)
+                std::copy (signals[c], signals[c] + n, input[c]);
+    }
+
+    if (onFirst)
+        counts[0] = appendCascade (chains[0], counts[0], b.filter, b.state.sets[0]);
+    if (onSecond)
+        counts[1] = appendCascade (chains[1], counts[1], b.filter, b.state.sets[1]);
+
+    if (fading)
+    {
+        flush();
+        for (int c = 0; c < 2; ++c)
+            if (c == 0 ? onFirst : onSecond)
+                crossfade (b, input[c], signals[c], n);
+    }
+}
+
+void IirBandBank::PairPass::flush() noexcept
+{
+    runBiquadChains ({ chains[0], counts[0], signals[0] }, { chains[1], counts[1], signals[1] }, n);
+    counts[0] = counts[1] = 0;
+}
+
+void IirBandBank::PairPass::finish() noexcept
+{
+    flush();
+    for (int i = 0; i < bandCount; ++i)
+        ran[i]->state.guard (ran[i]->filter.sectionCount);
 }
 
 } // namespace vorlen

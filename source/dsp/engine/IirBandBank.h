@@ -3,6 +3,7 @@
 #include "dsp/EqSettings.h"
 #include "dsp/dynamics/BandDynamics.h"
 #include "dsp/engine/IirBand.h"
+#include "dsp/filters/BiquadChains.h"
 #include "dsp/filters/ConversionScratch.h"
 
 #include <array>
@@ -52,6 +53,31 @@ public:
     const DynamicsDetector& detector (int index) const noexcept { return dynamics.detector (index); }
 
 private:
+    // The running bands of one pass over a pair of channels (left and right, or mid and side),
+    // in band order: each channel's biquads make one chain, and both chains run together.
+    class PairPass
+    {
+    public:
+        PairPass (IirBandBank& bank, double* first, double* second, int n) noexcept;
+
+        // Adds the band's biquads on the channels it filters (state set 0 on the first, 1 on
+        // the second); a fading band runs at once, on its own.
+        void run (IirBand& b, bool onFirst, bool onSecond) noexcept;
+
+        // Runs what is left, then guards the states of every band that ran.
+        void finish() noexcept;
+
+    private:
+        void flush() noexcept;
+
+        BiquadStage (&chains)[2][kNumBands * kMaxSections];
+        IirBand* (&ran)[kNumBands];
+        double* signals[2];
+        int n;
+        int counts[2] {};
+        int bandCount = 0;
+    };
+
     void processChunk (double* left, double* right, const double* inputLeft, const double* inputRight,
                        const double* sidechainLeft, const double* sidechainRight, int n) noexcept;
     void detect (const double* inputLeft, const double* inputRight, const double* sidechainLeft,
@@ -68,6 +94,8 @@ private:
     std::array<IirBand, kNumBands> bands {};
     BandDynamics dynamics;
     ConversionScratch conversionScratch;
+    BiquadStage chainStages[2][kNumBands * kMaxSections];
+    IirBand* passBands[kNumBands] {};
 };
 
 } // namespace vorlen

@@ -1,6 +1,5 @@
 #include "SoloFilter.h"
 
-#include "dsp/engine/FilterStateLimit.h"
 #include "dsp/filters/FilterDesign.h"
 #include "dsp/filters/DigitalConversion.h"
 
@@ -25,14 +24,7 @@ void SoloFilter::prepare (double newSampleRate) noexcept
     band = -1;
     fade = 0.0;
     designed = false;
-    clearStates();
-}
-
-void SoloFilter::clearStates() noexcept
-{
-    for (auto& set : states)
-        for (auto& section : set)
-            section[0] = section[1] = 0.0;
+    states.clear();
 }
 
 void SoloFilter::redesignIfChanged (const BandSettings& settings) noexcept
@@ -47,21 +39,6 @@ void SoloFilter::redesignIfChanged (const BandSettings& settings) noexcept
     designedFrequency = settings.frequency;
     designedQ = settings.q;
     designedShape = settings.shape;
-}
-
-double SoloFilter::filter (int stateSet, double x) noexcept
-{
-    auto& set = states[stateSet];
-    for (int i = 0; i < cascade.sectionCount; ++i)
-    {
-        const Biquad& c = cascade.biquads[i];
-        double* s = set[i];
-        const double y = c.b0 * x + s[0];
-        s[0] = c.b1 * x - c.a1 * y + s[1];
-        s[1] = c.b2 * x - c.a2 * y;
-        x = y;
-    }
-    return x;
 }
 
 void SoloFilter::process (double* wetLeft, double* wetRight, const double* dryLeft, const double* dryRight, int n,
@@ -86,7 +63,7 @@ void SoloFilter::process (double* wetLeft, double* wetRight, const double* dryLe
         {
             band = requested;
             designed = false;
-            clearStates();
+            states.clear();
         }
 
         if (band < 0)
@@ -106,55 +83,63 @@ void SoloFilter::processChunk (double* wL, double* wR, const double* dL, const d
     const double* sL = fromDry ? dL : wL;
     const double* sR = fromDry ? dR : wR;
 
+    // The zone: mono, mid and side use state set 0, "Right" set 1, "Stereo" both.
+    const int placement = wR == nullptr ? placeStereo : settings.placement;
+    const bool first = wR == nullptr || placement != placeRight;
+    const bool second = wR != nullptr && placement != placeLeft && placement != placeMid && placement != placeSide;
+    double zone[2][kChunk];
+    for (int k = 0; k < n; ++k)
+    {
+        if (placement == placeMid)
+            zone[0][k] = (sL[k] + sR[k]) * 0.5;
+        else if (placement == placeSide)
+            zone[0][k] = (sL[k] - sR[k]) * 0.5;
+        else
+            zone[0][k] = sL[k];
+        if (second)
+            zone[1][k] = sR[k];
+    }
+    BiquadStage stages[2][kMaxSections];
+    const int count0 = first ? appendCascade (stages[0], 0, cascade, states.sets[0]) : 0;
+    const int count1 = second ? appendCascade (stages[1], 0, cascade, states.sets[1]) : 0;
+    runBiquadChains ({ stages[0], count0, zone[0] }, { stages[1], count1, zone[1] }, n);
+
     for (int k = 0; k < n; ++k)
     {
         fade = target > fade ? std::min (fade + fadeStep, target) : std::max (fade - fadeStep, target);
 
-        const double xL = sL[k];
         if (wR == nullptr)
         {
-            wL[k] += (filter (0, xL) - wL[k]) * fade;
+            wL[k] += (zone[0][k] - wL[k]) * fade;
             continue;
         }
 
-        const double xR = sR[k];
-        switch (settings.placement)
+        switch (placement)
         {
             case placeLeft:
-                wL[k] += (filter (0, xL) - wL[k]) * fade;
+                wL[k] += (zone[0][k] - wL[k]) * fade;
                 wR[k] += (0.0 - wR[k]) * fade;
                 break;
             case placeRight:
-                wR[k] += (filter (1, xR) - wR[k]) * fade;
+                wR[k] += (zone[1][k] - wR[k]) * fade;
                 wL[k] += (0.0 - wL[k]) * fade;
                 break;
             case placeMid:
-            {
-                const double m = filter (0, (xL + xR) * 0.5);
-                wL[k] += (m - wL[k]) * fade;
-                wR[k] += (m - wR[k]) * fade;
+                wL[k] += (zone[0][k] - wL[k]) * fade;
+                wR[k] += (zone[0][k] - wR[k]) * fade;
                 break;
-            }
             case placeSide:
-            {
-                const double d = filter (0, (xL - xR) * 0.5);
-                wL[k] += (d - wL[k]) * fade;
-                wR[k] += (-d - wR[k]) * fade;
+                wL[k] += (zone[0][k] - wL[k]) * fade;
+                wR[k] += (-zone[0][k] - wR[k]) * fade;
                 break;
-            }
             default:
-                wL[k] += (filter (0, xL) - wL[k]) * fade;
-                wR[k] += (filter (1, xR) - wR[k]) * fade;
+                wL[k] += (zone[0][k] - wL[k]) * fade;
+                wR[k] += (zone[1][k] - wR[k]) * fade;
                 break;
         }
     }
 
-    double sum = 0.0;
-    for (const auto& set : states)
-        for (int i = 0; i < cascade.sectionCount; ++i)
-            sum += std::abs (set[i][0]) + std::abs (set[i][1]);
-    if (! (sum <= kFilterStateLimit))
-        clearStates();
+    states.guard (cascade.sectionCount);
 }
 
 } // namespace vorlen

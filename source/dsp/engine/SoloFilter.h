@@ -1,6 +1,8 @@
 #pragma once
 
 #include "dsp/EqSettings.h"
+#include "dsp/engine/CascadeState.h"
+#include "dsp/filters/BiquadChains.h"
 #include "dsp/filters/BiquadCascade.h"
 #include "dsp/filters/ConversionScratch.h"
 
@@ -30,9 +32,7 @@ public:
 private:
     static constexpr int kChunk = 32;
 
-    void clearStates() noexcept;
     void redesignIfChanged (const BandSettings& settings) noexcept;
-    double filter (int stateSet, double x) noexcept;
     void processChunk (double* wetLeft, double* wetRight, const double* dryLeft, const double* dryRight, int n,
                        const BandSettings& settings, double target) noexcept;
 
@@ -47,7 +47,7 @@ private:
     float designedQ = 0.0f;
     int designedShape = -1;
     BiquadCascade cascade {};
-    double states[2][kMaxSections][2] {};
+    CascadeState states;
     ConversionScratch conversionScratch;
 };
 

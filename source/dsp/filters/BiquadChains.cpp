@@ -1,0 +1,299 @@
+// Compiled once per instruction set by Highway (foreach_target.h includes this file again for
+// each); the build keeps floating-point contraction off here, so that no multiply and add fuse
+// and every target rounds as the plain loop does.
+#undef HWY_TARGET_INCLUDE
+#define HWY_TARGET_INCLUDE "dsp/filters/BiquadChains.cpp"
+#include <hwy/foreach_target.h>
+
+#include <hwy/highway.h>
+
+#include "dsp/filters/BiquadChains.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <type_traits>
+
+HWY_BEFORE_NAMESPACE();
+namespace vorlen
+{
+namespace HWY_NAMESPACE
+{
+namespace hn = hwy::HWY_NAMESPACE;
+
+using D = hn::ScalableTag<double>;
+using V = hn::Vec<D>;
+
+constexpr int kLanes = HWY_LANES (double);
+
+// Vectors in flight per pass: enough independent recursions to cover the latency of one
+// biquad step, few enough to keep states and coefficients in registers.
+constexpr int kMaxVectors = kLanes >= 8 ? 2 : (kLanes == 4 ? 3 : (kLanes == 2 ? 4 : 8));
+
+// The lanes of a pass hold, in order, section 0 of every chain, then section 1, and so on:
+// flat lane j is section j / C of chain j % C. Each step every section takes what the section
+// before it produced in the previous step, so the lanes move up by C.
+template <int C>
+HWY_INLINE V carryUp (D d, V previous, V current)
+{
+    if constexpr (kLanes == C)
+    {
+        (void) d;
+        (void) current;
+        return previous;
+    }
+#if HWY_ARCH_X86 && HWY_TARGET <= HWY_AVX3
+    else if constexpr (kLanes == 8)
+    {
+        (void) d;
+        return V { _mm512_castsi512_pd (_mm512_alignr_epi64 (_mm512_castpd_si512 (current.raw),
+                                                             _mm512_castpd_si512 (previous.raw), 8 - C)) };
+    }
+#endif
+#if HWY_TARGET != HWY_SCALAR
+    else if constexpr (kLanes == 2 * C)
+    {
+        return hn::ConcatLowerUpper (d, current, previous);
+    }
+#endif
+    else
+    {
+        alignas (64) int64_t rotation[kLanes];
+        for (int i = 0; i < kLanes; ++i)
+            rotation[i] = (i + kLanes - C) % kLanes;
+        const auto indices = hn::SetTableIndices (d, rotation);
+        return hn::IfThenElse (hn::FirstN (d, C), hn::TableLookupLanes (previous, indices),
+                               hn::TableLookupLanes (current, indices));
+    }
+}
+
+// One pass: sections first .. first + Q - 1 of each of the C chains, over all n samples.
+template <int C, int R>
+void runPass (const BiquadChain* chains, int first, int n)
+{
+    constexpr int L = R * kLanes;
+    constexpr int Q = L / C;
+    static_assert (L % C == 0);
+
+    const D d;
+    HWY_ALIGN double coefficients[5][L];
+    HWY_ALIGN double states[2][L];
+    HWY_ALIGN double sections[L];
+    double* stateOf[L];
+
+    for (int j = 0; j < L; ++j)
+    {
+        const BiquadChain& chain = chains[j % C];
+        const int index = first + j / C;
+        sections[j] = j / C;
+        const Biquad unity;
+        const Biquad& c = index < chain.count ? *chain.stages[index].coefficients : unity;
+        stateOf[j] = index < chain.count ? chain.stages[index].state : nullptr;
+        coefficients[0][j] = c.b0;
+        coefficients[1][j] = c.b1;
+        coefficients[2][j] = c.b2;
+        coefficients[3][j] = c.a1;
+        coefficients[4][j] = c.a2;
+        states[0][j] = stateOf[j] != nullptr ? stateOf[j][0] : 0.0;
+        states[1][j] = stateOf[j] != nullptr ? stateOf[j][1] : 0.0;
+    }
+
+    V b0[R], b1[R], b2[R], a1[R], a2[R], s1[R], s2[R], y[R], section[R];
+    for (int r = 0; r < R; ++r)
+    {
+        b0[r] = hn::Load (d, coefficients[0] + r * kLanes);
+        b1[r] = hn::Load (d, coefficients[1] + r * kLanes);
+        b2[r] = hn::Load (d, coefficients[2] + r * kLanes);
+        a1[r] = hn::Load (d, coefficients[3] + r * kLanes);
+        a2[r] = hn::Load (d, coefficients[4] + r * kLanes);
+        s1[r] = hn::Load (d, states[0] + r * kLanes);
+        s2[r] = hn::Load (d, states[1] + r * kLanes);
+        section[r] = hn::Load (d, sections + r * kLanes);
+        y[r] = hn::Zero (d);
+    }
+
+    double* a = chains[0].signal;
+    double* b = chains[C - 1].signal;
+
+    // Step k runs section q on sample k - q. In the first and last Q - 1 steps some sections
+    // have no sample; their states stay as they are.
+    const auto step = [&] (int k, auto masked) {
+        V x[R];
+        const double inA = k < n ? a[k] : 0.0;
+        const double inB = k < n ? b[k] : 0.0;
+        if constexpr (kLanes < C)
+        {
+            for (int r = 0; r < R; ++r)
+                x[r] = r >= C ? y[r - C] : hn::Set (d, r == 0 ? inA : inB);
+        }
+#if HWY_TARGET != HWY_SCALAR
+        else
+        {
+            V in;
+            if constexpr (C == 1)
+                in = hn::Set (d, inA);
+            else
+                in = hn::InterleaveLower (d, hn::Set (d, inA), hn::Set (d, inB));
+            x[0] = carryUp<C> (d, in, y[0]);
+            for (int r = 1; r < R; ++r)
+                x[r] = carryUp<C> (d, y[r - 1], y[r]);
+        }
+#else
+        else
+        {
+            x[0] = hn::Set (d, inA);
+            for (int r = 1; r < R; ++r)
+                x[r] = y[r - 1];
+        }
+#endif
+
+        for (int r = 0; r < R; ++r)
+        {
+            const V out = hn::Add (hn::Mul (b0[r], x[r]), s1[r]);
+            const V next1 = hn::Add (hn::Sub (hn::Mul (b1[r], x[r]), hn::Mul (a1[r], out)), s2[r]);
+            const V next2 = hn::Sub (hn::Mul (b2[r], x[r]), hn::Mul (a2[r], out));
+            if constexpr (decltype (masked)::value)
+            {
+                const V kv = hn::Set (d, k);
+                const auto valid = hn::And (hn::Le (section[r], kv), hn::Gt (section[r], hn::Sub (kv, hn::Set (d, n))));
+                s1[r] = hn::IfThenElse (valid, next1, s1[r]);
+                s2[r] = hn::IfThenElse (valid, next2, s2[r]);
+            }
+            else
+            {
+                s1[r] = next1;
+                s2[r] = next2;
+            }
+            y[r] = out;
+        }
+
+        const int done = k - (Q - 1);
+        if (done < 0)
+            return;
+        if constexpr (kLanes < C)
+        {
+            a[done] = hn::GetLane (y[R - 2]);
+            b[done] = hn::GetLane (y[R - 1]);
+        }
+        else
+        {
+            HWY_ALIGN double last[kLanes];
+            hn::Store (y[R - 1], d, last);
+            a[done] = last[kLanes - C];
+            b[done] = last[kLanes - 1];
+        }
+    };
+
+    const int steps = n + Q - 1;
+    const int fullFrom = Q - 1;
+    const int fullTo = std::max (n, fullFrom);
+    for (int k = 0; k < std::min (fullFrom, steps); ++k)
+        step (k, std::true_type {});
+    for (int k = fullFrom; k < n; ++k)
+        step (k, std::false_type {});
+    for (int k = fullTo; k < steps; ++k)
+        step (k, std::true_type {});
+
+    for (int r = 0; r < R; ++r)
+    {
+        hn::Store (s1[r], d, states[0] + r * kLanes);
+        hn::Store (s2[r], d, states[1] + r * kLanes);
+    }
+    for (int j = 0; j < L; ++j)
+        if (stateOf[j] != nullptr)
+        {
+            stateOf[j][0] = states[0][j];
+            stateOf[j][1] = states[1][j];
+        }
+}
+
+// The vector count comes in steps that hold whole sections of every chain.
+template <int C>
+constexpr int kVectorStep = kLanes >= C ? 1 : C / kLanes;
+
+template <int C, int R = kVectorStep<C>>
+void runPassWith (int vectors, const BiquadChain* chains, int first, int n)
+{
+    if constexpr (R < kMaxVectors)
+    {
+        if (vectors > R)
+        {
+            runPassWith<C, R + kVectorStep<C>> (vectors, chains, first, n);
+            return;
+        }
+    }
+    runPass<C, R> (chains, first, n);
+}
+
+template <int C>
+void runAll (const BiquadChain* chains, int n)
+{
+    int longest = 0;
+    for (int c = 0; c < C; ++c)
+        longest = std::max (longest, chains[c].count);
+
+    constexpr int kSectionsPerPass = kMaxVectors * kLanes / C;
+    for (int first = 0; first < longest; first += kSectionsPerPass)
+    {
+        const int remaining = std::min (longest - first, kSectionsPerPass);
+        const int vectors = (remaining * C + kLanes - 1) / kLanes;
+        runPassWith<C> (vectors, chains, first, n);
+    }
+}
+
+void RunChains (const BiquadChain* chains, int chainCount, int n)
+{
+    if (chainCount == 2)
+        runAll<2> (chains, n);
+    else
+        runAll<1> (chains, n);
+}
+
+const char* TargetName()
+{
+    return hwy::TargetName (HWY_TARGET);
+}
+
+} // namespace HWY_NAMESPACE
+} // namespace vorlen
+HWY_AFTER_NAMESPACE();
+
+#if HWY_ONCE
+namespace vorlen
+{
+
+HWY_EXPORT (RunChains);
+HWY_EXPORT (TargetName);
+
+int appendCascade (BiquadStage* stages, int count, const BiquadCascade& cascade, double (*state)[2]) noexcept
+{
+    for (int i = 0; i < cascade.sectionCount; ++i)
+        stages[count++] = { &cascade.biquads[i], state[i] };
+    return count;
+}
+
+void runBiquadChain (const BiquadChain& chain, int n) noexcept
+{
+    if (n > 0 && chain.count > 0)
+        HWY_DYNAMIC_DISPATCH (RunChains) (&chain, 1, n);
+}
+
+void runBiquadChains (const BiquadChain& a, const BiquadChain& b, int n) noexcept
+{
+    if (n <= 0)
+        return;
+    if (a.count == 0 || b.count == 0)
+    {
+        runBiquadChain (a.count > 0 ? a : b, n);
+        return;
+    }
+    const BiquadChain pair[2] = { a, b };
+    HWY_DYNAMIC_DISPATCH (RunChains) (pair, 2, n);
+}
+
+const char* biquadKernelTarget() noexcept
+{
+    return HWY_DYNAMIC_DISPATCH (TargetName)();
+}
+
+} // namespace vorlen
+#endif

@@ -1,0 +1,232 @@
+#include "EngineTestSupport.h"
+
+#include "../filters/ScalarCascade.h"
+
+#include "dsp/engine/IirBandBank.h"
+#include "dsp/filters/BiquadChains.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <random>
+#include <string>
+
+// The bank's filtering against the plain loop it replaced, chunk by chunk, on every instruction
+// set this CPU has: every shape, slope and placement, stereo and mono blocks, with bands fading
+// in and out, taken over after a structural change and gliding, next to each other in the same
+// chunks. The reference replays each chunk from the bank's own records (coefficients, mixes,
+// placements) and the states the bands had before it, with the former filter code.
+
+namespace vorlen::test
+{
+namespace
+{
+
+constexpr double kRate = 48000.0;
+constexpr int kChunk = IirBandBank::kChunk;
+constexpr int kCombinations = kNumShapes * kNumSlopes * kNumPlacements;
+
+bool isFading (const IirBand& b)
+{
+    return b.mix < 1.0 || b.previousMix < 1.0;
+}
+
+bool isRunning (const IirBand& b)
+{
+    return b.mix > 0.0 || b.previousMix > 0.0;
+}
+
+bool sameStructure (const IirBand& a, const IirBand& b)
+{
+    return a.activeOn == b.activeOn && a.active.shape == b.active.shape && a.active.slope == b.active.slope
+        && a.active.placement == b.active.placement;
+}
+
+// One band as the former code ran it: its cascade on one channel, then its crossfade.
+void referenceBand (const IirBand& b, CascadeState& state, int set, double* x, int n)
+{
+    double input[kChunk];
+    std::copy (x, x + n, input);
+    runScalarCascade (b.filter, state.sets[set], x, n);
+    if (isFading (b))
+    {
+        const double step = (b.mix - b.previousMix) / n;
+        for (int k = 0; k < n; ++k)
+            x[k] = input[k] + (x[k] - input[k]) * (b.previousMix + (k + 1) * step);
+    }
+}
+
+// The former chunk filtering: stereo, left and right bands in band order, then mid and side.
+void referenceChunk (const IirBandBank& bank, std::array<CascadeState, kNumBands>& states, double* left, double* right,
+                     int n)
+{
+    bool midSide = false;
+    for (int i = 0; i < kNumBands; ++i)
+    {
+        const IirBand& b = bank.band (i);
+        auto& state = states[static_cast<std::size_t> (i)];
+        if (! isRunning (b))
+            continue;
+        const int placement = b.active.placement;
+        if (right == nullptr)
+        {
+            if (placement != placeSide)
+                referenceBand (b, state, 0, left, n);
+        }
+        else if (placement == placeMid || placement == placeSide)
+        {
+            midSide = true;
+            continue;
+        }
+        else
+        {
+            if (placement != placeRight)
+                referenceBand (b, state, 0, left, n);
+            if (placement != placeLeft)
+                referenceBand (b, state, 1, right, n);
+        }
+        state.guard (b.filter.sectionCount);
+    }
+    if (! midSide)
+        return;
+
+    double mid[kChunk], side[kChunk];
+    for (int k = 0; k < n; ++k)
+    {
+        mid[k] = (left[k] + right[k]) * 0.5;
+        side[k] = (left[k] - right[k]) * 0.5;
+    }
+    for (int i = 0; i < kNumBands; ++i)
+    {
+        const IirBand& b = bank.band (i);
+        auto& state = states[static_cast<std::size_t> (i)];
+        if (! isRunning (b) || (b.active.placement != placeMid && b.active.placement != placeSide))
+            continue;
+        if (b.active.placement == placeMid)
+            referenceBand (b, state, 0, mid, n);
+        else
+            referenceBand (b, state, 1, side, n);
+        state.guard (b.filter.sectionCount);
+    }
+    for (int k = 0; k < n; ++k)
+    {
+        left[k] = mid[k] + side[k];
+        right[k] = mid[k] - side[k];
+    }
+}
+
+// Combination c of shape, slope and placement, spread over the spectrum.
+BandSettings combination (int c)
+{
+    const int shape = c % kNumShapes;
+    const int slope = (c / kNumShapes) % kNumSlopes;
+    const int placement = (c / (kNumShapes * kNumSlopes)) % kNumPlacements;
+    auto b = makeBand (shape, slope, static_cast<float> (35.0 * std::pow (1.31, c % 23)), c % 2 == 0 ? 8.0f : -6.0f,
+                       0.5f + 0.1f * static_cast<float> (c % 7), placement);
+    b.dynamic = c % 5 == 0;
+    b.threshold = -40.0f;
+    return b;
+}
+
+void expectClose (double actual, double expected, const std::string& where)
+{
+    ASSERT_LE (std::abs (actual - expected), 1e-12 * std::abs (expected)) << where << ": " << actual << " vs " << expected;
+}
+
+// Runs 24 bands from combination first on, changing them while they play so that fades,
+// take-overs and glides overlap, and compares every chunk with the reference.
+void compareWithReference (int first, bool stereo, const std::string& target)
+{
+    auto bank = std::make_unique<IirBandBank>();
+    bank->prepare (kRate);
+    Bands bands {};
+    for (int i = 0; i < kNumBands; ++i)
+        bands[static_cast<std::size_t> (i)] = combination (first + i);
+    bank->load (bands, false, 10.0, 120.0);
+    bank->takeOverAll();
+
+    std::mt19937 rng (static_cast<unsigned> (first));
+    std::normal_distribution<double> noise (0.0, 0.2);
+    constexpr int kChunks = 60;
+    for (int chunk = 0; chunk < kChunks; ++chunk)
+    {
+        // Structural changes (fade out, take over, fade in), switching off and on, and glides,
+        // at staggered moments.
+        for (int i = 0; i < kNumBands; ++i)
+        {
+            auto& b = bands[static_cast<std::size_t> (i)];
+            if (chunk == 5 + i % 7)
+                b.shape = (b.shape + 1) % kNumShapes;
+            if (chunk == 12 + i % 5 && i % 3 == 0)
+                b.enabled = ! b.enabled;
+            if (chunk == 20 + i % 4 && i % 3 == 0)
+                b.enabled = ! b.enabled;
+            if (chunk == 30 + i % 6)
+            {
+                b.frequency *= 1.7f;
+                b.gain = -b.gain;
+                b.placement = i % 4 == 0 ? (b.placement + 1) % kNumPlacements : b.placement;
+            }
+        }
+        bank->load (bands, false, 10.0, 120.0);
+
+        // The odd chunk is shorter, as the end of a host block is.
+        const int n = chunk % 9 == 8 ? 7 : kChunk;
+        std::vector<double> left (static_cast<std::size_t> (n)), right (static_cast<std::size_t> (n));
+        for (int k = 0; k < n; ++k)
+        {
+            left[static_cast<std::size_t> (k)] = noise (rng);
+            right[static_cast<std::size_t> (k)] = noise (rng);
+        }
+        const auto inputLeft = left, inputRight = right;
+        auto expectedLeft = left, expectedRight = right;
+
+        std::array<CascadeState, kNumBands> states;
+        std::array<IirBand, kNumBands> before;
+        for (int i = 0; i < kNumBands; ++i)
+            before[static_cast<std::size_t> (i)] = bank->band (i);
+
+        bank->process (left.data(), stereo ? right.data() : nullptr, inputLeft.data(), stereo ? inputRight.data() : nullptr,
+                       nullptr, nullptr, n);
+
+        // A band taken over in this chunk starts from silence.
+        for (int i = 0; i < kNumBands; ++i)
+        {
+            const auto b = static_cast<std::size_t> (i);
+            if (sameStructure (before[b], bank->band (i)))
+                states[b] = before[b].state;
+        }
+        referenceChunk (*bank, states, expectedLeft.data(), stereo ? expectedRight.data() : nullptr, n);
+
+        const std::string where = target + (stereo ? ", stereo" : ", mono") + ", bands from " + std::to_string (first)
+                                + ", chunk " + std::to_string (chunk);
+        for (int k = 0; k < n; ++k)
+        {
+            const auto s = static_cast<std::size_t> (k);
+            expectClose (left[s], expectedLeft[s], where + ", left sample " + std::to_string (k));
+            if (stereo)
+                expectClose (right[s], expectedRight[s], where + ", right sample " + std::to_string (k));
+        }
+        for (int i = 0; i < kNumBands; ++i)
+            for (int set = 0; set < 2; ++set)
+                for (int j = 0; j < kMaxSections; ++j)
+                    for (int v = 0; v < 2; ++v)
+                        expectClose (bank->band (i).state.sets[set][j][v],
+                                     states[static_cast<std::size_t> (i)].sets[set][j][v],
+                                     where + ", state of band " + std::to_string (i));
+    }
+}
+
+TEST (IirBandBankKernel, EveryShapeSlopeAndPlacementMatchesThePlainLoopOnEveryTarget)
+{
+    for (const int64_t target : kernelTargets())
+    {
+        const ForcedTarget forced (target);
+        for (int first = 0; first < kCombinations; first += kNumBands)
+            for (const bool stereo : { true, false })
+                compareWithReference (first, stereo, hwy::TargetName (target));
+    }
+}
+
+} // namespace
+} // namespace vorlen::test
