@@ -21,9 +21,11 @@ struct Listener
 // only when some band asks for them.
 struct Source
 {
+    Source (const double* l, const double* r) noexcept : left (l), right (r) {}
+
     const double* left;
     const double* right;  // null: one channel
-    double mid[BandDynamics::kMaxChunk];
+    double mid[BandDynamics::kMaxChunk];  // filled only when asked for
     double side[BandDynamics::kMaxChunk];
     bool midSideMade = false;
 
@@ -85,8 +87,8 @@ void BandDynamics::detectChunk (const BandSettings* bands, const double* logFreq
                                 double attack, double release, const double* inputLeft, const double* inputRight,
                                 const double* sidechainLeft, const double* sidechainRight, int n) noexcept
 {
-    Source input { inputLeft, inputRight, {}, {} };
-    Source sidechain { sidechainLeft, sidechainRight, {}, {} };
+    Source input (inputLeft, inputRight);
+    Source sidechain (sidechainLeft, sidechainRight);
     Listener one[kNumBands], two[kNumBands];
     int ones = 0, twos = 0;
 

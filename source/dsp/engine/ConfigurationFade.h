@@ -40,6 +40,9 @@ struct ConfigurationFade
 
     bool readyToSwitch() const noexcept { return switching && switchFade <= 0.0; }
 
+    // True when advance would change nothing, now and until the next switch.
+    bool settled() const noexcept { return ! switching && switchFade == 1.0 && wetCountdown == 0 && wetFade == 1.0; }
+
     void advance() noexcept
     {
         if (switching)

@@ -1,5 +1,6 @@
 #include "DryDelay.h"
 
+#include <algorithm>
 #include <cstddef>
 
 namespace vorlen
@@ -22,11 +23,13 @@ void DryDelay::write (const double* left, const double* right, int n) noexcept
 {
     const double* sources[2] = { left, right != nullptr ? right : left };
 
+    // Up to two runs: to the end of the line, then from its start.
+    const int firstRun = std::min (n, size() - writeIndex);
     for (int channel = 0; channel < 2; ++channel)
     {
         double* line = lines[channel].data();
-        for (int i = 0; i < n; ++i)
-            line[(writeIndex + i) & mask] = sources[channel][i];
+        std::copy_n (sources[channel], firstRun, line + writeIndex);
+        std::copy_n (sources[channel] + firstRun, n - firstRun, line);
     }
 }
 
@@ -34,14 +37,16 @@ void DryDelay::readAndAdvance (double* left, double* right, int n, int delay) no
 {
     double* targets[2] = { left, right };
 
+    const int readIndex = (writeIndex - delay) & mask;
+    const int firstRun = std::min (n, size() - readIndex);
     for (int channel = 0; channel < 2; ++channel)
     {
         if (targets[channel] == nullptr)
             continue;
 
         const double* line = lines[channel].data();
-        for (int i = 0; i < n; ++i)
-            targets[channel][i] = line[(writeIndex + i - delay) & mask];
+        std::copy_n (line + readIndex, firstRun, targets[channel]);
+        std::copy_n (line, n - firstRun, targets[channel] + firstRun);
     }
 
     writeIndex = (writeIndex + n) & mask;

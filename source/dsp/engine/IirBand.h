@@ -2,8 +2,11 @@
 
 #include "dsp/EqSettings.h"
 #include "dsp/engine/CascadeState.h"
+#include "dsp/engine/OnePoleSmoother.h"
 #include "dsp/filters/BiquadCascade.h"
 #include "dsp/filters/SectionConversion.h"
+
+#include <limits>
 
 namespace vorlen
 {
@@ -24,9 +27,16 @@ struct IirBand
     double targetMix = 0.0;
     bool pending = false;
 
-    double logFrequency = 0.0;
-    double gainDb = 0.0;
-    double logQ = 0.0;
+    OnePoleSmoother logFrequency;
+    OnePoleSmoother gainDb;
+    OnePoleSmoother logQ;
+
+    // The targets of logFrequency and logQ, and the values of active they were taken of: the
+    // logarithms are only taken again when those change.
+    float targetFrequency = std::numeric_limits<float>::quiet_NaN();
+    float targetQ = std::numeric_limits<float>::quiet_NaN();
+    double targetLogFrequency = 0.0;
+    double targetLogQ = 0.0;
 
     double designedLogFrequency = kNeverDesigned;
     double designedGain = 0.0;

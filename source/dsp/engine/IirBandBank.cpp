@@ -17,34 +17,33 @@ bool isOn (const BandSettings& s) noexcept
     return s.used && s.enabled;
 }
 
-double targetLogFrequency (const BandSettings& s) noexcept
+void updateTargets (IirBand& b) noexcept
 {
-    return std::log (std::clamp (static_cast<double> (s.frequency), 5.0, 40000.0));
-}
-
-double targetLogQ (const BandSettings& s) noexcept
-{
-    return std::log (std::clamp (static_cast<double> (s.q), kMinQ, kMaxQ));
+    if (! (b.active.frequency == b.targetFrequency))
+    {
+        b.targetFrequency = b.active.frequency;
+        b.targetLogFrequency = std::log (std::clamp (static_cast<double> (b.active.frequency), 5.0, 40000.0));
+    }
+    if (! (b.active.q == b.targetQ))
+    {
+        b.targetQ = b.active.q;
+        b.targetLogQ = std::log (std::clamp (static_cast<double> (b.active.q), kMinQ, kMaxQ));
+    }
 }
 
 void takeOver (IirBand& b) noexcept
 {
     b.active = b.incoming;
     b.activeOn = isOn (b.incoming);
-    b.logFrequency = targetLogFrequency (b.active);
-    b.gainDb = b.active.gain;
-    b.logQ = targetLogQ (b.active);
+    updateTargets (b);
+    b.logFrequency.value = b.targetLogFrequency;
+    b.gainDb.value = b.active.gain;
+    b.logQ.value = b.targetLogQ;
     b.state.clear();
     b.designedLogFrequency = IirBand::kNeverDesigned;
     b.chunksSinceDesign = 0;
     b.targetMix = b.activeOn ? 1.0 : 0.0;
     b.pending = false;
-}
-
-double glide (double value, double target, double alpha, double snap) noexcept
-{
-    value += (target - value) * alpha;
-    return std::abs (target - value) < snap ? target : value;
 }
 
 bool isFading (const IirBand& b) noexcept
@@ -67,9 +66,15 @@ bool isRunning (const IirBand& b) noexcept
 
 } // namespace
 
+double IirBandBank::glideCoefficient (int n) const noexcept
+{
+    return 1.0 - std::exp (-n / (0.015 * sampleRate));
+}
+
 void IirBandBank::prepare (double newSampleRate) noexcept
 {
     sampleRate = newSampleRate;
+    chunkAlpha = glideCoefficient (kChunk);
     bands = {};
     dynamics.prepare (sampleRate);
     reset();
@@ -146,17 +151,25 @@ void IirBandBank::updateStructure (IirBand& b, int n) const noexcept
 
 void IirBandBank::smooth (IirBand& b, double alpha) const noexcept
 {
-    b.logFrequency = glide (b.logFrequency, targetLogFrequency (b.active), alpha, 1e-6);
-    b.gainDb = glide (b.gainDb, b.active.gain, alpha, 1e-5);
-    b.logQ = glide (b.logQ, targetLogQ (b.active), alpha, 1e-6);
+    // Nothing reads the values of a band that is off, and its take-over sets them afresh.
+    if (! b.activeOn)
+        return;
+
+    updateTargets (b);
+    b.logFrequency.step (b.targetLogFrequency, alpha, 1e-6);
+    b.gainDb.step (b.active.gain, alpha, 1e-5);
+    b.logQ.step (b.targetLogQ, alpha, 1e-6);
 }
 
 void IirBandBank::updateCoefficients (IirBand& b, double dynamicOffset) noexcept
 {
     ++b.chunksSinceDesign;
 
-    const bool due = std::abs (b.logFrequency - b.designedLogFrequency) > 1e-4
-                  || std::abs (b.gainDb - b.designedGain) > 0.003 || std::abs (b.logQ - b.designedLogQ) > 1e-4
+    const double logFrequency = b.logFrequency.value;
+    const double gainDb = b.gainDb.value;
+    const double logQ = b.logQ.value;
+    const bool due = std::abs (logFrequency - b.designedLogFrequency) > 1e-4
+                  || std::abs (gainDb - b.designedGain) > 0.003 || std::abs (logQ - b.designedLogQ) > 1e-4
                   || std::abs (dynamicOffset - b.designedDynamic) > 0.01;
     if (! due)
         return;
@@ -166,37 +179,35 @@ void IirBandBank::updateCoefficients (IirBand& b, double dynamicOffset) noexcept
     if (! neverDesigned && b.filter.sectionCount > 6 && b.chunksSinceDesign < 4)
         return;
 
-    const double gain = b.gainDb + dynamicOffset;
-    const double q = effectiveQ (std::exp (b.logQ), gain, b.active.shape, gainQ);
-    b.filter = toDigital (designBand (b.active.shape, b.active.slope, std::exp (b.logFrequency), gain, q, false),
+    const double gain = gainDb + dynamicOffset;
+    const double q = effectiveQ (std::exp (logQ), gain, b.active.shape, gainQ);
+    b.filter = toDigital (designBand (b.active.shape, b.active.slope, std::exp (logFrequency), gain, q, false),
                           sampleRate, conversionScratch, b.sweepCache);
 
     b.chunksSinceDesign = 0;
-    b.designedLogFrequency = b.logFrequency;
-    b.designedGain = b.gainDb;
-    b.designedLogQ = b.logQ;
+    b.designedLogFrequency = logFrequency;
+    b.designedGain = gainDb;
+    b.designedLogQ = logQ;
     b.designedDynamic = dynamicOffset;
 }
 
 void IirBandBank::detect (const double* inputLeft, const double* inputRight, const double* sidechainLeft,
                           const double* sidechainRight, int n) noexcept
 {
-    std::array<BandSettings, kNumBands> running;
-    double logFrequencies[kNumBands], logQs[kNumBands];
     for (std::size_t i = 0; i < bands.size(); ++i)
     {
         running[i] = bands[i].active;
-        logFrequencies[i] = bands[i].logFrequency;
-        logQs[i] = bands[i].logQ;
+        logFrequencies[i] = bands[i].logFrequency.value;
+        logQs[i] = bands[i].logQ.value;
     }
-    dynamics.detect (running.data(), logFrequencies, logQs, attackMs, releaseMs, inputLeft, inputRight, sidechainLeft,
+    dynamics.detect (running.data(), logFrequencies.data(), logQs.data(), attackMs, releaseMs, inputLeft, inputRight, sidechainLeft,
                      sidechainRight, n);
 }
 
 void IirBandBank::processChunk (double* left, double* right, const double* inputLeft, const double* inputRight,
                                 const double* sidechainLeft, const double* sidechainRight, int n) noexcept
 {
-    const double alpha = 1.0 - std::exp (-n / (0.015 * sampleRate));
+    const double alpha = n == kChunk ? chunkAlpha : glideCoefficient (n);
 
     for (auto& b : bands)
     {

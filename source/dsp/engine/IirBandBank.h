@@ -83,17 +83,22 @@ private:
     void detect (const double* inputLeft, const double* inputRight, const double* sidechainLeft,
                  const double* sidechainRight, int n) noexcept;
     void updateStructure (IirBand& b, int n) const noexcept;
+    // The per-chunk coefficient of the 15 ms parameter glides for a chunk of n samples.
+    double glideCoefficient (int n) const noexcept;
     void smooth (IirBand& b, double alpha) const noexcept;
     void updateCoefficients (IirBand& b, double dynamicOffset) noexcept;
     void filterChunk (double* left, double* right, int n) noexcept;
 
     double sampleRate = 48000.0;
+    double chunkAlpha = 0.0;
     bool gainQ = false;
     double attackMs = 10.0;
     double releaseMs = 120.0;
     std::array<IirBand, kNumBands> bands {};
     BandDynamics dynamics;
     ConversionScratch conversionScratch;
+    std::array<BandSettings, kNumBands> running {};
+    std::array<double, kNumBands> logFrequencies {}, logQs {};
     BiquadStage chainStages[2][kNumBands * kMaxSections];
     IirBand* passBands[kNumBands] {};
 };

@@ -30,10 +30,10 @@ struct Warm
 void OutputStage::prepare (double sampleRate) noexcept
 {
     smoothing = 1.0 - std::exp (-1.0 / (0.02 * sampleRate));
-    outputGainLin = 1.0;
-    panLeft = 1.0;
-    panRight = 1.0;
-    bypassMix = 0.0;
+    outputGainLin = { 1.0 };
+    panLeft = { 1.0 };
+    panRight = { 1.0 };
+    bypassMix = { 0.0 };
     solo.prepare (sampleRate);
     autoGain.reset();
 }
@@ -78,25 +78,46 @@ void OutputStage::process (double* wetLeft, double* wetRight, const double* dryL
     const double bypassTarget = globals.bypass ? 1.0 : 0.0;
     const double a = smoothing;
 
-    for (int k = 0; k < n; ++k)
+    // Settled gains and fades: every sample gets the same ones, so the loop keeps them in
+    // constants (same arithmetic, but vectorised).
+    if (outputGainLin.settled (gainTarget, a) && panLeft.settled (panLeftTarget, a)
+        && panRight.settled (panRightTarget, a) && bypassMix.settled (bypassTarget, a) && fade.settled())
     {
-        outputGainLin += (gainTarget - outputGainLin) * a;
-        panLeft += (panLeftTarget - panLeft) * a;
-        panRight += (panRightTarget - panRight) * a;
-        bypassMix += (bypassTarget - bypassMix) * a;
-        fade.advance();
-
-        const double gL = outputGainLin * (stereoBlock ? panLeft : 1.0);
-        const double dL = dryLeft[k];
-        const double pL = gL * dL + (gL * wetLeft[k] - gL * dL) * fade.wetFade;
-        outLeft[k] = static_cast<float> ((pL + (dL - pL) * bypassMix) * fade.switchFade);
-
+        const double wetFade = fade.wetFade, switchFade = fade.switchFade, bypass = bypassMix.value;
+        const auto mix = [&] (const double* dry, const double* wet, float* out, double g) {
+            for (int k = 0; k < n; ++k)
+            {
+                const double d = dry[k];
+                const double p = g * d + (g * wet[k] - g * d) * wetFade;
+                out[k] = static_cast<float> ((p + (d - p) * bypass) * switchFade);
+            }
+        };
+        mix (dryLeft, wetLeft, outLeft, outputGainLin.value * (stereoBlock ? panLeft.value : 1.0));
         if (stereoBlock)
+            mix (dryRight, wetRight, outRight, outputGainLin.value * panRight.value);
+    }
+    else
+    {
+        for (int k = 0; k < n; ++k)
         {
-            const double gR = outputGainLin * panRight;
-            const double dR = dryRight[k];
-            const double pR = gR * dR + (gR * wetRight[k] - gR * dR) * fade.wetFade;
-            outRight[k] = static_cast<float> ((pR + (dR - pR) * bypassMix) * fade.switchFade);
+            outputGainLin.step (gainTarget, a);
+            panLeft.step (panLeftTarget, a);
+            panRight.step (panRightTarget, a);
+            bypassMix.step (bypassTarget, a);
+            fade.advance();
+
+            const double gL = outputGainLin.value * (stereoBlock ? panLeft.value : 1.0);
+            const double dL = dryLeft[k];
+            const double pL = gL * dL + (gL * wetLeft[k] - gL * dL) * fade.wetFade;
+            outLeft[k] = static_cast<float> ((pL + (dL - pL) * bypassMix.value) * fade.switchFade);
+
+            if (stereoBlock)
+            {
+                const double gR = outputGainLin.value * panRight.value;
+                const double dR = dryRight[k];
+                const double pR = gR * dR + (gR * wetRight[k] - gR * dR) * fade.wetFade;
+                outRight[k] = static_cast<float> ((pR + (dR - pR) * bypassMix.value) * fade.switchFade);
+            }
         }
     }
 

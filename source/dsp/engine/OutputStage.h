@@ -3,6 +3,7 @@
 #include "dsp/EqSettings.h"
 #include "dsp/engine/AutoGain.h"
 #include "dsp/engine/ConfigurationFade.h"
+#include "dsp/engine/OnePoleSmoother.h"
 #include "dsp/engine/SoloFilter.h"
 
 #include <array>
@@ -31,10 +32,10 @@ private:
     void applyCharacter (double* wet, const double* dry, int n, int character) const noexcept;
 
     double smoothing = 0.0;  // per-sample one-pole coefficient, 20 ms time constant
-    double outputGainLin = 1.0;
-    double panLeft = 1.0;
-    double panRight = 1.0;
-    double bypassMix = 0.0;
+    OnePoleSmoother outputGainLin { 1.0 };
+    OnePoleSmoother panLeft { 1.0 };
+    OnePoleSmoother panRight { 1.0 };
+    OnePoleSmoother bypassMix { 0.0 };
 
     SoloFilter solo;
     AutoGain autoGain;

@@ -97,7 +97,7 @@ void runPass (const BiquadChain* chains, int first, int n)
         states[1][j] = stateOf[j] != nullptr ? stateOf[j][1] : 0.0;
     }
 
-    V b0[R], b1[R], b2[R], a1[R], a2[R], s1[R], s2[R], y[R], section[R];
+    V b0[R], b1[R], b2[R], a1[R], a2[R], s1[R], s2[R], y[R];
     for (int r = 0; r < R; ++r)
     {
         b0[r] = hn::Load (d, coefficients[0] + r * kLanes);
@@ -107,7 +107,6 @@ void runPass (const BiquadChain* chains, int first, int n)
         a2[r] = hn::Load (d, coefficients[4] + r * kLanes);
         s1[r] = hn::Load (d, states[0] + r * kLanes);
         s2[r] = hn::Load (d, states[1] + r * kLanes);
-        section[r] = hn::Load (d, sections + r * kLanes);
         y[r] = hn::Zero (d);
     }
 
@@ -154,7 +153,8 @@ void runPass (const BiquadChain* chains, int first, int n)
             if constexpr (decltype (masked)::value)
             {
                 const V kv = hn::Set (d, k);
-                const auto valid = hn::And (hn::Le (section[r], kv), hn::Gt (section[r], hn::Sub (kv, hn::Set (d, n))));
+                const V section = hn::Load (d, sections + r * kLanes);
+                const auto valid = hn::And (hn::Le (section, kv), hn::Gt (section, hn::Sub (kv, hn::Set (d, n))));
                 s1[r] = hn::IfThenElse (valid, next1, s1[r]);
                 s2[r] = hn::IfThenElse (valid, next2, s2[r]);
             }

@@ -113,14 +113,14 @@ TEST_F (BankFixture, FrequencyGlidesInLogFrequencyWithoutFading)
         chunk();
         EXPECT_EQ (bank.band (0).mix, 1.0);
         EXPECT_FALSE (bank.band (0).pending);
-        EXPECT_NEAR (bank.band (0).logFrequency, to + (from - to) * std::pow (1.0 - alpha, i), 1e-9);
-        EXPECT_NEAR (bank.band (0).designedLogFrequency, bank.band (0).logFrequency, 1e-12);
+        EXPECT_NEAR (bank.band (0).logFrequency.value, to + (from - to) * std::pow (1.0 - alpha, i), 1e-9);
+        EXPECT_NEAR (bank.band (0).designedLogFrequency, bank.band (0).logFrequency.value, 1e-12);
     }
 
     // 15 ms later (22.5 chunks) the glide has covered 1 - 1/e of the way.
     for (int i = 0; i < 1000; ++i)
         chunk();
-    EXPECT_EQ (bank.band (0).logFrequency, to);
+    EXPECT_EQ (bank.band (0).logFrequency.value, to);
 }
 
 TEST_F (BankFixture, LongCascadesRedesignEveryFourthChunkWhileGliding)
