@@ -22,7 +22,7 @@ int naturalPhaseLatency (int rateFactor) noexcept
 
 int spectralLatency (int rateFactor) noexcept
 {
-    return 2048 * rateFactor;
+    return SpectralProcessor::frameSizeFor (rateFactor);
 }
 
 } // namespace
@@ -46,6 +46,8 @@ void EqEngine::prepare (double newSampleRate, int maximumBlock, bool isStereo)
     linearPhasePath.prepare (sampleRate, rateFactor, stereo);
     linearPhaseDynamics.prepare (sampleRate);
     linearPhaseDynamics.publishTo (&dynamics);
+    spectralStage.prepare (sampleRate, stereo);
+    spectralStage.publishTo (&dynamics);
 
     for (auto* buffer : { &inputLeft, &inputRight, &wetLeft, &wetRight, &sidechainLeft, &sidechainRight })
         buffer->assign (static_cast<std::size_t> (maxBlock), 0.0);
@@ -90,12 +92,11 @@ int EqEngine::latencyFor (int mode, int lpRes, bool spectral) const noexcept
     return configurationLatency (runs.mode, runs.lpRes, runs.spectral, sampleRate);
 }
 
-EqEngine::Configuration EqEngine::runnable (int mode, int lpRes, bool) noexcept
+EqEngine::Configuration EqEngine::runnable (int mode, int lpRes, bool spectral) noexcept
 {
-    // "Natural Phase" and the spectral stage are not built yet: a request for them runs on
-    // "Zero Latency" and without the spectral stage, and so has their latency. Hosts are told
-    // the latency the audio really has.
-    return { mode == modeLinearPhase ? modeLinearPhase : modeZeroLatency, std::clamp (lpRes, 0, 4), false };
+    // "Natural Phase" is not built yet: a request for it runs on "Zero Latency", and so has its
+    // latency. Hosts are told the latency the audio really has.
+    return { mode == modeLinearPhase ? modeLinearPhase : modeZeroLatency, std::clamp (lpRes, 0, 4), spectral };
 }
 
 EqEngine::Configuration EqEngine::requested (const GlobalSettings& globals) const noexcept
@@ -127,6 +128,9 @@ void EqEngine::apply (const Configuration& configuration, const GlobalSettings& 
         zeroLatencyPath.load (snapshot, globals.gainQ, globals.attackMs, globals.releaseMs);
         zeroLatencyPath.takeOverAll();
     }
+
+    if (active.spectral)
+        spectralStage.reset();
 
     latency = configurationLatency (active.mode, active.lpRes, active.spectral, sampleRate);
     publishedLatency.store (latency, std::memory_order_relaxed);
@@ -212,6 +216,9 @@ void EqEngine::process (float* left, float* right, const float* sidechainInLeft,
         zeroLatencyPath.load (snapshot, globals.gainQ, globals.attackMs, globals.releaseMs);
         zeroLatencyPath.process (wetL, wetR, inL, inR, scL, scR, n);
     }
+
+    if (active.spectral)
+        spectralStage.process (wetL, wetR, scL, scR, n, snapshot.data(), globals.attackMs, globals.releaseMs);
 
     dryDelay.readAndAdvance (inL, inR, n, latency);
 

@@ -3,6 +3,7 @@
 #include "dsp/EqSettings.h"
 #include "dsp/dynamics/BandDynamics.h"
 #include "dsp/dynamics/DynamicsReadout.h"
+#include "dsp/dynamics/SpectralProcessor.h"
 #include "dsp/engine/ConfigurationFade.h"
 #include "dsp/engine/DryDelay.h"
 #include "dsp/engine/IirBandBank.h"
@@ -117,6 +118,9 @@ private:
     BandDynamics linearPhaseDynamics;
     std::array<double, kNumBands> linearPhaseLogFrequencies {}, linearPhaseLogQs {};
     std::array<float, kNumBands> linearPhaseOffsetsDb {};
+
+    // Runs on the wet signal after the band path of any mode while the configuration has it.
+    SpectralProcessor spectralStage;
     OutputStage output;
 
     std::atomic<int> publishedLatency { 0 };

@@ -221,7 +221,6 @@ TEST (EqEngine, OtherModesRunZeroLatencyUntilTheirPathsExist)
     {
         GlobalSettings globals;
         globals.mode = mode;
-        globals.specReserve = true;
         EqEngine engine;
         engine.prepare (kRate, 512, true);
         Stereo out = in;
@@ -253,7 +252,7 @@ TEST (EqEngine, ConfigurationLatencyForEveryConfiguration)
             << c.rate << " Hz, mode " << c.mode << ", lpRes " << c.lpRes << ", spectral " << c.spectral;
 }
 
-// Requests for paths that are not built yet run on "Zero Latency"; the latency a host is told
+// Requests for a path that is not built yet run on "Zero Latency"; the latency a host is told
 // must be the one the audio has. (Offline, so that a "Linear Phase" kernel is there at once.)
 TEST (EqEngine, LatencyForIsTheLatencyTheAudioHas)
 {
@@ -268,7 +267,7 @@ TEST (EqEngine, LatencyForIsTheLatencyTheAudioHas)
                 auto globals = GlobalSettings {};
                 globals.mode = mode;
                 globals.specReserve = spectral;
-                std::vector<float> l = impulse (12288), r = impulse (12288);
+                std::vector<float> l = impulse (16384), r = impulse (16384);
                 run (engine, l, &r, Bands {}, globals, 512);
                 EXPECT_EQ (engine.latencyFor (mode, 2, spectral), engine.getLatency()) << mode << " " << spectral;
                 EXPECT_NEAR (l[(size_t) engine.getLatency()], 1.0f, 1e-6f) << mode << " " << spectral;

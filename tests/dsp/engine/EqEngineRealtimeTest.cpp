@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-// Everything the engine does per block, with every setting moving, dynamic bands following a
-// level that moves on their input or on a sidechain that comes and goes, and not one allocation
-// or lock on the thread that calls process.
+// Everything the engine does per block, with every setting moving, dynamic and spectral bands
+// following a level that moves on their input or on a sidechain that comes and goes, and not one
+// allocation or lock on the thread that calls process.
 
 namespace vorlen::test
 {
@@ -46,6 +46,7 @@ TEST (EqEngineRealtime, ProcessNeitherAllocatesNorLocks)
             band.threshold = -40.0f;
             band.autoThreshold = (b / 45 + i) % 3 == 0;
             band.externalSidechain = i % 3 == 0;
+            band.spectral = (b / 55 + i) % 4 == 1;
         }
         globals.attackMs = 1.0 + (b % 30);
         globals.releaseMs = 20.0 + 5.0 * (b % 40);
@@ -58,6 +59,7 @@ TEST (EqEngineRealtime, ProcessNeitherAllocatesNorLocks)
         globals.phaseInvert = (b / 70) % 2 == 1;
         globals.pan = ((b % 50) - 25) / 25.0;
         globals.soloBand = (b / 35) % 3 == 0 ? (b / 35) % kNumBands : -1;
+        globals.specReserve = (b / 80) % 2 == 1;
 
         // The input swings over 40 dB, so that the dynamic bands never settle.
         const float level = std::pow (10.0f, -static_cast<float> (b % 9) / 4.0f);
