@@ -56,7 +56,8 @@ enum BandParam
     place = 7,
     dyn = 8,
     thr = 10,
-    sc = 12
+    sc = 12,
+    spec = 13
 };
 
 using Parameters = std::vector<juce::AudioProcessorParameter*>;
@@ -82,7 +83,8 @@ float choice (int index, int count)
 // band in use gliding in frequency, gain and Q, and every 40 blocks new shapes, slopes and
 // placements (so bands fade out and back in). Shapes and slopes cover the 72 dB/oct and
 // brickwall cascades and the flat tilt. Every glide value written differs from the one before.
-// Two bands in three are dynamic, every other one of them listening to the sidechain.
+// Two bands in three are dynamic, every other one of them listening to the sidechain, and
+// every fourth band is spectral.
 void automate (const Parameters& parameters, int block)
 {
     const auto set = [&] (int band, int slot, float value) {
@@ -103,6 +105,7 @@ void automate (const Parameters& parameters, int block)
         set (band, dyn, band % 3 != 2 ? 1.0f : 0.0f);
         set (band, thr, 0.5f);
         set (band, sc, band % 2 == 0 ? 1.0f : 0.0f);
+        set (band, spec, band % 4 == 1 ? 1.0f : 0.0f);
     }
     parameters[kGainQ]->setValue ((block / 100) % 2 == 0 ? 1.0f : 0.0f);
 }

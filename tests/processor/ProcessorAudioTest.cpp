@@ -196,6 +196,11 @@ TEST_F (PreparedProcessor, AudioCallbackNeitherAllocatesNorLocks)
     processor.setBandParameter (1, params::dyn, 1.0f);
     processor.setBandParameter (1, params::sc, 1.0f);
     processor.setBandParameter (1, params::thr, -60.0f);
+    processor.setBandParameter (2, params::used, 1.0f);
+    processor.setBandParameter (2, params::dyn, 1.0f);
+    processor.setBandParameter (2, params::spec, 1.0f);
+    processor.setBandParameter (2, params::sc, 1.0f);
+    processor.setBandParameter (2, params::thr, -60.0f);
     processor.processBlock (block, midi);
 
     test::RealtimeCounts counts;
@@ -203,7 +208,7 @@ TEST_F (PreparedProcessor, AudioCallbackNeitherAllocatesNorLocks)
         test::RealtimeGuard guard;
         for (int i = 0; i < 20; ++i)
         {
-            // The sidechain swings, so that the dynamic band moves all the time.
+            // The sidechain swings, so that the dynamic and spectral bands move all the time.
             for (int ch = 2; ch < block.getNumChannels(); ++ch)
                 juce::FloatVectorOperations::fill (block.getWritePointer (ch), i % 2 == 0 ? 0.9f : 0.001f, 2048);
             processor.processBlock (block, midi);

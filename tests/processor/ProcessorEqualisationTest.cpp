@@ -181,14 +181,12 @@ TEST_F (ProcessorEqualisation, SpectralBandRaisesReportedLatencyAtTheNextTick)
 {
     configure ({ shapeBell, slope12, 1000.0f, 6.0f, 1.0f }, true);
     ASSERT_EQ (processor.getLatencySamples(), 0);
-    if (processor.getEngine().latencyFor (modeZeroLatency, 2, true) == 0)
-        GTEST_SKIP() << "the spectral stage does not run yet, so it adds no latency";
 
     setAsHost ("b1_dyn", 1.0f);
     setAsHost ("b1_spec", 1.0f);
     juce::MessageManager::getInstance()->runDispatchLoopUntil (150);
     const int spectralLatency = processor.getLatencySamples();
-    EXPECT_GT (spectralLatency, 0);
+    EXPECT_EQ (spectralLatency, 2048);
 
     processor.specReserve = true;
     setAsHost ("b1_used", 0.0f);

@@ -61,8 +61,10 @@ void SpectralProcessor::prepare (double newSampleRate, bool stereo)
         sidechainSpectra[c].assign (k, Complex {});
     }
     synthesis.assign (n, 0.0);
-    for (auto& gains : classGains)
-        gains.assign (k, 1.0);
+    for (auto& changes : classChangeDb)
+        changes.assign (k, 0.0);
+    for (auto& kind : levels)
+        kind.assign (k, -120.0);
 
     for (auto& zone : zones)
         zone.prepare (bins);
@@ -75,9 +77,10 @@ void SpectralProcessor::reset() noexcept
     for (std::size_t c = 0; c < 2; ++c)
         for (auto* buffer : { &inputRings[c], &accumulators[c], &outputBlocks[c], &sidechainRings[c] })
             std::fill (buffer->begin(), buffer->end(), 0.0);
-    for (auto& gains : classGains)
-        std::fill (gains.begin(), gains.end(), 1.0);
-    classActed.fill (false);
+    for (auto& changes : classChangeDb)
+        std::fill (changes.begin(), changes.end(), 0.0);
+    classLow.fill (0);
+    classHigh.fill (-1);
     for (auto& zone : zones)
         zone.reset();
     position = frameSize - hop;
@@ -165,12 +168,12 @@ void SpectralProcessor::processFrame (const BandSettings* bands, double attackMs
             analyse (sidechainRings[c], sidechainFrames[c], sidechainSpectra[c]);
     shiftRings();
 
-    // 2. Per-bin dynamics of each spectral band into the gain array of its placement.
+    // 2. Per-bin dynamics of each spectral band into the change array of its placement.
+    levelsMade.fill (false);
     const double frameSeconds = hop / sampleRate;
     const double attack = 1.0 - std::exp (-frameSeconds / (std::max (attackMs, 0.05) * 0.001));
     const double release = 1.0 - std::exp (-frameSeconds / (std::max (releaseMs, 1.0) * 0.001));
     const double averaging = 1.0 - std::exp (-frameSeconds / 2.0);
-    const double levelScale = 4.0 / frameSize;
 
     for (std::size_t i = 0; anyBand && i < zones.size(); ++i)
     {
@@ -180,11 +183,11 @@ void SpectralProcessor::processFrame (const BandSettings* bands, double attackMs
             continue;
 
         const bool external = b.externalSidechain && sidechainChannels > 0;
-        const Complex* x0 = external ? sidechainSpectra[0].data() : spectra[0].data();
-        const Complex* x1 = external ? (sidechainChannels == 2 ? sidechainSpectra[1].data() : nullptr)
-                                     : (mono ? nullptr : spectra[1].data());
+        const bool oneChannel = external ? sidechainChannels == 1 : mono;
+        const double* level = binLevels (external, b.placement, oneChannel);
         const int placement = mono ? placeStereo : b.placement;
-        double* gains = classGains[static_cast<std::size_t> (placement)].data();
+        const auto gainClass = static_cast<std::size_t> (placement);
+        double* classChange = classChangeDb[gainClass].data();
 
         const double threshold = b.autoThreshold ? zone.averageDb + 4.0 : static_cast<double> (b.threshold);
         const double range = static_cast<double> (b.dynamicRange);
@@ -192,41 +195,26 @@ void SpectralProcessor::processFrame (const BandSettings* bands, double attackMs
         const double limit = std::abs (range);
 
         double sumWeight = 0.0, sumLevel = 0.0, sumChange = 0.0;
-        bool acted = false;
         for (int k = zone.lowBin; k <= zone.highBin; ++k)
         {
-            double magnitude = 0.0;
-            if (x1 == nullptr)
-                magnitude = std::abs (x0[k]);
-            else if (placement == placeLeft)
-                magnitude = std::abs (x0[k]);
-            else if (placement == placeRight)
-                magnitude = std::abs (x1[k]);
-            else if (placement == placeMid)
-                magnitude = std::abs (x0[k] + x1[k]) * 0.5;
-            else if (placement == placeSide)
-                magnitude = std::abs (x0[k] - x1[k]) * 0.5;
-            else
-                magnitude = std::max (std::abs (x0[k]), std::abs (x1[k]));
-
             const auto bin = static_cast<std::size_t> (k);
-            const double level = saneLevel (20.0 * std::log10 (magnitude * levelScale + 1e-12));
             double envelope = zone.binLevelDb[bin];
-            envelope += (level - envelope) * (level > envelope ? attack : release);
+            envelope += (level[k] - envelope) * (level[k] > envelope ? attack : release);
             zone.binLevelDb[bin] = static_cast<float> (envelope);
 
             const double weight = zone.zoneWeight[bin];
             const double change = weight * direction * std::min (limit, 0.5 * kneeDb (envelope - threshold));
-            if (change != 0.0)
-            {
-                gains[k] *= std::pow (10.0, change / 20.0);
-                acted = true;
-            }
+            classChange[k] += change;
             sumWeight += weight;
             sumLevel += weight * envelope;
             sumChange += weight * change;
         }
-        classActed[static_cast<std::size_t> (placement)] = classActed[static_cast<std::size_t> (placement)] || acted;
+        if (sumChange != 0.0)
+        {
+            const bool first = classHigh[gainClass] < classLow[gainClass];
+            classLow[gainClass] = first ? zone.lowBin : std::min (classLow[gainClass], zone.lowBin);
+            classHigh[gainClass] = first ? zone.highBin : std::max (classHigh[gainClass], zone.highBin);
+        }
 
         if (sumWeight > 0.0)
         {
@@ -248,47 +236,86 @@ void SpectralProcessor::processFrame (const BandSettings* bands, double attackMs
         synthesise (c, changed);
 }
 
+const double* SpectralProcessor::binLevels (bool external, int placement, bool oneChannel) noexcept
+{
+    // Kind 0 is the one channel there is; kinds 1..5 follow the placements.
+    const int kind = oneChannel ? 0 : 1 + std::clamp (placement, 0, kLevelKinds - 2);
+    const auto slot = static_cast<std::size_t> ((external ? kLevelKinds : 0) + kind);
+    double* level = levels[slot].data();
+    if (levelsMade[slot])
+        return level;
+
+    const Complex* x0 = external ? sidechainSpectra[0].data() : spectra[0].data();
+    const Complex* x1 = external ? sidechainSpectra[1].data() : spectra[1].data();
+    const double scale = 4.0 / frameSize;
+    for (int k = 0; k < bins; ++k)
+    {
+        double magnitude = 0.0;
+        switch (kind)
+        {
+            case 1: magnitude = std::max (std::abs (x0[k]), std::abs (x1[k])); break;
+            case 1 + placeLeft: magnitude = std::abs (x0[k]); break;
+            case 1 + placeRight: magnitude = std::abs (x1[k]); break;
+            case 1 + placeMid: magnitude = std::abs (x0[k] + x1[k]) * 0.5; break;
+            case 1 + placeSide: magnitude = std::abs (x0[k] - x1[k]) * 0.5; break;
+            default: magnitude = std::abs (x0[k]); break;
+        }
+        level[k] = saneLevel (20.0 * std::log10 (magnitude * scale + 1e-12));
+    }
+    levelsMade[slot] = true;
+    return level;
+}
+
 bool SpectralProcessor::applyGains() noexcept
 {
-    if (std::none_of (classActed.begin(), classActed.end(), [] (bool acted) { return acted; }))
-        return false;
-
+    const auto acted = [this] (int c) { return classHigh[static_cast<std::size_t> (c)] >= classLow[static_cast<std::size_t> (c)]; };
+    const auto gain = [] (double changeDb) { return changeDb == 0.0 ? 1.0 : std::pow (10.0, changeDb / 20.0); };
+    const bool two = channels == 2;
+    bool any = false;
     Complex* xl = spectra[0].data();
     Complex* xr = spectra[1].data();
-    const bool two = channels == 2;
-    const double* stereoGain = classGains[classStereo].data();
-    const double* leftGain = classGains[classLeft].data();
-    const double* rightGain = classGains[classRight].data();
-    const double* midGain = classGains[classMid].data();
-    const double* sideGain = classGains[classSide].data();
 
-    if (classActed[classStereo])
-        for (int k = 0; k < bins; ++k)
+    for (const int c : { classStereo, classLeft, classRight })
+    {
+        if (! acted (c) || (c == classRight && ! two))
+            continue;
+        any = true;
+        const double* change = classChangeDb[static_cast<std::size_t> (c)].data();
+        for (int k = classLow[static_cast<std::size_t> (c)]; k <= classHigh[static_cast<std::size_t> (c)]; ++k)
         {
-            xl[k] *= stereoGain[k];
-            if (two)
-                xr[k] *= stereoGain[k];
+            const double g = gain (change[k]);
+            if (c != classRight)
+                xl[k] *= g;
+            if (two && c != classLeft)
+                xr[k] *= g;
         }
-    if (classActed[classLeft])
-        for (int k = 0; k < bins; ++k)
-            xl[k] *= leftGain[k];
-    if (two && classActed[classRight])
-        for (int k = 0; k < bins; ++k)
-            xr[k] *= rightGain[k];
-    if (two && (classActed[classMid] || classActed[classSide]))
-        for (int k = 0; k < bins; ++k)
+    }
+
+    if (two && (acted (classMid) || acted (classSide)))
+    {
+        any = true;
+        const double* midChange = classChangeDb[classMid].data();
+        const double* sideChange = classChangeDb[classSide].data();
+        const int low = acted (classMid) && acted (classSide) ? std::min (classLow[classMid], classLow[classSide])
+                                                              : (acted (classMid) ? classLow[classMid] : classLow[classSide]);
+        const int high = std::max (classHigh[classMid], classHigh[classSide]);
+        for (int k = low; k <= high; ++k)
         {
-            const Complex mid = (xl[k] + xr[k]) * (0.5 * midGain[k]);
-            const Complex side = (xl[k] - xr[k]) * (0.5 * sideGain[k]);
+            const Complex mid = (xl[k] + xr[k]) * (0.5 * gain (midChange[k]));
+            const Complex side = (xl[k] - xr[k]) * (0.5 * gain (sideChange[k]));
             xl[k] = mid + side;
             xr[k] = mid - side;
         }
+    }
 
-    for (std::size_t c = 0; c < classGains.size(); ++c)
-        if (classActed[c])
-            std::fill (classGains[c].begin(), classGains[c].end(), 1.0);
-    classActed.fill (false);
-    return true;
+    for (std::size_t c = 0; c < classChangeDb.size(); ++c)
+    {
+        if (classHigh[c] >= classLow[c])
+            std::fill (classChangeDb[c].begin() + classLow[c], classChangeDb[c].begin() + classHigh[c] + 1, 0.0);
+        classLow[c] = 0;
+        classHigh[c] = -1;
+    }
+    return any;
 }
 
 void SpectralProcessor::synthesise (int channel, bool spectrumChanged) noexcept

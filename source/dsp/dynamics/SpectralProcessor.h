@@ -56,6 +56,7 @@ private:
     using Complex = std::complex<double>;
 
     void processFrame (const BandSettings* bands, double attackMs, double releaseMs) noexcept;
+    const double* binLevels (bool external, int placement, bool oneChannel) noexcept;
     void analyse (const std::vector<double>& ring, std::vector<double>& frame, std::vector<Complex>& spectrum) noexcept;
     bool applyGains() noexcept;
     void synthesise (int channel, bool spectrumChanged) noexcept;
@@ -81,8 +82,16 @@ private:
     std::array<std::vector<Complex>, 2> sidechainSpectra;
     std::vector<double> synthesis;
 
-    std::array<std::vector<double>, numClasses> classGains;
-    std::array<bool, numClasses> classActed {};
+    // Per-bin levels in dB of one frame, made once for all the bands that hear the same thing:
+    // input or sidechain, one channel or one of the five placements.
+    static constexpr int kLevelKinds = 6;
+    std::array<std::vector<double>, 2 * kLevelKinds> levels;
+    std::array<bool, 2 * kLevelKinds> levelsMade {};
+
+    // The summed gain change in dB per placement class and bin, and the bins it covers
+    // (high < low: none). Several bands of one class add their changes.
+    std::array<std::vector<double>, numClasses> classChangeDb;
+    std::array<int, numClasses> classLow {}, classHigh {};
 
     std::array<SpectralZone, kNumBands> zones;
     DynamicsReadout* publication = nullptr;

@@ -229,7 +229,9 @@ INSTANTIATE_TEST_SUITE_P (
     testing::Values (ModeCase { "Zero Latency", modeZeroLatency, false },
                      ModeCase { "Natural Phase", modeNaturalPhase, false },
                      ModeCase { "Linear Phase", modeLinearPhase, false },
-                     ModeCase { "Zero Latency with a spectral band", modeZeroLatency, true }),
+                     ModeCase { "Zero Latency with a spectral band", modeZeroLatency, true },
+                     ModeCase { "Natural Phase with a spectral band", modeNaturalPhase, true },
+                     ModeCase { "Linear Phase with a spectral band", modeLinearPhase, true }),
     [] (const auto& test) { return juce::String (test.param.name).removeCharacters (" ").toStdString(); });
 
 TEST (EqualiserTail, RingOutIsKeptUntilSilentOrCutOnRequest)
