@@ -168,7 +168,7 @@ TEST (ProcessorSpectral, ResonanceTamerTakesDownASweptResonanceAndLeavesTheBed)
 
         const auto from = static_cast<std::size_t> (s * step + step / 2), to = static_cast<std::size_t> ((s + 1) * step - 2048);
         const double got = 20.0 * std::log10 (std::abs (phasor (out, f, from + 2048, to + 2048)) / std::abs (phasor (in, f, from, to)));
-        EXPECT_NEAR (got, expected, 0.3) << f << " Hz";
+        EXPECT_NEAR (got, expected, 0.1) << f << " Hz";
         EXPECT_LT (got, -3.5) << f << " Hz";
     }
 
