@@ -140,7 +140,7 @@ void BandDynamics::detectChunk (const BandSettings* bands, const double* logFreq
             d.computeOffset (b);
         }
 
-        if (publication == nullptr)
+        if (publication == nullptr || (publishMask != nullptr && ! (*publishMask)[i]))
             continue;
         // Spectral bands show the offsets of the spectral processor instead.
         if (DynamicsDetector::isDynamic (b) || ! needsSpectral (b))

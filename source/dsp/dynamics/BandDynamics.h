@@ -24,8 +24,13 @@ public:
     void prepare (double sampleRate) noexcept;
     void reset() noexcept;
 
-    // Where detect publishes offsets, levels and thresholds; null publishes nothing.
-    void publishTo (DynamicsReadout* target) noexcept { publication = target; }
+    // Where detect publishes offsets, levels and thresholds; null publishes nothing. With a mask,
+    // only the bands it marks are published (a bank that shares the readout with another).
+    void publishTo (DynamicsReadout* target, const std::array<bool, kNumBands>* mask = nullptr) noexcept
+    {
+        publication = target;
+        publishMask = mask;
+    }
 
     // One chunk of n samples, before the band coefficients are updated; a longer call counts as
     // consecutive chunks of kMaxChunk samples. bands,
@@ -50,6 +55,7 @@ private:
     double sampleRate = 48000.0;
     std::array<DynamicsDetector, kNumBands> detectors {};
     DynamicsReadout* publication = nullptr;
+    const std::array<bool, kNumBands>* publishMask = nullptr;
     ConversionScratch conversionScratch;
 };
 

@@ -14,12 +14,6 @@ int rateFactorFor (double sampleRate) noexcept
     return sampleRate <= 50000.0 ? 1 : (sampleRate <= 100000.0 ? 2 : 4);
 }
 
-// Latency of the oversampling filters of "Natural Phase" at the base rate.
-int naturalPhaseLatency (int rateFactor) noexcept
-{
-    return rateFactor == 1 ? 64 : (rateFactor == 2 ? 59 : 0);
-}
-
 int spectralLatency (int rateFactor) noexcept
 {
     return SpectralProcessor::frameSizeFor (rateFactor);
@@ -43,6 +37,8 @@ void EqEngine::prepare (double newSampleRate, int maximumBlock, bool isStereo)
 
     zeroLatencyPath.prepare (sampleRate);
     zeroLatencyPath.publishDynamicsTo (&dynamics);
+    naturalPhasePath.prepare (sampleRate, maxBlock);
+    naturalPhasePath.publishDynamicsTo (&dynamics);
     linearPhasePath.prepare (sampleRate, rateFactor, stereo);
     linearPhaseDynamics.prepare (sampleRate);
     linearPhaseDynamics.publishTo (&dynamics);
@@ -53,7 +49,7 @@ void EqEngine::prepare (double newSampleRate, int maximumBlock, bool isStereo)
         buffer->assign (static_cast<std::size_t> (maxBlock), 0.0);
 
     // Room for the longest latency any configuration can have at this rate, plus one block.
-    dryDelay.prepare (naturalPhaseLatency (rateFactor) + spectralLatency (rateFactor) + maxBlock
+    dryDelay.prepare (NaturalPhasePath::latency (sampleRate) + spectralLatency (rateFactor) + maxBlock
                       + 16384 * rateFactor + 530);
 
     active = {};
@@ -79,7 +75,7 @@ int EqEngine::configurationLatency (int mode, int lpRes, bool spectral, double r
     const int factor = rateFactorFor (rate);
     int samples = 0;
     if (mode == modeNaturalPhase)
-        samples = naturalPhaseLatency (factor);
+        samples = NaturalPhasePath::latency (rate);
     else if (mode == modeLinearPhase)
         samples = LinearPhasePath::latency (lpRes, factor);
 
@@ -94,9 +90,9 @@ int EqEngine::latencyFor (int mode, int lpRes, bool spectral) const noexcept
 
 EqEngine::Configuration EqEngine::runnable (int mode, int lpRes, bool spectral) noexcept
 {
-    // "Natural Phase" is not built yet: a request for it runs on "Zero Latency", and so has its
-    // latency. Hosts are told the latency the audio really has.
-    return { mode == modeLinearPhase ? modeLinearPhase : modeZeroLatency, std::clamp (lpRes, 0, 4), spectral };
+    // Every mode runs as asked; anything else runs as "Zero Latency".
+    const bool known = mode == modeNaturalPhase || mode == modeLinearPhase;
+    return { known ? mode : modeZeroLatency, std::clamp (lpRes, 0, 4), spectral };
 }
 
 EqEngine::Configuration EqEngine::requested (const GlobalSettings& globals) const noexcept
@@ -121,6 +117,11 @@ void EqEngine::apply (const Configuration& configuration, const GlobalSettings& 
         linearPhasePath.reset (active.lpRes);
         linearPhaseDynamics.reset();
         linearPhaseOffsetsDb.fill (0.0f);
+    }
+    else if (active.mode == modeNaturalPhase)
+    {
+        naturalPhasePath.reset();
+        naturalPhasePath.takeOverAll (snapshot, globals.gainQ, globals.attackMs, globals.releaseMs);
     }
     else
     {
@@ -210,6 +211,11 @@ void EqEngine::process (float* left, float* right, const float* sidechainInLeft,
         // from there instead of dropping out and jumping in.
         if (! linearPhasePath.hasKernel())
             fade.keepDry (n + kPartitionSize);
+    }
+    else if (active.mode == modeNaturalPhase)
+    {
+        naturalPhasePath.update (snapshot, globals.gainQ, globals.attackMs, globals.releaseMs);
+        naturalPhasePath.run (wetL, wetR, inL, inR, scL, scR, n);
     }
     else
     {

@@ -9,6 +9,7 @@
 #include "dsp/engine/IirBandBank.h"
 #include "dsp/engine/OutputStage.h"
 #include "dsp/paths/LinearPhasePath.h"
+#include "dsp/paths/NaturalPhasePath.h"
 
 #include <array>
 #include <cstddef>
@@ -111,6 +112,7 @@ private:
 
     std::array<BandSettings, kNumBands> snapshot {};
     IirBandBank zeroLatencyPath;
+    NaturalPhasePath naturalPhasePath;
     LinearPhasePath linearPhasePath;
 
     // "Linear Phase" has no parameter smoothing: its detectors hear the zones of the bands as set,

@@ -42,8 +42,12 @@ public:
     void process (double* left, double* right, const double* inputLeft, const double* inputRight,
                   const double* sidechainLeft, const double* sidechainRight, int n) noexcept;
 
-    // Where the dynamics publish offsets, levels and thresholds; null publishes nothing.
-    void publishDynamicsTo (DynamicsReadout* target) noexcept { dynamics.publishTo (target); }
+    // Where the dynamics publish offsets, levels and thresholds; null publishes nothing. With a
+    // mask, only the bands it marks are published.
+    void publishDynamicsTo (DynamicsReadout* target, const std::array<bool, kNumBands>* mask = nullptr) noexcept
+    {
+        dynamics.publishTo (target, mask);
+    }
 
     const IirBand& band (int index) const noexcept { return bands[static_cast<std::size_t> (index)]; }
 

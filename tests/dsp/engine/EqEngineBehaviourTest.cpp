@@ -211,25 +211,6 @@ TEST (EqEngine, BypassReturnsTheInputWithoutOutputGain)
     }
 }
 
-TEST (EqEngine, OtherModesRunZeroLatencyUntilTheirPathsExist)
-{
-    const Stereo in { noise (8192, 11), noise (8192, 12) };
-    const Bands bands = oneBand (makeBand (shapeNotch, slope24, 700.0f, 0.0f, 3.0f));
-    const Stereo zeroLatency = process (in, bands, GlobalSettings {});
-
-    for (int mode : { modeNaturalPhase })
-    {
-        GlobalSettings globals;
-        globals.mode = mode;
-        EqEngine engine;
-        engine.prepare (kRate, 512, true);
-        Stereo out = in;
-        run (engine, out.l, &out.r, bands, globals, 512);
-        EXPECT_EQ (engine.getLatency(), 0);
-        EXPECT_EQ (out.l, zeroLatency.l) << mode;
-    }
-}
-
 TEST (EqEngine, ConfigurationLatencyForEveryConfiguration)
 {
     struct Case
@@ -270,7 +251,11 @@ TEST (EqEngine, LatencyForIsTheLatencyTheAudioHas)
                 std::vector<float> l = impulse (16384), r = impulse (16384);
                 run (engine, l, &r, Bands {}, globals, 512);
                 EXPECT_EQ (engine.latencyFor (mode, 2, spectral), engine.getLatency()) << mode << " " << spectral;
-                EXPECT_NEAR (l[(size_t) engine.getLatency()], 1.0f, 1e-6f) << mode << " " << spectral;
+                // "Natural Phase" spreads the impulse a little through its resampling chain.
+                const auto peak = std::max_element (l.begin(), l.end(), [] (float a, float b) { return std::abs (a) < std::abs (b); });
+                EXPECT_EQ (peak - l.begin(), engine.getLatency()) << mode << " " << spectral;
+                EXPECT_NEAR (l[(size_t) engine.getLatency()], 1.0f, mode == modeNaturalPhase ? 0.02f : 1e-6f)
+                    << mode << " " << spectral;
             }
 }
 

@@ -76,6 +76,59 @@ TEST (EqEngineRealtime, ProcessNeitherAllocatesNorLocks)
     EXPECT_EQ (guard.counts().locks, 0);
 }
 
+// "Natural Phase" at every oversampling factor: bands glide across the bank thresholds and
+// migrate, dynamic bands in both banks listen to the input or a sidechain, blocks of every
+// size and channel count, and the mode switches in and out.
+TEST (EqEngineRealtime, NaturalPhaseNeitherAllocatesNorLocks)
+{
+    if (! RealtimeGuard::available())
+        GTEST_SKIP() << "the allocator belongs to the sanitizer in this build";
+
+    for (double rate : { 44100.0, 96000.0, 192000.0 })
+    {
+        constexpr int block = 512;
+        EqEngine engine;
+        engine.prepare (rate, block, true);
+
+        std::vector<float> left (block), right (block), sidechain = sine (block, 9000.0, rate);
+        Bands bands {};
+        GlobalSettings globals;
+
+        RealtimeGuard guard;
+        for (int b = 0; b < 200; ++b)
+        {
+            for (int i = 0; i < kNumBands; ++i)
+            {
+                BandSettings& band = bands[static_cast<std::size_t> (i)];
+                band.used = true;
+                band.shape = (i + b / 50) % kNumShapes;
+                band.placement = (i + b / 40) % kNumPlacements;
+                // Half the bands swing between 0.05 and 0.15 of the rate, across both thresholds.
+                const double swing = 0.1 + 0.05 * std::sin (0.2 * b + i);
+                band.frequency = static_cast<float> (i % 2 == 0 ? swing * rate : 40.0 * (i + 1));
+                band.gain = static_cast<float> ((i % 7) - 3);
+                band.dynamic = i % 3 != 2;
+                band.threshold = -40.0f;
+                band.externalSidechain = i % 4 == 0;
+            }
+            globals.mode = (b / 60) % 3 == 2 ? modeZeroLatency : modeNaturalPhase;
+
+            const float level = std::pow (10.0f, -static_cast<float> (b % 9) / 4.0f);
+            for (int k = 0; k < block; ++k)
+                left[static_cast<std::size_t> (k)] = right[static_cast<std::size_t> (k)]
+                    = level * static_cast<float> (std::sin (0.37 * (b * block + k)));
+
+            const int n = b % 5 == 0 ? 17 : block;
+            const bool mono = (b / 30) % 2 == 1;
+            engine.process (left.data(), mono ? nullptr : right.data(), b % 3 != 0 ? sidechain.data() : nullptr,
+                            b % 3 == 2 ? sidechain.data() : nullptr, n, bands.data(), globals);
+        }
+
+        EXPECT_EQ (guard.counts().allocations, 0) << rate;
+        EXPECT_EQ (guard.counts().locks, 0) << rate;
+    }
+}
+
 // While the host renders offline the audio thread designs the "Linear Phase" kernels itself, at
 // every resolution, from tables and buffers that prepare allocated.
 TEST (EqEngineRealtime, OfflineLinearPhaseDesignNeitherAllocatesNorLocks)
