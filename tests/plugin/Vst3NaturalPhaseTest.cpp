@@ -1,0 +1,151 @@
+// "Natural Phase" through the built module as a host loads it: the latency it reports at every
+// rate, flat bands as the resampling chain alone, and switching modes while audio plays.
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <complex>
+#include <memory>
+#include <vector>
+
+namespace
+{
+
+constexpr int kBlock = 512;
+constexpr int kMode = 24 * 14;
+constexpr int kBand1Used = 0;
+constexpr int kBand1Freq = 2;
+constexpr int kBand1Gain = 3;
+constexpr float kNaturalPhase = 0.5f;   // the second of three modes
+
+std::unique_ptr<juce::AudioPluginInstance> loadPlugin (double rate)
+{
+    juce::VST3PluginFormat format;
+    juce::OwnedArray<juce::PluginDescription> found;
+    format.findAllTypesForFile (found, juce::File (VORLEN_VST3_BUNDLE).getFullPathName());
+    if (found.isEmpty())
+        return nullptr;
+    juce::String error;
+    return format.createInstanceFromDescription (*found[0], rate, kBlock, error);
+}
+
+void set (juce::AudioPluginInstance& plugin, int index, float normalised)
+{
+    plugin.getParameters()[index]->setValue (normalised);
+}
+
+// Plays the signal through the plug-in in blocks, both channels alike; returns the left output.
+std::vector<float> play (juce::AudioPluginInstance& plugin, const std::vector<float>& input)
+{
+    juce::AudioBuffer<float> buffer (juce::jmax (plugin.getTotalNumInputChannels(), plugin.getTotalNumOutputChannels()), kBlock);
+    juce::MidiBuffer midi;
+    std::vector<float> output;
+    for (std::size_t start = 0; start < input.size(); start += kBlock)
+    {
+        buffer.clear();
+        for (int i = 0; i < kBlock && start + static_cast<std::size_t> (i) < input.size(); ++i)
+            for (int ch = 0; ch < 2; ++ch)
+                buffer.setSample (ch, i, input[start + static_cast<std::size_t> (i)]);
+        plugin.processBlock (buffer, midi);
+        output.insert (output.end(), buffer.getReadPointer (0), buffer.getReadPointer (0) + kBlock);
+    }
+    return output;
+}
+
+// Parameter changes reach the processor with the next block, and a new latency reaches the host
+// from the processor's timer: a few blocks of silence (enough for a mode switch to finish),
+// then the message loop for a few ticks.
+void deliverChanges (juce::AudioPluginInstance& plugin)
+{
+    play (plugin, std::vector<float> (8 * kBlock, 0.0f));
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (150);
+}
+
+double responseDb (const std::vector<float>& h, double frequency, double rate, int delay)
+{
+    std::complex<double> sum;
+    for (std::size_t k = 0; k < h.size(); ++k)
+        sum += static_cast<double> (h[k])
+             * std::polar (1.0, -2.0 * juce::MathConstants<double>::pi * frequency * (double (k) - delay) / rate);
+    return 20.0 * std::log10 (std::abs (sum));
+}
+
+TEST (Vst3NaturalPhase, Reports64Or59Or0SamplesByRate)
+{
+    for (const auto& [rate, latency] : { std::pair { 44100.0, 64 }, { 48000.0, 64 }, { 96000.0, 59 }, { 192000.0, 0 } })
+    {
+        auto plugin = loadPlugin (rate);
+        ASSERT_NE (plugin, nullptr);
+        plugin->prepareToPlay (rate, kBlock);
+        set (*plugin, kMode, kNaturalPhase);
+        deliverChanges (*plugin);
+        EXPECT_EQ (plugin->getLatencySamples(), latency) << rate;
+        plugin->releaseResources();
+    }
+}
+
+// Flat bands: an impulse comes out at exactly the latency, shaped only by the resampling chain:
+// flat within 0.01 dB to 21 kHz, about -1.7 dB at 23 kHz and half the level at 24 kHz.
+TEST (Vst3NaturalPhase, FlatBandsAreTheInputDelayedThroughTheResamplingChain)
+{
+    auto plugin = loadPlugin (48000.0);
+    ASSERT_NE (plugin, nullptr);
+    plugin->prepareToPlay (48000.0, kBlock);
+    set (*plugin, kMode, kNaturalPhase);
+    deliverChanges (*plugin);
+    ASSERT_EQ (plugin->getLatencySamples(), 64);
+
+    std::vector<float> x (8 * kBlock, 0.0f);
+    x[0] = 1.0f;
+    const std::vector<float> y = play (*plugin, x);
+    plugin->releaseResources();
+
+    std::size_t peak = 0;
+    for (std::size_t k = 0; k < y.size(); ++k)
+        if (std::abs (y[k]) > std::abs (y[peak]))
+            peak = k;
+    EXPECT_EQ (peak, 64u);
+    for (double f = 20.0; f <= 21000.0; f *= 1.1)
+        ASSERT_NEAR (responseDb (y, f, 48000.0, 64), 0.0, 0.01) << f;
+    EXPECT_NEAR (responseDb (y, 23000.0, 48000.0, 64), -1.7, 0.3);
+    EXPECT_NEAR (responseDb (y, 24000.0, 48000.0, 64), -6.0, 0.1);
+}
+
+// "Zero Latency" -> "Natural Phase" -> "Zero Latency" while a tone plays through a boost: each
+// switch fades out and in without a step, and the host is told the new latency each time.
+TEST (Vst3NaturalPhase, SwitchingModesWhileAudioPlaysIsClickFreeAndReportsTheLatency)
+{
+    constexpr double rate = 48000.0;
+    auto plugin = loadPlugin (rate);
+    ASSERT_NE (plugin, nullptr);
+    plugin->prepareToPlay (rate, kBlock);
+    set (*plugin, kBand1Used, 1.0f);
+    set (*plugin, kBand1Freq, static_cast<float> (std::log (12000.0 / 10.0) / std::log (30000.0 / 10.0)));
+    set (*plugin, kBand1Gain, (6.0f + 30.0f) / 60.0f);
+    deliverChanges (*plugin);
+    ASSERT_EQ (plugin->getLatencySamples(), 0);
+
+    std::vector<float> tone (20 * kBlock);
+    for (std::size_t k = 0; k < tone.size(); ++k)
+        tone[k] = 0.5f * static_cast<float> (std::sin (2.0 * juce::MathConstants<double>::pi * 440.0 * double (k) / rate));
+
+    std::vector<float> output = play (*plugin, tone);
+    for (const auto& [mode, latency] : { std::pair { kNaturalPhase, 64 }, { 0.0f, 0 } })
+    {
+        set (*plugin, kMode, mode);
+        const std::vector<float> more = play (*plugin, std::vector<float> (tone.begin(), tone.begin() + kBlock * 20));
+        output.insert (output.end(), more.begin(), more.end());
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (150);
+        EXPECT_EQ (plugin->getLatencySamples(), latency);
+    }
+    plugin->releaseResources();
+
+    // 440 Hz at 0.5 moves by under 0.029 per sample; the fades add at most 0.5 / 240.
+    float worst = 0.0f;
+    for (std::size_t k = kBlock; k < output.size(); ++k)
+        worst = std::max (worst, std::abs (output[k] - output[k - 1]));
+    EXPECT_LT (worst, 0.032f);
+}
+
+} // namespace
