@@ -126,15 +126,19 @@ TEST (Vst3NaturalPhase, SwitchingModesWhileAudioPlaysIsClickFreeAndReportsTheLat
     deliverChanges (*plugin);
     ASSERT_EQ (plugin->getLatencySamples(), 0);
 
-    std::vector<float> tone (20 * kBlock);
+    std::vector<float> tone (60 * kBlock);
     for (std::size_t k = 0; k < tone.size(); ++k)
         tone[k] = 0.5f * static_cast<float> (std::sin (2.0 * juce::MathConstants<double>::pi * 440.0 * double (k) / rate));
+    const auto slice = [&] (int part) {
+        return std::vector<float> (tone.begin() + part * 20 * kBlock, tone.begin() + (part + 1) * 20 * kBlock);
+    };
 
-    std::vector<float> output = play (*plugin, tone);
+    std::vector<float> output = play (*plugin, slice (0));
+    int part = 1;
     for (const auto& [mode, latency] : { std::pair { kNaturalPhase, 64 }, { 0.0f, 0 } })
     {
         set (*plugin, kMode, mode);
-        const std::vector<float> more = play (*plugin, std::vector<float> (tone.begin(), tone.begin() + kBlock * 20));
+        const std::vector<float> more = play (*plugin, slice (part++));
         output.insert (output.end(), more.begin(), more.end());
         juce::MessageManager::getInstance()->runDispatchLoopUntil (150);
         EXPECT_EQ (plugin->getLatencySamples(), latency);
