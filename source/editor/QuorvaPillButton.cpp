@@ -36,7 +36,8 @@ void QuorvaPillButton::paintButton (juce::Graphics& g, bool isHighlighted, bool 
 
     const auto* quorva = dynamic_cast<QuorvaLookAndFeel*> (&getLookAndFeel());
     g.setFont (quorva != nullptr ? quorva->getDisplayFont (15.0f) : juce::Font (15.0f));
-    g.setColour (on ? accentLight : colourText);
+    // A disabled pill (UNDO with nothing to undo) shows its text greyed.
+    g.setColour (on ? accentLight : isEnabled() ? colourText : colourDim.withAlpha (0.6f));
     g.drawText (getButtonText(), juce::Rectangle<float> (5.0f, 1.0f, std::max (0.0f, w - 8.0f), pill.getHeight()),
                 juce::Justification::centred, true);
 }

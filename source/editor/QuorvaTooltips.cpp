@@ -28,10 +28,16 @@ void QuorvaTooltips::add (juce::SettableTooltipClient& control, const juce::Stri
 
 void QuorvaTooltips::switchLanguage()
 {
-    language = language == 0 ? 1 : 0;
+    const int newLanguage = language == 0 ? 1 : 0;
 
     // A file that cannot be written leaves only this editor switched.
-    languagefile::write (languagefile::location(), language);
+    languagefile::write (languagefile::location(), newLanguage);
+    showLanguage (newLanguage);
+}
+
+void QuorvaTooltips::showLanguage (int newLanguage)
+{
+    language = newLanguage == 1 ? 1 : 0;
 
     if (languageSwitch.shownLanguage != language)
     {

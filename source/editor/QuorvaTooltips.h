@@ -25,6 +25,10 @@ public:
     // 0 English, 1 Spanish.
     int getLanguage() const noexcept { return language; }
 
+    // Shows this editor in a language without writing the settings file, as a tool that
+    // renders the interface in both languages needs.
+    void showLanguage (int newLanguage);
+
     // The EN/ES switch, for the owner to place; clicking it switches the language.
     QuorvaLangSwitch& getLanguageSwitch() noexcept { return languageSwitch; }
 

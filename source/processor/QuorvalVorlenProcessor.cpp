@@ -9,6 +9,8 @@
 #include "UiReading.h"
 #include "UserPresets.h"
 
+#include "editor/QuorvalVorlenEditor.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -74,7 +76,7 @@ QuorvalVorlenProcessor::~QuorvalVorlenProcessor()
 //==============================================================================
 juce::AudioProcessorEditor* QuorvalVorlenProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new QuorvalVorlenEditor (*this);
 }
 
 bool QuorvalVorlenProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
@@ -297,6 +299,35 @@ bool QuorvalVorlenProcessor::loadPresetFile (const juce::File& file)
 
     statetree::replaceUiChild (tree, getUiState());
     parameters.replaceState (tree);
+    setPresetName (userpresets::presetNameOf (file));
+    return true;
+}
+
+bool QuorvalVorlenProcessor::loadPresetFileAsUndoStep (const juce::File& file)
+{
+    const auto xml = userpresets::readPresetXml (file);
+    if (xml == nullptr || ! hasStateRoot (*xml))
+        return false;
+
+    auto tree = juce::ValueTree::fromXml (*xml);
+    if (! statetree::prepareForLoading (tree, parameters))
+        return false;
+
+    recordPendingParameterChanges();
+    undoManager.beginNewTransaction ("Preset");
+
+    // Parameters the file does not name keep their values, as they do with a replaced tree.
+    for (const auto& child : tree)
+    {
+        auto* parameter = parameters.getParameter (child.getProperty ("id").toString());
+        if (parameter == nullptr)
+            continue;
+        parameter->beginChangeGesture();
+        parameter->setValueNotifyingHost (parameter->convertTo0to1 (static_cast<float> (child.getProperty ("value"))));
+        parameter->endChangeGesture();
+    }
+
+    recordPendingParameterChanges();
     setPresetName (userpresets::presetNameOf (file));
     return true;
 }

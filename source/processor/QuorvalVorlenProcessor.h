@@ -109,6 +109,9 @@ public:
     void loadFactoryPreset (int index);
     juce::File getUserPresetFolder() const;
     bool loadPresetFile (const juce::File& file);
+    // The same load as one undo step named "Preset": the parameters are written one by one, so
+    // undo takes the whole preset back. How the editor's preset menu loads user presets.
+    bool loadPresetFileAsUndoStep (const juce::File& file);
     bool savePresetFile (const juce::File& file);
 
     // The name of the preset last loaded or saved, stored with the state. Preset loads write it

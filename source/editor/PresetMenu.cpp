@@ -1,0 +1,65 @@
+#include "PresetMenu.h"
+
+#include "EditorTexts.h"
+
+namespace vorlen::presetmenu
+{
+
+namespace
+{
+    constexpr TextPair factoryTitle { "Factory", "De fábrica" };
+    constexpr TextPair userTitle { "My presets", "Mis presets" };
+    constexpr TextPair saveText { "Save preset...", "Guardar preset..." };
+    constexpr TextPair openFolderText { "Open presets folder", "Abrir la carpeta de presets" };
+    constexpr TextPair saveTitle { "Save preset", "Guardar preset" };
+}
+
+juce::Array<juce::File> listUserPresets (const juce::File& folder)
+{
+    juce::Array<juce::File> files;
+    if (folder == juce::File() || ! folder.isDirectory())
+        return files;
+
+    files = folder.findChildFiles (juce::File::findFiles, false, "*.xml");
+    std::sort (files.begin(), files.end(), [] (const juce::File& a, const juce::File& b) {
+        return a.getFileName().compare (b.getFileName()) < 0;
+    });
+    return files;
+}
+
+juce::String itemText (const juce::File& presetFile)
+{
+    return presetFile.getFileNameWithoutExtension();
+}
+
+juce::PopupMenu build (const juce::StringArray& factoryNames, const juce::Array<juce::File>& userPresets, int language)
+{
+    juce::PopupMenu factory;
+    for (int i = 0; i < factoryNames.size(); ++i)
+        factory.addItem (firstFactoryItem + i, factoryNames[i]);
+
+    juce::PopupMenu user;
+    for (int i = 0; i < userPresets.size(); ++i)
+        user.addItem (firstUserItem + i, itemText (userPresets.getReference (i)));
+
+    juce::PopupMenu menu;
+    menu.addSubMenu (textFor (factoryTitle, language), factory);
+    menu.addSubMenu (textFor (userTitle, language), user, ! userPresets.isEmpty());
+    menu.addSeparator();
+    menu.addItem (saveItem, textFor (saveText, language));
+    menu.addItem (openFolderItem, textFor (openFolderText, language));
+    return menu;
+}
+
+juce::File saveTarget (const juce::File& chosen)
+{
+    // Appended rather than replaced: a name like "Mix v1.2" keeps its last part.
+    return chosen.hasFileExtension ("xml") ? chosen : chosen.getSiblingFile (chosen.getFileName() + ".xml");
+}
+
+juce::String saveDialogTitle (int language)
+{
+    return textFor (saveTitle, language);
+}
+
+} // namespace vorlen::presetmenu

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace vorlen::presetmenu
+{
+
+// Item IDs of the preset menu (0 is a dismissed menu).
+constexpr int saveItem = 1;
+constexpr int openFolderItem = 2;
+constexpr int firstFactoryItem = 100;
+constexpr int firstUserItem = 1000;
+
+// The "*.xml" files directly inside the folder, sorted by file name case-sensitively by code
+// point, so "A.xml" comes before "a.xml". Nothing when the folder does not exist.
+juce::Array<juce::File> listUserPresets (const juce::File& folder);
+
+// A user preset's menu text: its file name without the last extension.
+juce::String itemText (const juce::File& presetFile);
+
+// The menu: the factory presets, the user presets (greyed when there are none), Save and
+// Open presets folder, in English (0) or Spanish (1).
+juce::PopupMenu build (const juce::StringArray& factoryNames, const juce::Array<juce::File>& userPresets, int language);
+
+// The file a chosen save target is written to: ".xml" appended unless the name already ends
+// in it in any letter case.
+juce::File saveTarget (const juce::File& chosen);
+
+// The save dialog's title.
+juce::String saveDialogTitle (int language);
+
+} // namespace vorlen::presetmenu

@@ -1,0 +1,399 @@
+#include "QuorvalVorlenEditor.h"
+
+#include "ChassisPainting.h"
+#include "EditorScaling.h"
+#include "EditorTexts.h"
+#include "EmbeddedResources.h"
+#include "PresetMenu.h"
+
+#include "processor/InstanceRegistry.h"
+#include "processor/ParameterLayout.h"
+#include "processor/UiProperties.h"
+
+namespace vorlen
+{
+
+namespace
+{
+    constexpr int tickIntervalMs = 33;
+    constexpr float meterStepDb = 0.2f;
+
+    juce::Image loadImage (embedded::Data data)
+    {
+        return juce::ImageCache::getFromMemory (data.bytes, static_cast<int> (data.size));
+    }
+
+    std::optional<int> mainDisplayHeight()
+    {
+        if (const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay())
+            return display->userArea.getHeight();
+        return std::nullopt;
+    }
+
+    void addHoverText (QuorvaTooltips& tooltips, juce::SettableTooltipClient& control, const TextPair& text)
+    {
+        tooltips.add (control, textFor (text, 0), textFor (text, 1));
+    }
+}
+
+QuorvalVorlenEditor::QuorvalVorlenEditor (QuorvalVorlenProcessor& p)
+    : juce::AudioProcessorEditor (p),
+      processor (p)
+{
+    setLookAndFeel (&lookAndFeel);
+    processor.editorOpen = true;
+
+    logo = loadImage (embedded::logoImage());
+    wordmark = loadImage (embedded::wordmarkImage());
+
+    addAndMakeVisible (graph);
+    addAndMakeVisible (bandStrip);
+    addChildComponent (matchPanel);
+    addChildComponent (instancesPanel);
+    addAndMakeVisible (globalStrip);
+
+    addHeaderControls();
+    addAndMakeVisible (tooltips.getLanguageSwitch());
+
+    // Keys reach the graph when it has focus and the editor otherwise; no control keeps the
+    // focus after a click, so the shortcuts keep working.
+    applyFocusPolicy (*this);
+    setWantsKeyboardFocus (false);
+
+    content.paintHook = [this] (juce::Graphics& g) { paintContent (g); };
+    content.resizedHook = [this] { layoutContent (content.getLocalBounds()); };
+    // A copy: moving a child takes it out of the editor's list.
+    const auto children = getChildren();
+    for (auto* child : children)
+    {
+        if (dynamic_cast<juce::TooltipWindow*> (child) != nullptr)
+            continue;
+        const bool visible = child->isVisible();
+        content.addChildComponent (child);
+        child->setVisible (visible);
+    }
+    addAndMakeVisible (content);
+
+    const auto stored = static_cast<double> (processor.getUiState().getProperty (ui::uiScale, 0.0));
+    const float scale = scaling::initialScale (stored, mainDisplayHeight());
+
+    setResizable (true, true);
+    setUiScale (scale, scaling::designWidth, scaling::designHeight);
+    applyLanguage();
+    startTimer (tickIntervalMs);
+}
+
+QuorvalVorlenEditor::~QuorvalVorlenEditor()
+{
+    stopTimer();
+    InstanceRegistry::instance().setWatching (processor.getRegistryId(), false);
+    processor.editorOpen = false;
+    // Closing the window ends any band solo.
+    processor.soloBand = -1;
+    setLookAndFeel (nullptr);
+    bypassAttachment.reset();
+}
+
+void QuorvalVorlenEditor::addHeaderControls()
+{
+    for (auto* pill : { &presetButton, &aButton, &bButton, &copyButton, &undoButton, &redoButton })
+        addAndMakeVisible (pill);
+
+    presetButton.onClick = [this] { showPresetMenu(); };
+    aButton.onClick = [this] {
+        if (processor.currentAB != 0)
+            processor.toggleAB();
+    };
+    bButton.onClick = [this] {
+        if (processor.currentAB != 1)
+            processor.toggleAB();
+    };
+    copyButton.onClick = [this] { processor.copyToOtherAB(); };
+    undoButton.onClick = [this] { processor.undoManager.undo(); };
+    redoButton.onClick = [this] { processor.undoManager.redo(); };
+    addHoverText (tooltips, presetButton, hovertexts::presetButton);
+    addHoverText (tooltips, aButton, hovertexts::aButton);
+    addHoverText (tooltips, bButton, hovertexts::bButton);
+    addHoverText (tooltips, copyButton, hovertexts::copyButton);
+    addHoverText (tooltips, undoButton, hovertexts::undoButton);
+    addHoverText (tooltips, redoButton, hovertexts::redoButton);
+
+    addAndMakeVisible (sizeButton);
+    sizeButton.onClick = [this] { showSizeMenu(); };
+    addHoverText (tooltips, sizeButton, hovertexts::sizeButton);
+
+    addAndMakeVisible (bypassButton);
+    addAndMakeVisible (vuArc);
+    bypassAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (
+        processor.parameters, params::globalIds[params::bypass], bypassButton);
+    addHoverText (tooltips, bypassButton, hovertexts::bypassButton);
+}
+
+void QuorvalVorlenEditor::applyFocusPolicy (juce::Component& parent)
+{
+    for (auto* child : parent.getChildren())
+    {
+        if (child != &graph)
+        {
+            child->setWantsKeyboardFocus (false);
+            child->setMouseClickGrabsKeyboardFocus (false);
+        }
+        applyFocusPolicy (*child);
+    }
+}
+
+//==============================================================================
+void QuorvalVorlenEditor::paint (juce::Graphics& g)
+{
+    g.fillAll (colourWindow);
+}
+
+void QuorvalVorlenEditor::resized()
+{
+    content.setTransform ({});
+    content.setBounds (0, 0, juce::roundToInt (static_cast<float> (getWidth()) / uiScale),
+                       juce::roundToInt (static_cast<float> (getHeight()) / uiScale));
+    content.setTransform (juce::AffineTransform::scale (uiScale));
+}
+
+void QuorvalVorlenEditor::setUiScale (float scale, int designWidth, int designHeight)
+{
+    uiScale = scaling::clampScale (scale);
+    // The tree only reports a change of value.
+    processor.getUiState().setProperty (ui::uiScale, static_cast<double> (uiScale), nullptr);
+    sizeButton.setButtonText (scaling::pillText (uiScale));
+
+    setResizeLimits (scaling::scaled (1040, uiScale), scaling::scaled (720, uiScale),
+                     scaling::scaled (2400, uiScale), scaling::scaled (1500, uiScale));
+    setSize (scaling::scaled (designWidth, uiScale), scaling::scaled (designHeight, uiScale));
+    // A window already at that size gets no resized call, but the scale of its content changed.
+    resized();
+}
+
+void QuorvalVorlenEditor::showSizeMenu()
+{
+    juce::PopupMenu menu;
+    for (size_t i = 0; i < scaling::menuScales.size(); ++i)
+    {
+        const auto scale = scaling::menuScales[i];
+        menu.addItem (static_cast<int> (i) + 1, scaling::menuItemText (scale), true, scaling::isCurrentScale (scale, uiScale));
+    }
+
+    menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&sizeButton),
+                        [safe = juce::Component::SafePointer<QuorvalVorlenEditor> (this)] (int result) {
+                            if (safe != nullptr)
+                                safe->chooseSize (result);
+                        });
+}
+
+void QuorvalVorlenEditor::chooseSize (int menuResult)
+{
+    if (menuResult < 1 || menuResult > static_cast<int> (scaling::menuScales.size()))
+        return;
+    // The window keeps its size in design units; only the magnification changes.
+    setUiScale (scaling::menuScales[(size_t) (menuResult - 1)], content.getWidth(), content.getHeight());
+}
+
+void QuorvalVorlenEditor::showPresetMenu()
+{
+    // Built on every click, so files added to the folder meanwhile show at once. The callback
+    // keeps its own copy of the list, so the item IDs stay valid whatever the folder does.
+    auto userPresets = presetmenu::listUserPresets (processor.getUserPresetFolder());
+    auto menu = presetmenu::build (processor.getFactoryPresetNames(), userPresets, isSpanish ? 1 : 0);
+    menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&presetButton),
+                        [safe = juce::Component::SafePointer<QuorvalVorlenEditor> (this), userPresets] (int result) {
+                            if (safe != nullptr)
+                                safe->choosePreset (result, userPresets);
+                        });
+}
+
+void QuorvalVorlenEditor::choosePreset (int menuResult, const juce::Array<juce::File>& userPresets)
+{
+    if (menuResult >= presetmenu::firstUserItem)
+    {
+        const int index = menuResult - presetmenu::firstUserItem;
+        if (index < userPresets.size())
+            processor.loadPresetFileAsUndoStep (userPresets.getReference (index));
+    }
+    else if (menuResult >= presetmenu::firstFactoryItem)
+    {
+        processor.loadFactoryPreset (menuResult - presetmenu::firstFactoryItem);
+    }
+    else if (menuResult == presetmenu::saveItem)
+    {
+        auto chooser = std::make_shared<juce::FileChooser> (presetmenu::saveDialogTitle (isSpanish ? 1 : 0),
+                                                            processor.getUserPresetFolder(), "*.xml");
+        const auto chooserFlags = juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
+                           | juce::FileBrowserComponent::warnAboutOverwriting;
+        chooser->launchAsync (chooserFlags, [safe = juce::Component::SafePointer<QuorvalVorlenEditor> (this), chooser] (const juce::FileChooser& fc) {
+            if (safe != nullptr && fc.getResult() != juce::File())
+                safe->savePresetAs (fc.getResult());
+        });
+    }
+    else if (menuResult == presetmenu::openFolderItem)
+    {
+        const auto folder = processor.getUserPresetFolder();
+        if (folder.getFullPathName().isNotEmpty() && folder.isDirectory())
+            folder.startAsProcess();
+    }
+}
+
+void QuorvalVorlenEditor::savePresetAs (const juce::File& chosen)
+{
+    processor.savePresetFile (presetmenu::saveTarget (chosen));
+}
+
+void QuorvalVorlenEditor::showSidePanel (SidePanel which, bool shown)
+{
+    (which == SidePanel::match ? matchPanel : instancesPanel).setVisible (shown);
+    layoutContent (content.getLocalBounds());
+    updateWatching();
+}
+
+//==============================================================================
+bool QuorvalVorlenEditor::keyPressed (const juce::KeyPress& key)
+{
+    const auto modifiers = key.getModifiers();
+    if (! modifiers.isCommandDown())
+        return false;
+
+    const auto code = juce::CharacterFunctions::toUpperCase (static_cast<juce::juce_wchar> (key.getKeyCode()));
+    if (code == 'Z' && ! modifiers.isShiftDown())
+    {
+        processor.undoManager.undo();
+        return true;
+    }
+    if (code == 'Z' || code == 'Y')
+    {
+        processor.undoManager.redo();
+        return true;
+    }
+    return false;
+}
+
+//==============================================================================
+void QuorvalVorlenEditor::timerCallback()
+{
+    if ((tooltips.getLanguage() == 1) != isSpanish)
+        applyLanguage();
+
+    updateMeters();
+    // The record lamp breathes.
+    bypassButton.repaint();
+    updateHeader();
+    updateWatching();
+}
+
+void QuorvalVorlenEditor::updateMeters()
+{
+    const float level = std::max (processor.outputLevelDb[0].load(), processor.outputLevelDb[1].load());
+    if (std::abs (level - lastMeterDb) <= meterStepDb)
+        return;
+    lastMeterDb = level;
+    vuArc.level = level;
+    vuArc.repaint();
+}
+
+void QuorvalVorlenEditor::updateHeader()
+{
+    undoButton.setEnabled (processor.undoManager.canUndo());
+    redoButton.setEnabled (processor.undoManager.canRedo());
+    // Buttons repaint only when their text or state changes.
+    presetButton.setButtonText (processor.getPresetName());
+    aButton.setToggleState (processor.currentAB == 0, juce::dontSendNotification);
+    bButton.setToggleState (processor.currentAB == 1, juce::dontSendNotification);
+    copyButton.setButtonText (processor.currentAB == 1 ? "B>A" : "A>B");
+}
+
+void QuorvalVorlenEditor::updateWatching()
+{
+    InstanceRegistry::instance().setWatching (processor.getRegistryId(),
+                                              instancesPanel.isVisible() || matchPanel.isVisible());
+}
+
+void QuorvalVorlenEditor::applyLanguage()
+{
+    isSpanish = tooltips.getLanguage() == 1;
+    const int language = isSpanish ? 1 : 0;
+    undoButton.setButtonText (textFor (captions::undoButton, language));
+    redoButton.setButtonText (textFor (captions::redoButton, language));
+}
+
+//==============================================================================
+void QuorvalVorlenEditor::layoutContent (juce::Rectangle<int> area)
+{
+    layout = layoutShell (area, matchPanel.isVisible(), instancesPanel.isVisible());
+
+    tooltips.getLanguageSwitch().setBounds (layout.languageSwitch);
+    graph.setBounds (layout.graph);
+    bandStrip.setBounds (layout.bandStrip);
+    matchPanel.setBounds (layout.matchPanel);
+    instancesPanel.setBounds (layout.instancesPanel);
+    globalStrip.setBounds (layout.bottom);
+
+    presetButton.setBounds (layout.presetButton);
+    aButton.setBounds (layout.aButton);
+    bButton.setBounds (layout.bButton);
+    copyButton.setBounds (layout.copyButton);
+    sizeButton.setBounds (layout.sizeButton);
+    undoButton.setBounds (layout.undoButton);
+    redoButton.setBounds (layout.redoButton);
+    vuArc.setBounds (layout.vuArc);
+    bypassButton.setBounds (layout.bypassButton);
+}
+
+void QuorvalVorlenEditor::paintContent (juce::Graphics& g)
+{
+    const auto bounds = content.getLocalBounds().toFloat();
+    drawChassis (g, bounds, 14.0f);
+    drawRackRails (g, bounds);
+    drawScrews (g, bounds, 12.0f);
+
+    drawPanelFrame (g, layout.header.toFloat(), 8.0f, false);
+    drawPanelFrame (g, layout.graphArea.toFloat(), 8.0f, false);
+    drawPanelFrame (g, layout.bandArea.toFloat(), 8.0f, false);
+    drawPanelFrame (g, layout.bottom.toFloat(), 8.0f, true);
+
+    paintTitle (g, layout.title);
+    paintFooter (g, content.getLocalBounds());
+}
+
+void QuorvalVorlenEditor::paintTitle (juce::Graphics& g, juce::Rectangle<int> area)
+{
+    int x = area.getX();
+    const int y = area.getY(), h = area.getHeight();
+    const auto widthLeft = [&] { return std::max (0, area.getRight() - x); };
+
+    // Images are drawn at the current colour's opacity.
+    g.setOpacity (1.0f);
+    if (logo.isValid())
+    {
+        const int side = std::min (widthLeft(), h);
+        g.drawImageWithin (logo, x, y, side, h, juce::RectanglePlacement::centred);
+        x += side + std::min (widthLeft() - side, 8);
+    }
+    if (wordmark.isValid())
+    {
+        const int width = std::min (widthLeft(), 190);
+        g.drawImageWithin (wordmark, x, y + 7, width, std::max (0, h - 14),
+                           juce::RectanglePlacement::xLeft | juce::RectanglePlacement::yMid);
+        x += width + std::min (widthLeft() - width, 16);
+    }
+
+    g.setColour (accentLight);
+    g.setFont (lookAndFeel.getDisplayFont (24.0f));
+    g.drawText ("VORLEN EQ", x, y, std::min (widthLeft(), 150), h, juce::Justification::centredLeft, true);
+}
+
+void QuorvalVorlenEditor::paintFooter (juce::Graphics& g, juce::Rectangle<int> area)
+{
+    const int height = std::min (area.getHeight(), 22);
+    const auto footer = area.removeFromBottom (height).reduced (34, 0);
+    g.setColour (colourDim);
+    g.setFont (lookAndFeel.getDisplayFont (13.0f));
+    g.drawText (processor.getName() + " " + JucePlugin_VersionString + juce::String::fromUTF8 (" \xc2\xb7 GPLv3"),
+                footer, juce::Justification::centredLeft, true);
+    g.drawText ("quorvatech.example", footer, juce::Justification::centredRight, true);
+}
+
+} // namespace vorlen

@@ -1,0 +1,184 @@
+#include "SnapshotArguments.h"
+
+#include <optional>
+
+namespace vorlen::snapshot
+{
+
+namespace
+{
+
+constexpr double maxAudioSeconds = 60.0;
+
+bool looksLikeSetting (const juce::String& argument)
+{
+    const int equals = argument.indexOfChar ('=');
+    return equals > 0 && ! argument.substring (0, equals).containsAnyOf ("/\\.");
+}
+
+// A plain decimal number; the framework's own conversion would read "1.5x" as 1.5.
+std::optional<double> parseNumber (const juce::String& text)
+{
+    const auto trimmed = text.trim();
+    if (trimmed.isEmpty() || ! trimmed.containsOnly ("0123456789.") || trimmed.indexOfChar ('.') != trimmed.lastIndexOfChar ('.')
+        || trimmed == ".")
+        return std::nullopt;
+    return trimmed.getDoubleValue();
+}
+
+// "1.5" or "150%".
+juce::String readScale (const juce::String& value, SnapshotRequest& request)
+{
+    const bool percent = value.trim().endsWithChar ('%');
+    const auto number = parseNumber (percent ? value.trim().dropLastCharacters (1) : value);
+    const double scale = number.value_or (0.0) / (percent ? 100.0 : 1.0);
+    if (! number.has_value() || scale < 0.5 || scale > 2.0)
+        return "scale must be from 0.5 to 2 (or 50% to 200%), not '" + value + "'";
+    request.scale = static_cast<float> (scale);
+    return {};
+}
+
+juce::String readLanguage (const juce::String& value, SnapshotRequest& request)
+{
+    const auto code = value.trim().toLowerCase();
+    if (code != "en" && code != "es")
+        return "language must be en or es, not '" + value + "'";
+    request.language = code == "es" ? 1 : 0;
+    return {};
+}
+
+juce::String readPanels (const juce::String& value, SnapshotRequest& request)
+{
+    request.matchPanel = request.instancesPanel = false;
+    for (const auto& name : juce::StringArray::fromTokens (value, ",", {}))
+    {
+        const auto panel = name.trim().toLowerCase();
+        if (panel == "match")
+            request.matchPanel = true;
+        else if (panel == "instances")
+            request.instancesPanel = true;
+        else if (panel != "none")
+            return "unknown panel '" + name.trim() + "' (match, instances or none)";
+    }
+    return {};
+}
+
+juce::String readAudio (const juce::String& value, SnapshotRequest& request)
+{
+    const auto seconds = parseNumber (value);
+    if (! seconds.has_value() || *seconds > maxAudioSeconds)
+        return "audio length must be from 0 to " + juce::String (maxAudioSeconds, 0) + " seconds, not '" + value + "'";
+    request.audioSeconds = *seconds;
+    return {};
+}
+
+juce::String takeOption (const juce::String& name, const juce::String& value, SnapshotRequest& request)
+{
+    if (name == "-s" || name == "--scale")
+        return readScale (value, request);
+    if (name == "-l" || name == "--language")
+        return readLanguage (value, request);
+    if (name == "--panels")
+        return readPanels (value, request);
+    if (name == "--audio")
+        return readAudio (value, request);
+
+    auto& text = (name == "-p" || name == "--preset") ? request.presetName : request.presetFilePath;
+    if (text.isNotEmpty())
+        return "option '" + name + "' given twice";
+    text = value;
+    return {};
+}
+
+bool takesValue (const juce::String& name)
+{
+    return juce::StringArray { "-s", "--scale", "-l", "--language", "--panels", "--audio", "-p", "--preset",
+                               "-f", "--preset-file" }
+        .contains (name);
+}
+
+} // namespace
+
+ParsedSnapshotArguments parseSnapshotArguments (const std::vector<std::string>& arguments)
+{
+    ParsedSnapshotArguments parsed;
+    auto& request = parsed.request;
+
+    for (std::size_t next = 0; next < arguments.size() && parsed.ok();)
+    {
+        const auto argument = juce::String::fromUTF8 (arguments[next++].c_str());
+
+        if (! argument.startsWithChar ('-') || argument == "-")
+        {
+            if (looksLikeSetting (argument))
+            {
+                const int equals = argument.indexOfChar ('=');
+                request.settings.push_back ({ argument.substring (0, equals).trim(), argument.substring (equals + 1).trim() });
+            }
+            else if (request.outputPath.isNotEmpty())
+                parsed.error = "more than one output file ('" + request.outputPath + "' and '" + argument + "')";
+            else
+                request.outputPath = argument;
+            continue;
+        }
+
+        if (argument == "-h" || argument == "--help")
+        {
+            request.showHelp = true;
+            continue;
+        }
+
+        // Long options also come as "--name=value".
+        auto name = argument;
+        juce::String value;
+        if (argument.startsWith ("--") && argument.containsChar ('='))
+        {
+            name = argument.upToFirstOccurrenceOf ("=", false, false);
+            value = argument.fromFirstOccurrenceOf ("=", false, false);
+        }
+        else if (takesValue (name) && next < arguments.size())
+        {
+            value = juce::String::fromUTF8 (arguments[next++].c_str());
+        }
+
+        if (! takesValue (name))
+            parsed.error = "unknown option '" + name + "'";
+        else if (value.isEmpty())
+            parsed.error = "option '" + name + "' needs a value";
+        else
+            parsed.error = takeOption (name, value, request);
+    }
+
+    if (parsed.ok() && ! request.showHelp)
+    {
+        if (request.presetName.isNotEmpty() && request.presetFilePath.isNotEmpty())
+            parsed.error = "give either a factory preset (-p) or a preset file (-f), not both";
+        else if (request.outputPath.isEmpty())
+            parsed.error = "no output file given (OUT.png)";
+    }
+    return parsed;
+}
+
+juce::String snapshotUsage()
+{
+    return "Usage: vorlen-snapshot [options] OUT.png [ID=VALUE ...]\n"
+           "\n"
+           "Renders the QuorvaTech Vorlen EQ editor of a fresh plug-in instance into a PNG, without\n"
+           "a display: 1280 x 860 pixels times the scale. A stretch of the built-in demo signal\n"
+           "(pink noise, then a sine sweep) is played through the equaliser first, with the editor\n"
+           "open, so the meters and displays show what they would while audio runs.\n"
+           "\n"
+           "Options:\n"
+           "  -s, --scale S           interface scale, 0.5 to 2 or 50% to 200% (default 1)\n"
+           "  -l, --language en|es    language of the texts (default en)\n"
+           "  -p, --preset NAME       start from a factory preset (vorlen-render --list-presets)\n"
+           "  -f, --preset-file FILE  start from a user preset file (.xml)\n"
+           "      --audio SECONDS     demo signal played before the snapshot, 0 to 60 (default 2)\n"
+           "      --panels LIST       side panels to open: match, instances, both comma-separated, or none\n"
+           "  -h, --help              print this text\n"
+           "\n"
+           "Settings ID=VALUE apply after the preset, as vorlen-render takes them: b1_used=1\n"
+           "b1_freq=1000 b1_gain=6 mode=\"Linear Phase\" output=-3.\n";
+}
+
+} // namespace vorlen::snapshot

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "RenderArguments.h"
+
+#include <juce_core/juce_core.h>
+
+#include <string>
+#include <vector>
+
+namespace vorlen::snapshot
+{
+
+// Everything the command line asks for, before anything is built.
+struct SnapshotRequest
+{
+    juce::String outputPath;
+    float scale = 1.0f;             // 0.5 .. 2
+    int language = 0;               // 0 English, 1 Spanish
+    juce::String presetName;        // a factory preset
+    juce::String presetFilePath;    // a user preset file
+    std::vector<render::ParameterSetting> settings;
+    double audioSeconds = 2.0;      // demo signal played through the equaliser first
+    bool matchPanel = false;
+    bool instancesPanel = false;
+    bool showHelp = false;
+};
+
+struct ParsedSnapshotArguments
+{
+    SnapshotRequest request;
+    juce::String error;             // empty when the arguments are usable
+
+    bool ok() const { return error.isEmpty(); }
+};
+
+// Parses the arguments after the program name. Checks only what the text alone can tell.
+ParsedSnapshotArguments parseSnapshotArguments (const std::vector<std::string>& arguments);
+
+// The text printed by --help.
+juce::String snapshotUsage();
+
+} // namespace vorlen::snapshot

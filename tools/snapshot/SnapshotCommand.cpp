@@ -1,0 +1,141 @@
+#include "SnapshotCommand.h"
+
+#include "DemoSignal.h"
+#include "EqualiserSetup.h"
+#include "SnapshotArguments.h"
+
+#include "editor/QuorvalVorlenEditor.h"
+#include "processor/QuorvalVorlenProcessor.h"
+#include "processor/UiProperties.h"
+
+#include <memory>
+
+namespace vorlen::snapshot
+{
+
+namespace
+{
+
+constexpr double sampleRate = 48000.0;
+constexpr int blockSize = 512;
+// The processor's and the editor's timers both run every 33 ms.
+constexpr int samplesPerTick = static_cast<int> (sampleRate * 0.033);
+
+std::ostream& operator<< (std::ostream& stream, const juce::String& text)
+{
+    return stream << text.toStdString();
+}
+
+render::RenderRequest equaliserSettings (const SnapshotRequest& request)
+{
+    render::RenderRequest settings;
+    settings.presetName = request.presetName;
+    settings.presetFilePath = request.presetFilePath;
+    settings.settings = request.settings;
+    return settings;
+}
+
+void tick (QuorvalVorlenProcessor& processor, QuorvalVorlenEditor& editor)
+{
+    processor.timerCallback();
+    editor.timerCallback();
+}
+
+// The demo signal, repeated as needed, through the equaliser in host-sized blocks, with both
+// timers ticking as they would in real time.
+void playDemoSignal (QuorvalVorlenProcessor& processor, QuorvalVorlenEditor& editor, double seconds)
+{
+    const auto demo = render::makeDemoSignal (sampleRate);
+    const int total = static_cast<int> (seconds * sampleRate);
+    if (total <= 0)
+        return;
+
+    // Offline, Linear Phase kernels are designed at once instead of on their thread.
+    processor.setNonRealtime (true);
+    processor.setRateAndBufferSizeDetails (sampleRate, blockSize);
+    processor.prepareToPlay (sampleRate, blockSize);
+
+    juce::AudioBuffer<float> block (std::max (processor.getTotalNumInputChannels(), processor.getTotalNumOutputChannels()),
+                                    blockSize);
+    juce::MidiBuffer midi;
+    const int demoLength = demo.audio.getNumSamples();
+    int sinceTick = 0;
+    for (int position = 0; position < total; position += blockSize)
+    {
+        block.clear();
+        for (int c = 0; c < std::min (2, demo.audio.getNumChannels()); ++c)
+            for (int i = 0; i < blockSize; ++i)
+                block.setSample (c, i, demo.audio.getSample (c, (position + i) % demoLength));
+        processor.processBlock (block, midi);
+
+        sinceTick += blockSize;
+        if (sinceTick >= samplesPerTick)
+        {
+            sinceTick -= samplesPerTick;
+            tick (processor, editor);
+        }
+    }
+}
+
+bool writePng (const juce::Image& image, const juce::File& file)
+{
+    file.deleteFile();
+    juce::FileOutputStream stream (file);
+    juce::PNGImageFormat png;
+    return stream.openedOk() && png.writeImageToStream (image, stream);
+}
+
+} // namespace
+
+int runSnapshotCommand (const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err)
+{
+    const auto parsed = parseSnapshotArguments (arguments);
+    if (! parsed.ok())
+    {
+        err << "vorlen-snapshot: " << parsed.error << "\n" << "Try 'vorlen-snapshot --help'.\n";
+        return exitUsageError;
+    }
+    const auto& request = parsed.request;
+    if (request.showHelp)
+    {
+        out << snapshotUsage();
+        return exitOk;
+    }
+
+    QuorvalVorlenProcessor processor;
+    const auto setup = render::setUpEqualiser (processor, equaliserSettings (request));
+    if (! setup.ok())
+    {
+        err << "vorlen-snapshot: " << setup.error << "\n";
+        return setup.error.startsWith ("preset file") ? exitFileError : exitUsageError;
+    }
+
+    // The editor opens at the scale stored with the project, as in a host.
+    processor.getUiState().setProperty (ui::uiScale, static_cast<double> (request.scale), nullptr);
+    auto editor = std::make_unique<QuorvalVorlenEditor> (processor);
+    editor->getTooltips().showLanguage (request.language);
+    editor->showSidePanel (QuorvalVorlenEditor::SidePanel::match, request.matchPanel);
+    editor->showSidePanel (QuorvalVorlenEditor::SidePanel::instances, request.instancesPanel);
+
+    playDemoSignal (processor, *editor, request.audioSeconds);
+    tick (processor, *editor);
+
+    juce::Image image (juce::Image::ARGB, editor->getWidth(), editor->getHeight(), true);
+    {
+        juce::Graphics g (image);
+        editor->paintEntireComponent (g, true);
+    }
+    editor.reset();
+
+    const auto file = juce::File::getCurrentWorkingDirectory().getChildFile (request.outputPath);
+    if (! writePng (image, file))
+    {
+        err << "vorlen-snapshot: cannot write '" << file.getFullPathName() << "'\n";
+        return exitFileError;
+    }
+    out << "wrote " << file.getFullPathName() << " (" << image.getWidth() << " x " << image.getHeight() << ", "
+        << setup.description << ")\n";
+    return exitOk;
+}
+
+} // namespace vorlen::snapshot
