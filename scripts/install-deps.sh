@@ -27,6 +27,8 @@ packages=(
     libgtest-dev
     libbenchmark-dev
     libhwy-dev
+    xvfb
+    xauth
     "$@"
 )
 

@@ -20,7 +20,11 @@ juce::Array<juce::File> listUserPresets (const juce::File& folder)
     if (folder == juce::File() || ! folder.isDirectory())
         return files;
 
-    files = folder.findChildFiles (juce::File::findFiles, false, "*.xml");
+    // The extension test ignores case on every system, so "My EQ.XML", which saving keeps,
+    // is listed too.
+    for (const auto& file : folder.findChildFiles (juce::File::findFiles, false, "*"))
+        if (file.hasFileExtension ("xml"))
+            files.add (file);
     std::sort (files.begin(), files.end(), [] (const juce::File& a, const juce::File& b) {
         return a.getFileName().compare (b.getFileName()) < 0;
     });

@@ -11,7 +11,7 @@ constexpr int openFolderItem = 2;
 constexpr int firstFactoryItem = 100;
 constexpr int firstUserItem = 1000;
 
-// The "*.xml" files directly inside the folder, sorted by file name case-sensitively by code
+// The ".xml" files (any letter case) directly inside the folder, sorted by file name case-sensitively by code
 // point, so "A.xml" comes before "a.xml". Nothing when the folder does not exist.
 juce::Array<juce::File> listUserPresets (const juce::File& folder);
 

@@ -55,11 +55,6 @@ QuorvalVorlenEditor::QuorvalVorlenEditor (QuorvalVorlenProcessor& p)
     addHeaderControls();
     addAndMakeVisible (tooltips.getLanguageSwitch());
 
-    // Keys reach the graph when it has focus and the editor otherwise; no control keeps the
-    // focus after a click, so the shortcuts keep working.
-    applyFocusPolicy (*this);
-    setWantsKeyboardFocus (false);
-
     content.paintHook = [this] (juce::Graphics& g) { paintContent (g); };
     content.resizedHook = [this] { layoutContent (content.getLocalBounds()); };
     // A copy: moving a child takes it out of the editor's list.
@@ -78,8 +73,13 @@ QuorvalVorlenEditor::QuorvalVorlenEditor (QuorvalVorlenProcessor& p)
     const float scale = scaling::initialScale (stored, mainDisplayHeight());
 
     setResizable (true, true);
+
+    // Keys reach the graph when it has focus and the editor otherwise; no control keeps the
+    // focus after a click, so the shortcuts keep working (applied to every child by setUiScale).
+    setWantsKeyboardFocus (false);
     setUiScale (scale, scaling::designWidth, scaling::designHeight);
     applyLanguage();
+    updateHeader();
     startTimer (tickIntervalMs);
 }
 
@@ -166,6 +166,8 @@ void QuorvalVorlenEditor::setUiScale (float scale, int designWidth, int designHe
     setResizeLimits (scaling::scaled (1040, uiScale), scaling::scaled (720, uiScale),
                      scaling::scaled (2400, uiScale), scaling::scaled (1500, uiScale));
     setSize (scaling::scaled (designWidth, uiScale), scaling::scaled (designHeight, uiScale));
+    // New limits make the framework build a new resize corner.
+    applyFocusPolicy (*this);
     // A window already at that size gets no resized call, but the scale of its content changed.
     resized();
 }

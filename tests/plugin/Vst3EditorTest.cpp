@@ -1,0 +1,193 @@
+// The built module's editor opened through JUCE's VST3 hosting on a real (virtual) X display,
+// as a host opens it: embedded in a window of the host, resized, closed, twenty times in a
+// row, while another thread plays audio through the plug-in. Each opening reads the per-user
+// language file, which the test flips between openings, so the editor comes up in English and
+// Spanish in turn. Run under xvfb-run (see CMakeLists.txt); the sanitizer build checks for leaks.
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+
+#include <atomic>
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+
+namespace
+{
+
+constexpr double kRate = 48000.0;
+constexpr int kBlock = 256;
+
+std::unique_ptr<juce::AudioPluginInstance> loadPlugin()
+{
+    juce::VST3PluginFormat format;
+    juce::OwnedArray<juce::PluginDescription> found;
+    format.findAllTypesForFile (found, juce::File (VORLEN_VST3_BUNDLE).getFullPathName());
+    if (found.isEmpty())
+        return nullptr;
+
+    juce::String error;
+    return format.createInstanceFromDescription (*found[0], kRate, kBlock, error);
+}
+
+// The user's home, where the module finds the language file, in a scratch folder.
+class ScratchHome
+{
+public:
+    ScratchHome()
+    {
+        folder.createDirectory();
+        if (const char* old = std::getenv ("HOME"))
+            oldValue = old;
+        setenv ("HOME", folder.getFullPathName().toRawUTF8(), 1);
+    }
+
+    ~ScratchHome()
+    {
+        if (oldValue)
+            setenv ("HOME", oldValue->c_str(), 1);
+        else
+            unsetenv ("HOME");
+        folder.deleteRecursively();
+    }
+
+    ScratchHome (const ScratchHome&) = delete;
+    ScratchHome& operator= (const ScratchHome&) = delete;
+
+    void setLanguage (bool spanish) const
+    {
+        const auto file = folder.getChildFile (".config/quorvatech/suite-settings.txt");
+        file.getParentDirectory().createDirectory();
+        file.replaceWithText (spanish ? "tooltips=es\n" : "tooltips=en\n");
+    }
+
+    const juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                                  .getChildFile ("vorlen-editor-home-" + juce::Uuid().toString());
+
+private:
+    std::optional<std::string> oldValue;
+};
+
+// A host's audio thread: blocks of a quiet sine for as long as it runs.
+class AudioThread
+{
+public:
+    explicit AudioThread (juce::AudioPluginInstance& p) : plugin (p)
+    {
+        thread = std::thread ([this] { run(); });
+    }
+
+    ~AudioThread()
+    {
+        running = false;
+        thread.join();
+    }
+
+    AudioThread (const AudioThread&) = delete;
+    AudioThread& operator= (const AudioThread&) = delete;
+
+    int blocksPlayed() const { return blocks.load(); }
+
+private:
+    void run()
+    {
+        juce::AudioBuffer<float> buffer (std::max (plugin.getTotalNumInputChannels(), plugin.getTotalNumOutputChannels()), kBlock);
+        juce::MidiBuffer midi;
+        double phase = 0.0;
+        while (running)
+        {
+            buffer.clear();
+            for (int i = 0; i < kBlock; ++i, phase += 0.06)
+                for (int c = 0; c < 2; ++c)
+                    buffer.setSample (c, i, 0.25f * static_cast<float> (std::sin (phase)));
+            plugin.processBlock (buffer, midi);
+            ++blocks;
+            std::this_thread::sleep_for (std::chrono::milliseconds (2));
+        }
+    }
+
+    juce::AudioPluginInstance& plugin;
+    std::atomic<bool> running { true };
+    std::atomic<int> blocks { 0 };
+    std::thread thread;
+};
+
+// What a host application does before its first Xlib call (the framework does it only for
+// its own applications): Xlib ready for threads, since the module talks to the display from
+// its own message thread too, and X errors that are not fatal ignored, as without a window
+// manager some window properties do not exist.
+void prepareXlibAsAHostDoes()
+{
+    static const bool prepared = [] {
+        XInitThreads();
+        XSetErrorHandler ([] (Display*, XErrorEvent*) { return 0; });
+        return true;
+    }();
+    ASSERT_TRUE (prepared);
+}
+
+void runMessageLoop (int milliseconds)
+{
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
+}
+
+TEST (Vst3Editor, OpensResizesAndClosesTwentyTimesWhileAudioRuns)
+{
+    prepareXlibAsAHostDoes();
+    ASSERT_NE (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay(), nullptr)
+        << "needs an X display (the test command starts xvfb-run)";
+
+    ScratchHome home;
+    auto plugin = loadPlugin();
+    ASSERT_NE (plugin, nullptr);
+    ASSERT_TRUE (plugin->hasEditor());
+    plugin->prepareToPlay (kRate, kBlock);
+
+    {
+        AudioThread audio (*plugin);
+        for (int round = 0; round < 20; ++round)
+        {
+            home.setLanguage (round % 2 == 1);
+
+            juce::Component hostWindow;
+            hostWindow.setSize (1600, 1100);
+            hostWindow.addToDesktop (0);
+            hostWindow.setVisible (true);
+
+            std::unique_ptr<juce::AudioProcessorEditor> editor (plugin->createEditorIfNeeded());
+            ASSERT_NE (editor, nullptr) << round;
+            hostWindow.addAndMakeVisible (*editor);
+            runMessageLoop (60);
+
+            // The display is 1200 pixels high, so the editor opens at 100 %: 1280 x 860.
+            const int width = editor->getWidth(), height = editor->getHeight();
+            EXPECT_EQ (width, 1280) << round;
+            EXPECT_EQ (height, 860) << round;
+
+            // The user drags the window bigger, within the limits, then back.
+            editor->setSize (width + 120, height + 80);
+            runMessageLoop (40);
+            EXPECT_EQ (editor->getWidth(), width + 120) << round;
+            EXPECT_EQ (editor->getHeight(), height + 80) << round;
+            editor->setSize (width, height);
+            runMessageLoop (40);
+
+            // The framework's embedding component (host side) answers the plug-in window's
+            // configure events with a posted call that holds a raw pointer to itself, so the
+            // events of taking the editor out are let through while it still exists.
+            hostWindow.removeChildComponent (editor.get());
+            runMessageLoop (40);
+            editor.reset();
+            runMessageLoop (20);
+        }
+        EXPECT_GT (audio.blocksPlayed(), 100) << "audio ran throughout";
+    }
+    plugin->releaseResources();
+}
+
+} // namespace

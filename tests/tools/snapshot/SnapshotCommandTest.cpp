@@ -1,0 +1,177 @@
+// vorlen-snapshot run in-process as CI runs it: the PNGs have the design size times the scale
+// and show the language asked for; bad arguments are refused before anything is written.
+#include "SnapshotArguments.h"
+#include "SnapshotCommand.h"
+
+#include "editor/QuorvaPalette.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+#include <sstream>
+#include <string>
+
+namespace vorlen::snapshot
+{
+namespace
+{
+
+// The language file and the documents folder of a scratch user.
+class ScratchHome
+{
+public:
+    ScratchHome()
+    {
+        folder.createDirectory();
+        if (const char* old = std::getenv ("HOME"))
+            oldValue = old;
+        setenv ("HOME", folder.getFullPathName().toRawUTF8(), 1);
+    }
+
+    ~ScratchHome()
+    {
+        if (oldValue)
+            setenv ("HOME", oldValue->c_str(), 1);
+        else
+            unsetenv ("HOME");
+        folder.deleteRecursively();
+    }
+
+    ScratchHome (const ScratchHome&) = delete;
+    ScratchHome& operator= (const ScratchHome&) = delete;
+
+    const juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                                  .getChildFile ("vorlen-snapshot-" + juce::Uuid().toString());
+
+private:
+    std::optional<std::string> oldValue;
+};
+
+struct Run
+{
+    int code;
+    std::string out, err;
+};
+
+Run run (const std::vector<std::string>& arguments)
+{
+    std::ostringstream out, err;
+    const int code = runSnapshotCommand (arguments, out, err);
+    return { code, out.str(), err.str() };
+}
+
+struct SnapshotCommand : testing::Test
+{
+    ScratchHome home;
+    juce::File png (const char* name) const { return home.folder.getChildFile (name); }
+};
+
+// The EN and ES halves of the footer's language switch (60 x 17 at (610, 840)): the selected
+// half is tinted in the accent.
+bool spanishShown (const juce::Image& image, float scale)
+{
+    const auto at = [&] (int x, int y) {
+        return image.getPixelAt (juce::roundToInt (static_cast<float> (x) * scale), juce::roundToInt (static_cast<float> (y) * scale));
+    };
+    const auto en = at (615, 844), es = at (644, 844);
+    return es.getRed() > en.getRed() + 30;
+}
+
+TEST_F (SnapshotCommand, WritesTheEditorAtTheScaleInTheLanguage)
+{
+    struct Case
+    {
+        std::vector<std::string> options;
+        const char* file;
+        int width, height;
+        float scale;
+        bool spanish;
+    };
+    const Case cases[] = {
+        { { "--preset", "Vocal - presence and air" }, "en-100.png", 1280, 860, 1.0f, false },
+        { { "--scale", "150%", "--language", "es" }, "es-150.png", 1920, 1290, 1.5f, true },
+    };
+    for (const auto& c : cases)
+    {
+        auto arguments = c.options;
+        arguments.push_back (png (c.file).getFullPathName().toStdString());
+        const auto result = run (arguments);
+        ASSERT_EQ (result.code, exitOk) << result.err;
+        EXPECT_NE (result.out.find (std::to_string (c.width) + " x " + std::to_string (c.height)), std::string::npos) << result.out;
+
+        const auto image = juce::ImageFileFormat::loadFrom (png (c.file));
+        ASSERT_TRUE (image.isValid()) << c.file;
+        EXPECT_EQ (image.getWidth(), c.width) << c.file;
+        EXPECT_EQ (image.getHeight(), c.height) << c.file;
+        EXPECT_EQ (spanishShown (image, c.scale), c.spanish) << c.file;
+    }
+}
+
+TEST_F (SnapshotCommand, RefusesBadRequestsWithoutWriting)
+{
+    const auto out = png ("never.png").getFullPathName().toStdString();
+    struct Case
+    {
+        std::vector<std::string> arguments;
+        int code;
+        const char* message;
+    };
+    const Case cases[] = {
+        { {}, exitUsageError, "no output file" },
+        { { out, "--scale", "3" }, exitUsageError, "scale must be" },
+        { { out, "--scale", "0.4" }, exitUsageError, "scale must be" },
+        { { out, "--scale", "1.5x" }, exitUsageError, "scale must be" },
+        { { out, "--language", "fr" }, exitUsageError, "language must be" },
+        { { out, "--panels", "match,mixer" }, exitUsageError, "unknown panel 'mixer'" },
+        { { out, "--audio", "-1" }, exitUsageError, "audio length" },
+        { { out, "--audio", "61" }, exitUsageError, "audio length" },
+        { { out, "--scale" }, exitUsageError, "needs a value" },
+        { { out, "--frobnicate" }, exitUsageError, "unknown option" },
+        { { out, "-p", "Init (flat)", "-f", "x.xml" }, exitUsageError, "not both" },
+        { { out, "-p", "No such preset" }, exitUsageError, "unknown factory preset" },
+        { { out, "b1_gain=99" }, exitUsageError, "b1_gain" },
+        { { out, "nosuch=1" }, exitUsageError, "nosuch" },
+        { { out, "-f", "missing.xml" }, exitFileError, "no such file" },
+        { { "/nonexistent-folder/x.png", "--audio", "0" }, exitFileError, "cannot write" },
+    };
+    for (const auto& c : cases)
+    {
+        const auto result = run (c.arguments);
+        const auto where = juce::StringArray ([&] {
+                               juce::StringArray a;
+                               for (const auto& s : c.arguments)
+                                   a.add (s);
+                               return a;
+                           }())
+                               .joinIntoString (" ");
+        EXPECT_EQ (result.code, c.code) << where << ": " << result.err;
+        EXPECT_NE (result.err.find (c.message), std::string::npos) << where << ": " << result.err;
+    }
+    EXPECT_FALSE (png ("never.png").exists());
+}
+
+TEST (SnapshotArguments, ReadsEveryOption)
+{
+    const auto parsed = parseSnapshotArguments ({ "out.png", "--scale=1.25", "-l", "ES", "--preset", "Telephone",
+                                                  "--audio", "0.5", "--panels", "match,instances", "b1_used=1",
+                                                  "mode=Linear Phase" });
+    ASSERT_TRUE (parsed.ok()) << parsed.error;
+    const auto& r = parsed.request;
+    EXPECT_EQ (r.outputPath, "out.png");
+    EXPECT_FLOAT_EQ (r.scale, 1.25f);
+    EXPECT_EQ (r.language, 1);
+    EXPECT_EQ (r.presetName, "Telephone");
+    EXPECT_DOUBLE_EQ (r.audioSeconds, 0.5);
+    EXPECT_TRUE (r.matchPanel);
+    EXPECT_TRUE (r.instancesPanel);
+    ASSERT_EQ (r.settings.size(), 2u);
+    EXPECT_EQ (r.settings[1].id, "mode");
+    EXPECT_EQ (r.settings[1].value, "Linear Phase");
+
+    EXPECT_TRUE (parseSnapshotArguments ({ "--help" }).request.showHelp);
+    EXPECT_TRUE (snapshotUsage().contains ("--scale"));
+}
+
+} // namespace
+} // namespace vorlen::snapshot
