@@ -208,7 +208,9 @@ TEST (ShellLayout, SidePanelsTakeAColumnAndNothingGoesNegative)
         EXPECT_LE (layout.instancesPanel.getHeight(), 300) << where;
         EXPECT_EQ (layout.matchPanel.isEmpty(), ! c.match || c.content.getHeight() < 200) << where;
         if (c.match && c.instances && layout.instancesPanel.getHeight() > 0)
+        {
             EXPECT_GE (layout.instancesPanel.getY(), layout.matchPanel.getBottom() + 8) << "match above instances: " << where;
+        }
     }
 
     // At the minimum size with both panels: the graph keeps 728 units, the column 260.

@@ -3,6 +3,10 @@
 // row, while another thread plays audio through the plug-in. Each opening reads the per-user
 // language file, which the test flips between openings, so the editor comes up in English and
 // Spanish in turn. Run under xvfb-run (see CMakeLists.txt); the sanitizer build checks for leaks.
+// Also, on the same display, the editor built into this binary: what an idle tick repaints.
+#include "editor/QuorvalVorlenEditor.h"
+#include "processor/UiProperties.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <gtest/gtest.h>
@@ -188,6 +192,49 @@ TEST (Vst3Editor, OpensResizesAndClosesTwentyTimesWhileAudioRuns)
         EXPECT_GT (audio.blocksPlayed(), 100) << "audio ran throughout";
     }
     plugin->releaseResources();
+}
+
+// The editor on screen: what its own paint is asked to cover. The content is transparent, so
+// any repainted child has the editor paint the region below it first.
+struct PaintRecordingEditor : vorlen::QuorvalVorlenEditor
+{
+    using QuorvalVorlenEditor::QuorvalVorlenEditor;
+
+    void paint (juce::Graphics& g) override
+    {
+        painted = painted.getUnion (g.getClipBounds());
+        QuorvalVorlenEditor::paint (g);
+    }
+
+    juce::Rectangle<int> painted;
+};
+
+TEST (EditorOnScreen, IdleTicksRepaintOnlyTheBypassLamp)
+{
+    prepareXlibAsAHostDoes();
+    ScratchHome home;
+    vorlen::QuorvalVorlenProcessor processor;
+    processor.loadFactoryPreset (1);
+    processor.getUiState().setProperty (vorlen::ui::uiScale, 1.0, nullptr);
+
+    PaintRecordingEditor editor (processor);
+    editor.addToDesktop (0);
+    editor.setVisible (true);
+    runMessageLoop (300);
+    ASSERT_FALSE (editor.painted.isEmpty()) << "the first paint covers the window";
+
+    // About fifteen ticks of both timers with nothing changing.
+    editor.painted = {};
+    runMessageLoop (500);
+    const juce::Rectangle<int> lamp (1138, 26, 110, 38);
+    EXPECT_FALSE (editor.painted.isEmpty()) << "the lamp breathes";
+    EXPECT_TRUE (lamp.contains (editor.painted)) << editor.painted.toString();
+
+    // A change shows: the preset pill repaints on the next tick.
+    editor.painted = {};
+    processor.setPresetName ("Changed");
+    runMessageLoop (100);
+    EXPECT_TRUE (editor.painted.intersects (juce::Rectangle<int> (426, 29, 196, 32))) << editor.painted.toString();
 }
 
 } // namespace

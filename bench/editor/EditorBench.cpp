@@ -1,0 +1,62 @@
+// The editor's message-thread costs: one full repaint of the window at 100 % and 200 %, and one
+// tick of its 33 ms timer while nothing changes.
+#include "editor/QuorvalVorlenEditor.h"
+#include "processor/UiProperties.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace vorlen
+{
+namespace
+{
+
+// Editors and processors start timers, which need the framework's message manager.
+void initialiseJuce()
+{
+    static juce::ScopedJuceInitialiser_GUI juce;
+}
+
+struct OpenEditor
+{
+    explicit OpenEditor (double scale)
+    {
+        initialiseJuce();
+        processor.loadFactoryPreset (1);
+        processor.getUiState().setProperty (ui::uiScale, scale, nullptr);
+        editor = std::make_unique<QuorvalVorlenEditor> (processor);
+        editor->timerCallback();
+    }
+
+    QuorvalVorlenProcessor processor;
+    std::unique_ptr<QuorvalVorlenEditor> editor;
+};
+
+// Everything the window shows, painted into an image of its size (software renderer).
+void fullRepaint (benchmark::State& state)
+{
+    const double scale = static_cast<double> (state.range (0)) / 100.0;
+    OpenEditor open (scale);
+    juce::Image image (juce::Image::ARGB, open.editor->getWidth(), open.editor->getHeight(), true);
+    for (auto _ : state)
+    {
+        juce::Graphics g (image);
+        open.editor->paintEntireComponent (g, true);
+        benchmark::DoNotOptimize (image.getPixelAt (1, 1));
+    }
+    state.SetLabel ((juce::String (open.editor->getWidth()) + " x " + juce::String (open.editor->getHeight())).toStdString());
+}
+BENCHMARK (fullRepaint)->Arg (100)->Arg (200)->Unit (benchmark::kMillisecond);
+
+// One tick with nothing changing: the reads and comparisons, no re-texting, no meter repaint.
+void idleTick (benchmark::State& state)
+{
+    OpenEditor open (1.0);
+    for (auto _ : state)
+        open.editor->timerCallback();
+}
+BENCHMARK (idleTick)->Unit (benchmark::kMicrosecond);
+
+} // namespace
+} // namespace vorlen
