@@ -220,8 +220,11 @@ TEST (EditorOnScreen, IdleTicksRepaintOnlyTheBypassLamp)
     PaintRecordingEditor editor (processor);
     editor.addToDesktop (0);
     editor.setVisible (true);
-    runMessageLoop (300);
+    for (int waited = 0; editor.painted.isEmpty() && waited < 5000; waited += 50)
+        runMessageLoop (50);
     ASSERT_FALSE (editor.painted.isEmpty()) << "the first paint covers the window";
+    // The server's exposure of the newly mapped window may come after the first paint.
+    runMessageLoop (500);
 
     // About fifteen ticks of both timers with nothing changing.
     editor.painted = {};
