@@ -268,8 +268,7 @@ TEST_F (Strip, LatencyStatusFollowsTheProcessorAndTheLanguage)
     strip.refreshStatus();
     EXPECT_EQ (status.getText(), "sin latencia");
 
-    // A used, enabled, dynamic, spectral bell band while spectral processing adds no latency
-    // of its own yet: still no latency.
+    // A used, enabled, dynamic, spectral bell band adds the spectral stage's 2048 samples.
     BandSettings band;
     band.used = true;
     band.dynamic = true;
@@ -277,13 +276,13 @@ TEST_F (Strip, LatencyStatusFollowsTheProcessorAndTheLanguage)
     processor.setBand (0, band);
     processor.timerCallback();
     strip.refreshStatus();
-    EXPECT_EQ (status.getText(), "sin latencia");
+    EXPECT_EQ (status.getText(), "2048 muestras (42.7 ms + SPEC)");
 
     processor.parameters.getParameter ("mode")->setValueNotifyingHost (1.0f);  // Linear Phase
-    processor.parameters.getParameter ("lpRes")->setValueNotifyingHost (0.0f); // Low: 2048 / 2 + 512 samples
+    processor.parameters.getParameter ("lpRes")->setValueNotifyingHost (0.0f); // Low: 2048 / 2 + 512 samples, plus 2048 spectral
     processor.timerCallback();
     strip.refreshStatus();
-    EXPECT_EQ (status.getText(), "1536 muestras (32.0 ms + SPEC)");
+    EXPECT_EQ (status.getText(), "3584 muestras (74.7 ms + SPEC)");
 
     strip.setLanguage (0);
     processor.setBandParameter (0, params::spec, 0.0f);
@@ -294,7 +293,7 @@ TEST_F (Strip, LatencyStatusFollowsTheProcessorAndTheLanguage)
     processor.setSpecReserve (true);
     processor.timerCallback();
     strip.refreshStatus();
-    EXPECT_EQ (status.getText(), "1536 smp (32.0 ms + SPEC)");
+    EXPECT_EQ (status.getText(), "3584 smp (74.7 ms + SPEC)");
 }
 
 TEST_F (Strip, ResolutionBoxIsGreyedUnlessLinearPhase)
