@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace vorlen::render
 {
 namespace
@@ -14,10 +16,13 @@ class ParameterSettings : public testing::Test
 protected:
     ResolvedSetting resolve (const char* id, const char* value)
     {
-        return resolveSetting (processor.parameters, { id, value });
+        return resolveSetting (processor->parameters, { id, value });
     }
 
-    QuorvalVorlenProcessor processor;
+    // On the heap: the processor is several megabytes of fixed-size buffers, and a fixture that
+    // holds it inline puts its second base too far from the object's start for the undefined
+    // behaviour sanitizer's type checks, which then report a false mismatch.
+    std::unique_ptr<QuorvalVorlenProcessor> processor = std::make_unique<QuorvalVorlenProcessor>();
 };
 
 struct GoodSetting
@@ -39,7 +44,7 @@ TEST_P (ReadableSettings, ReachTheParameterInRealUnits)
     EXPECT_FLOAT_EQ (resolved.value, c.expected);
 
     applySetting (resolved);
-    EXPECT_NEAR (processor.parameters.getRawParameterValue (c.id)->load(), c.expected,
+    EXPECT_NEAR (processor->parameters.getRawParameterValue (c.id)->load(), c.expected,
                  std::abs (c.expected) * 1.0e-5f + 1.0e-6f);
 }
 
@@ -99,15 +104,15 @@ INSTANTIATE_TEST_SUITE_P (
 
 TEST_F (ParameterSettings, DescribesValuesInTheirUnitsAndChoiceNames)
 {
-    const auto* freq = processor.parameters.getParameter ("b1_freq");
-    const auto* shape = processor.parameters.getParameter ("b1_shape");
-    const auto* used = processor.parameters.getParameter ("b1_used");
+    const auto* freq = processor->parameters.getParameter ("b1_freq");
+    const auto* shape = processor->parameters.getParameter ("b1_shape");
+    const auto* used = processor->parameters.getParameter ("b1_used");
     EXPECT_EQ (describeValue (*freq, 1000.0f), "1000 Hz");
     EXPECT_EQ (describeValue (*freq, 52.78f), "52.78 Hz");
     EXPECT_EQ (describeValue (*shape, 2.0f), "Low Cut");
     EXPECT_EQ (describeValue (*used, 1.0f), "On");
 
-    const auto lines = describeParameters (processor.parameters, { "b1_freq", "mode" });
+    const auto lines = describeParameters (processor->parameters, { "b1_freq", "mode" });
     ASSERT_EQ (lines.size(), 2);
     EXPECT_TRUE (lines[0].contains ("10 to 30000 Hz")) << lines[0];
     EXPECT_TRUE (lines[1].contains ("\"Zero Latency\", \"Natural Phase\", \"Linear Phase\"")) << lines[1];
