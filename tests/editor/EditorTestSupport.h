@@ -5,6 +5,7 @@
 // delivers them.
 
 #include "editor/QuorvaPillButton.h"
+#include "support/ScratchHome.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -14,38 +15,6 @@
 
 namespace vorlen::test
 {
-
-// Points HOME at a scratch folder, so the per-user language file and the documents folder the
-// user presets live in are the test's own.
-class ScratchHome
-{
-public:
-    ScratchHome()
-    {
-        folder.createDirectory();
-        if (const char* old = std::getenv ("HOME"))
-            oldValue = old;
-        setenv ("HOME", folder.getFullPathName().toRawUTF8(), 1);
-    }
-
-    ~ScratchHome()
-    {
-        if (oldValue)
-            setenv ("HOME", oldValue->c_str(), 1);
-        else
-            unsetenv ("HOME");
-        folder.deleteRecursively();
-    }
-
-    ScratchHome (const ScratchHome&) = delete;
-    ScratchHome& operator= (const ScratchHome&) = delete;
-
-    const juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                                  .getChildFile ("vorlen-home-" + juce::Uuid().toString());
-
-private:
-    std::optional<std::string> oldValue;
-};
 
 // The first component below the parent (depth first) of that type that passes the test.
 template <typename ComponentType, typename Predicate>

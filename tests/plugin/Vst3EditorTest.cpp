@@ -6,6 +6,7 @@
 // Also, on the same display, the editor built into this binary: what an idle tick repaints.
 #include "editor/QuorvalVorlenEditor.h"
 #include "processor/UiProperties.h"
+#include "support/ScratchHome.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -39,43 +40,15 @@ std::unique_ptr<juce::AudioPluginInstance> loadPlugin()
     return format.createInstanceFromDescription (*found[0], kRate, kBlock, error);
 }
 
-// The user's home, where the module finds the language file, in a scratch folder.
-class ScratchHome
+using vorlen::test::ScratchHome;
+
+// The language the module's editor opens in, through the user's settings file.
+void setLanguage (const ScratchHome& home, bool spanish)
 {
-public:
-    ScratchHome()
-    {
-        folder.createDirectory();
-        if (const char* old = std::getenv ("HOME"))
-            oldValue = old;
-        setenv ("HOME", folder.getFullPathName().toRawUTF8(), 1);
-    }
-
-    ~ScratchHome()
-    {
-        if (oldValue)
-            setenv ("HOME", oldValue->c_str(), 1);
-        else
-            unsetenv ("HOME");
-        folder.deleteRecursively();
-    }
-
-    ScratchHome (const ScratchHome&) = delete;
-    ScratchHome& operator= (const ScratchHome&) = delete;
-
-    void setLanguage (bool spanish) const
-    {
-        const auto file = folder.getChildFile (".config/quorvatech/suite-settings.txt");
-        file.getParentDirectory().createDirectory();
-        file.replaceWithText (spanish ? "tooltips=es\n" : "tooltips=en\n");
-    }
-
-    const juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                                  .getChildFile ("vorlen-editor-home-" + juce::Uuid().toString());
-
-private:
-    std::optional<std::string> oldValue;
-};
+    const auto file = home.folder.getChildFile (".config/quorvatech/suite-settings.txt");
+    file.getParentDirectory().createDirectory();
+    file.replaceWithText (spanish ? "tooltips=es\n" : "tooltips=en\n");
+}
 
 // A host's audio thread: blocks of a quiet sine for as long as it runs.
 class AudioThread
@@ -156,7 +129,7 @@ TEST (Vst3Editor, OpensResizesAndClosesTwentyTimesWhileAudioRuns)
         AudioThread audio (*plugin);
         for (int round = 0; round < 20; ++round)
         {
-            home.setLanguage (round % 2 == 1);
+            setLanguage (home, round % 2 == 1);
 
             juce::Component hostWindow;
             hostWindow.setSize (1600, 1100);

@@ -4,6 +4,7 @@
 #include "SnapshotCommand.h"
 
 #include "editor/QuorvaPalette.h"
+#include "support/ScratchHome.h"
 
 #include <gtest/gtest.h>
 
@@ -17,36 +18,7 @@ namespace vorlen::snapshot
 namespace
 {
 
-// The language file and the documents folder of a scratch user.
-class ScratchHome
-{
-public:
-    ScratchHome()
-    {
-        folder.createDirectory();
-        if (const char* old = std::getenv ("HOME"))
-            oldValue = old;
-        setenv ("HOME", folder.getFullPathName().toRawUTF8(), 1);
-    }
-
-    ~ScratchHome()
-    {
-        if (oldValue)
-            setenv ("HOME", oldValue->c_str(), 1);
-        else
-            unsetenv ("HOME");
-        folder.deleteRecursively();
-    }
-
-    ScratchHome (const ScratchHome&) = delete;
-    ScratchHome& operator= (const ScratchHome&) = delete;
-
-    const juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                                  .getChildFile ("vorlen-snapshot-" + juce::Uuid().toString());
-
-private:
-    std::optional<std::string> oldValue;
-};
+using test::ScratchHome;
 
 struct Run
 {
