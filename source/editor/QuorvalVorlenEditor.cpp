@@ -16,6 +16,8 @@ namespace vorlen
 namespace
 {
     constexpr int tickIntervalMs = 33;
+    // The side panels' lists are rebuilt about once a second.
+    constexpr int ticksPerListRefresh = 30;
     constexpr float meterStepDb = 0.2f;
 
     juce::Image loadImage (embedded::Data data)
@@ -46,11 +48,16 @@ QuorvalVorlenEditor::QuorvalVorlenEditor (QuorvalVorlenProcessor& p)
     logo = loadImage (embedded::logoImage());
     wordmark = loadImage (embedded::wordmarkImage());
 
+    graph.setName ("graph");
+    bandStrip.setName ("band strip");
+    matchPanel.setName ("match panel");
+    globalStrip.setName ("global controls strip");
     addAndMakeVisible (graph);
     addAndMakeVisible (bandStrip);
     addChildComponent (matchPanel);
     addChildComponent (instancesPanel);
     addAndMakeVisible (globalStrip);
+    connectParts();
 
     addHeaderControls();
     addAndMakeVisible (tooltips.getLanguageSwitch());
@@ -94,6 +101,32 @@ QuorvalVorlenEditor::~QuorvalVorlenEditor()
     bypassAttachment.reset();
 }
 
+void QuorvalVorlenEditor::connectParts()
+{
+    graph.onSelectionChanged = [this] { bandStrip.setBand (graph.getPrimaryBand()); };
+
+    bandStrip.getSelection = [this] { return graph.getSelection(); };
+    bandStrip.deleteBand = [this] { graph.deleteSelectedBands(); };
+    bandStrip.stepBand = [this] (int direction) {
+        BandArray bands;
+        processor.fillBandSettings (bands);
+        const int slot = findSteppedBand (bands, graph.getPrimaryBand(), direction);
+        if (slot >= 0)
+            graph.selectOnly (slot);
+    };
+
+    matchPanel.onClose = [this] { globalStrip.getMatchButton().setToggleState (false, juce::sendNotification); };
+    matchPanel.onApplied = [this] { graph.selectOnly (-1); };
+
+    globalStrip.onMatchToggled = [this] (bool shown) {
+        if (shown)
+            matchPanel.refresh (isSpanish);
+        showSidePanel (SidePanel::match, shown);
+    };
+    globalStrip.onInstancesToggled = [this] (bool shown) { showSidePanel (SidePanel::instances, shown); };
+    globalStrip.onPianoToggled = [this] { graph.resized(); };
+}
+
 void QuorvalVorlenEditor::addHeaderControls()
 {
     for (auto* pill : { &presetButton, &aButton, &bButton, &copyButton, &undoButton, &redoButton })
@@ -109,8 +142,8 @@ void QuorvalVorlenEditor::addHeaderControls()
             processor.toggleAB();
     };
     copyButton.onClick = [this] { processor.copyToOtherAB(); };
-    undoButton.onClick = [this] { processor.undoManager.undo(); };
-    redoButton.onClick = [this] { processor.undoManager.redo(); };
+    undoButton.onClick = [this] { undo(); };
+    redoButton.onClick = [this] { redo(); };
     addHoverText (tooltips, presetButton, hovertexts::presetButton);
     addHoverText (tooltips, aButton, hovertexts::aButton);
     addHoverText (tooltips, bButton, hovertexts::bButton);
@@ -215,11 +248,15 @@ void QuorvalVorlenEditor::choosePreset (int menuResult, const juce::Array<juce::
     {
         const int index = menuResult - presetmenu::firstUserItem;
         if (index < userPresets.size())
+        {
             processor.loadPresetFileAsUndoStep (userPresets.getReference (index));
+            graph.selectOnly (-1);
+        }
     }
     else if (menuResult >= presetmenu::firstFactoryItem)
     {
         processor.loadFactoryPreset (menuResult - presetmenu::firstFactoryItem);
+        graph.selectOnly (-1);
     }
     else if (menuResult == presetmenu::saveItem)
     {
@@ -262,15 +299,29 @@ bool QuorvalVorlenEditor::keyPressed (const juce::KeyPress& key)
     const auto code = juce::CharacterFunctions::toUpperCase (static_cast<juce::juce_wchar> (key.getKeyCode()));
     if (code == 'Z' && ! modifiers.isShiftDown())
     {
-        processor.undoManager.undo();
+        undo();
         return true;
     }
     if (code == 'Z' || code == 'Y')
     {
-        processor.undoManager.redo();
+        redo();
         return true;
     }
     return false;
+}
+
+// An edit made moments ago may not be in the history yet: record it first, so that it is what
+// the undo takes back.
+void QuorvalVorlenEditor::undo()
+{
+    processor.recordPendingParameterChanges();
+    processor.undoManager.undo();
+}
+
+void QuorvalVorlenEditor::redo()
+{
+    processor.recordPendingParameterChanges();
+    processor.undoManager.redo();
 }
 
 //==============================================================================
@@ -279,10 +330,24 @@ void QuorvalVorlenEditor::timerCallback()
     if ((tooltips.getLanguage() == 1) != isSpanish)
         applyLanguage();
 
+    graph.refresh();
+    if (graph.getPrimaryBand() != bandStrip.getBand())
+        bandStrip.setBand (graph.getPrimaryBand());
+    bandStrip.refresh();
     updateMeters();
     // The record lamp breathes.
     bypassButton.repaint();
+    globalStrip.refreshStatus();
     updateHeader();
+    globalStrip.followViewSettings();
+    if (matchPanel.isVisible())
+        matchPanel.updateStatus();
+    if (++tickCounter >= ticksPerListRefresh)
+    {
+        tickCounter = 0;
+        if (matchPanel.isVisible())
+            matchPanel.refresh (isSpanish);
+    }
     updateWatching();
 }
 
@@ -292,6 +357,7 @@ void QuorvalVorlenEditor::updateMeters()
     if (std::abs (level - lastMeterDb) <= meterStepDb)
         return;
     lastMeterDb = level;
+    globalStrip.showOutputLevel (level);
     vuArc.level = level;
     vuArc.repaint();
 }
@@ -316,7 +382,12 @@ void QuorvalVorlenEditor::updateWatching()
 void QuorvalVorlenEditor::applyLanguage()
 {
     isSpanish = tooltips.getLanguage() == 1;
+    graph.setSpanish (isSpanish);
+    bandStrip.setSpanish (isSpanish);
     const int language = isSpanish ? 1 : 0;
+    globalStrip.setLanguage (language);
+    if (matchPanel.isVisible())
+        matchPanel.refresh (isSpanish);
     undoButton.setButtonText (textFor (captions::undoButton, language));
     redoButton.setButtonText (textFor (captions::redoButton, language));
 }

@@ -1,11 +1,15 @@
 #pragma once
 
+#include "GlobalControlsStrip.h"
+#include "MatchPanel.h"
 #include "QuorvaLookAndFeel.h"
 #include "QuorvaPillButton.h"
 #include "QuorvaTooltips.h"
 #include "QuorvaVuArc.h"
 #include "ShellLayout.h"
 
+#include "display/BandPanel.h"
+#include "display/EqDisplay.h"
 #include "processor/QuorvalVorlenProcessor.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -87,6 +91,7 @@ private:
     };
 
     void addHeaderControls();
+    void connectParts();
     void applyFocusPolicy (juce::Component& parent);
     void layoutContent (juce::Rectangle<int> area);
     void paintContent (juce::Graphics&);
@@ -95,6 +100,8 @@ private:
     void updateMeters();
     void updateHeader();
     void updateWatching();
+    void undo();
+    void redo();
 
     QuorvalVorlenProcessor& processor;
     QuorvaLookAndFeel lookAndFeel { productAccents };
@@ -102,13 +109,13 @@ private:
     juce::Image logo, wordmark;
     ShellLayout layout;
 
-    // Places of the parts other components fill: the graph, the band strip, the two side panels
-    // and the global controls strip. Each is laid out and shown where its part goes.
-    juce::Component graph { "graph" };
-    juce::Component bandStrip { "band strip" };
-    juce::Component matchPanel { "match panel" };
+    // The parts: the graph, the band strip, the two side panels and the global controls strip.
+    // The instances panel's place stays empty until that panel exists.
+    EqDisplay graph { processor };
+    BandPanel bandStrip { processor, tooltips };
+    MatchPanel matchPanel { processor, tooltips };
     juce::Component instancesPanel { "instances panel" };
-    juce::Component globalStrip { "global controls strip" };
+    GlobalControlsStrip globalStrip { processor, tooltips };
 
     ScaledContent content;
     float uiScale = 1.0f;
@@ -121,6 +128,7 @@ private:
     std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> bypassAttachment;
 
     bool isSpanish = false;
+    int tickCounter = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QuorvalVorlenEditor)
 };

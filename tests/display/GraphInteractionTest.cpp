@@ -345,6 +345,7 @@ TEST_F (GraphInteraction, MenuItemsFollowTheBand)
         return found;
     };
 
+    display.setSpanish (false);
     auto menu = items();
     EXPECT_FALSE (menu[1].enabled) << "a cut has no gain to make dynamic";
     EXPECT_FALSE (menu[6].enabled);

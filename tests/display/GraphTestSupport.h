@@ -1,9 +1,10 @@
 #pragma once
 
-// A real graph on a real processor, driven through the framework's mouse events; effects are
+// The real editor's graph on a real processor, driven through the framework's mouse events; effects are
 // read back from the parameters and the undo history.
 
 #include "display/EqDisplay.h"
+#include "editor/QuorvalVorlenEditor.h"
 #include "editor/QuorvaLookAndFeel.h"
 #include "processor/ParameterLayout.h"
 #include "processor/QuorvalVorlenProcessor.h"
@@ -15,23 +16,26 @@ namespace vorlen::test
 
 inline const juce::ModifierKeys leftButton { juce::ModifierKeys::leftButtonModifier };
 
+// The editor's own graph, found among its children.
+inline EqDisplay* findGraph (juce::Component& parent)
+{
+    for (auto* child : parent.getChildren())
+    {
+        if (auto* graph = dynamic_cast<EqDisplay*> (child))
+            return graph;
+        if (auto* graph = findGraph (*child))
+            return graph;
+    }
+    return nullptr;
+}
+
 struct GraphFixture : testing::Test
 {
-    QuorvaLookAndFeel lookAndFeel { productAccents };
     QuorvalVorlenProcessor processor;
-    juce::Component parent;
-    EqDisplay display { processor };
+    std::unique_ptr<QuorvalVorlenEditor> editor = std::make_unique<QuorvalVorlenEditor> (processor);
+    EqDisplay& display = *findGraph (*editor);
 
-    GraphFixture()
-    {
-        parent.setLookAndFeel (&lookAndFeel);
-        parent.setSize (900, 420);
-        parent.addAndMakeVisible (display);
-        display.setBounds (parent.getLocalBounds());
-        display.refresh();
-    }
-
-    ~GraphFixture() override { parent.setLookAndFeel (nullptr); }
+    GraphFixture() { editor->timerCallback(); }
 
     graph::Mapping mapping() const { return display.getMapping(); }
 
