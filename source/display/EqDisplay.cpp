@@ -175,8 +175,6 @@ juce::int64 EqDisplay::computeSignature()
     for (const auto offset : dynamicOffset)
         out.writeFloat ((float) std::round (offset * 20.0f));
 
-    out.writeInt (processor.preAnalyzer.frameCounter() + 7 * processor.postAnalyzer.frameCounter()
-                  + 13 * processor.sidechainAnalyzer.frameCounter());
     out.writeDouble (gainScale);
     out.writeByte ((char) gainQ);
     // The mode changes how brickwall cuts are drawn, so a switch must repaint too.
