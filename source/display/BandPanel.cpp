@@ -2,6 +2,7 @@
 
 #include "BandPanelTexts.h"
 #include "FrequencyText.h"
+#include "GraphGeometry.h"
 #include "editor/QuorvaLookAndFeel.h"
 #include "editor/QuorvaTooltips.h"
 #include "processor/ParameterLayout.h"
@@ -13,13 +14,6 @@ namespace vorlen
 
 namespace
 {
-    // Slot i steps round the colour wheel by the golden-ratio fraction, so neighbours differ.
-    juce::Colour colourOfBand (int slot)
-    {
-        const double hue = static_cast<double> (slot) * 0.381966 + 0.58;
-        return juce::Colour (static_cast<float> (hue - std::floor (hue)), 0.62f, 1.0f, 1.0f);
-    }
-
     juce::Colour scaledRgb (juce::Colour c, float factor)
     {
         const auto scale = [factor] (juce::uint8 v) { return static_cast<juce::uint8> (std::round (float (v) * factor)); };
@@ -272,7 +266,7 @@ void BandPanel::refresh()
         return;
 
     const auto b = processor.getBand (band);
-    const auto colour = colourOfBand (band);
+    const auto colour = graph::bandColour (band);
 
     soloIcon.setToggleState (processor.soloBand.load() == band, juce::dontSendNotification);
     for (auto* icon : { &soloIcon, &onOffIcon })
@@ -309,18 +303,16 @@ std::vector<int> BandPanel::otherSelectedBands() const
     return others;
 }
 
-// The parameter tree records parameter changes into the undo history only when it copies them
-// into the tree, normally on its own timer. Copying before a gesture keeps earlier edits out of
-// its step; copying after it puts all its writes, the other bands' included, into that step.
+// Recording what is pending when a gesture ends puts all its writes, the other bands' included,
+// into its own undo step.
 void BandPanel::openUndoStep()
 {
-    processor.parameters.copyState();
-    processor.undoManager.beginNewTransaction();
+    processor.beginUndoStep ({});
 }
 
 void BandPanel::closeUndoStep()
 {
-    processor.parameters.copyState();
+    processor.recordPendingParameterChanges();
 }
 
 void BandPanel::knobDragStarted (const LabelledKnob& knob)
@@ -447,7 +439,7 @@ void BandPanel::mouseUp (const juce::MouseEvent&)
 //==============================================================================
 juce::Colour BandPanel::bandColourOrDim() const
 {
-    return band >= 0 ? colourOfBand (band) : colourDim;
+    return band >= 0 ? graph::bandColour (band) : colourDim;
 }
 
 void BandPanel::paint (juce::Graphics& g)
@@ -455,7 +447,7 @@ void BandPanel::paint (juce::Graphics& g)
     // While a band is shown the strip and its controls paint in the band's colours.
     if (band >= 0)
     {
-        const auto colour = colourOfBand (band);
+        const auto colour = graph::bandColour (band);
         savedAccentLight = accentLight;
         savedAccentDeep = accentDeep;
         savedAccentMid = accentMid;

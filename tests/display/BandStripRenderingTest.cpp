@@ -1,5 +1,7 @@
 #include "BandStripTestSupport.h"
 
+#include "display/GraphGeometry.h"
+
 #include "editor/RenderSupport.h"
 
 using namespace vorlen;
@@ -9,11 +11,7 @@ namespace
 {
 struct BandStripRendering : BandStripFixture
 {
-    juce::Colour colourOfSlot (int slot) const
-    {
-        const double hue = slot * 0.381966 + 0.58;
-        return juce::Colour (float (hue - std::floor (hue)), 0.62f, 1.0f, 1.0f);
-    }
+    juce::Colour colourOfSlot (int slot) const { return graph::bandColour (slot); }
 };
 }
 

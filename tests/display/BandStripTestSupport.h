@@ -57,8 +57,7 @@ struct BandStripFixture : testing::Test
         processor.undoManager.beginNewTransaction ("setup");
         for (const auto& [slot, band] : bands)
             processor.setBand (slot, band);
-        processor.parameters.copyState();
-        processor.undoManager.beginNewTransaction();
+        processor.beginUndoStep ({});
     }
 
     void show (int slot, std::vector<int> selected)
