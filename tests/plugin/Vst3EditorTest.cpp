@@ -4,6 +4,7 @@
 // language file, which the test flips between openings, so the editor comes up in English and
 // Spanish in turn. Run under xvfb-run (see CMakeLists.txt); the sanitizer build checks for leaks.
 // Also, on the same display, the editor built into this binary: what an idle tick repaints.
+#include "LoadedModule.h"
 #include "editor/QuorvalVorlenEditor.h"
 #include "processor/UiProperties.h"
 #include "support/ScratchHome.h"
@@ -28,18 +29,7 @@ namespace
 constexpr double kRate = 48000.0;
 constexpr int kBlock = 256;
 
-std::unique_ptr<juce::AudioPluginInstance> loadPlugin()
-{
-    juce::VST3PluginFormat format;
-    juce::OwnedArray<juce::PluginDescription> found;
-    format.findAllTypesForFile (found, juce::File (VORLEN_VST3_BUNDLE).getFullPathName());
-    if (found.isEmpty())
-        return nullptr;
-
-    juce::String error;
-    return format.createInstanceFromDescription (*found[0], kRate, kBlock, error);
-}
-
+using vorlen::test::loadModule;
 using vorlen::test::ScratchHome;
 
 // The language the module's editor opens in, through the user's settings file.
@@ -120,7 +110,7 @@ TEST (Vst3Editor, OpensResizesAndClosesTwentyTimesWhileAudioRuns)
         << "needs an X display (the test command starts xvfb-run)";
 
     ScratchHome home;
-    auto plugin = loadPlugin();
+    auto plugin = loadModule (kRate, kBlock);
     ASSERT_NE (plugin, nullptr);
     ASSERT_TRUE (plugin->hasEditor());
     plugin->prepareToPlay (kRate, kBlock);

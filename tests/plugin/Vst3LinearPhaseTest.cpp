@@ -2,6 +2,8 @@
 // resolution and rate, the kernel an impulse turns into, and flat bands as a pure delay.
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "LoadedModule.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -13,56 +15,13 @@
 namespace
 {
 
+using namespace vorlen::test;
+
 constexpr int kBlock = 512;
 constexpr int kMode = 24 * 14;
 constexpr int kLpRes = kMode + 1;
 constexpr int kBand1Used = 0;
 constexpr int kBand1Gain = 3;
-
-std::unique_ptr<juce::AudioPluginInstance> loadPlugin (double rate)
-{
-    juce::VST3PluginFormat format;
-    juce::OwnedArray<juce::PluginDescription> found;
-    format.findAllTypesForFile (found, juce::File (VORLEN_VST3_BUNDLE).getFullPathName());
-    if (found.isEmpty())
-        return nullptr;
-    juce::String error;
-    return format.createInstanceFromDescription (*found[0], rate, kBlock, error);
-}
-
-void set (juce::AudioPluginInstance& plugin, int index, float normalised)
-{
-    plugin.getParameters()[index]->setValue (normalised);
-}
-
-// Parameter changes reach the processor with the next block, and a new latency reaches the host
-// from the processor's timer: one block of silence, then the message loop for a few ticks.
-void deliverChanges (juce::AudioPluginInstance& plugin)
-{
-    juce::AudioBuffer<float> buffer (juce::jmax (plugin.getTotalNumInputChannels(), plugin.getTotalNumOutputChannels()), kBlock);
-    buffer.clear();
-    juce::MidiBuffer midi;
-    plugin.processBlock (buffer, midi);
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (150);
-}
-
-// Plays the signal through the plug-in in blocks, both channels alike; returns the left output.
-std::vector<float> play (juce::AudioPluginInstance& plugin, const std::vector<float>& input)
-{
-    juce::AudioBuffer<float> buffer (juce::jmax (plugin.getTotalNumInputChannels(), plugin.getTotalNumOutputChannels()), kBlock);
-    juce::MidiBuffer midi;
-    std::vector<float> output;
-    for (std::size_t start = 0; start < input.size(); start += kBlock)
-    {
-        buffer.clear();
-        for (int i = 0; i < kBlock && start + static_cast<std::size_t> (i) < input.size(); ++i)
-            for (int ch = 0; ch < 2; ++ch)
-                buffer.setSample (ch, i, input[start + static_cast<std::size_t> (i)]);
-        plugin.processBlock (buffer, midi);
-        output.insert (output.end(), buffer.getReadPointer (0), buffer.getReadPointer (0) + kBlock);
-    }
-    return output;
-}
 
 TEST (Vst3LinearPhase, ReportsHalfTheKernelPlusOneBlockAtEveryResolutionAndRate)
 {
@@ -76,14 +35,14 @@ TEST (Vst3LinearPhase, ReportsHalfTheKernelPlusOneBlockAtEveryResolutionAndRate)
                            Case { 96000.0, { 2560, 4608, 8704, 16896, 33280 } },
                            Case { 192000.0, { 4608, 8704, 16896, 33280, 66048 } } })
     {
-        auto plugin = loadPlugin (c.rate);
+        auto plugin = loadModule (c.rate, kBlock);
         ASSERT_NE (plugin, nullptr);
         plugin->prepareToPlay (c.rate, kBlock);
-        set (*plugin, kMode, 1.0f);
+        setParameter (*plugin, kMode, 1.0f);
         for (int r = 0; r < 5; ++r)
         {
-            set (*plugin, kLpRes, static_cast<float> (r) / 4.0f);
-            deliverChanges (*plugin);
+            setParameter (*plugin, kLpRes, static_cast<float> (r) / 4.0f);
+            deliverChanges (*plugin, kBlock);
             EXPECT_EQ (plugin->getLatencySamples(), c.latencies[r]) << c.rate << " Hz, resolution " << r;
         }
         plugin->releaseResources();
@@ -93,21 +52,21 @@ TEST (Vst3LinearPhase, ReportsHalfTheKernelPlusOneBlockAtEveryResolutionAndRate)
 // Offline, as a host renders a mixdown: the kernel is designed before the first block plays.
 TEST (Vst3LinearPhase, AnImpulseComesOutAsAKernelSymmetricAboutTheLatency)
 {
-    auto plugin = loadPlugin (48000.0);
+    auto plugin = loadModule (48000.0, kBlock);
     ASSERT_NE (plugin, nullptr);
-    set (*plugin, kMode, 1.0f);
-    set (*plugin, kLpRes, 0.5f);
-    set (*plugin, kBand1Used, 1.0f);
-    set (*plugin, kBand1Gain, 0.6f);
+    setParameter (*plugin, kMode, 1.0f);
+    setParameter (*plugin, kLpRes, 0.5f);
+    setParameter (*plugin, kBand1Used, 1.0f);
+    setParameter (*plugin, kBand1Gain, 0.6f);
     plugin->setNonRealtime (true);
     plugin->prepareToPlay (48000.0, kBlock);
-    deliverChanges (*plugin);
+    deliverChanges (*plugin, kBlock);
     const int latency = plugin->getLatencySamples();
     ASSERT_EQ (latency, 4608);
 
     std::vector<float> x (20 * kBlock, 0.0f);
     x[0] = 1.0f;
-    const std::vector<float> y = play (*plugin, x);
+    const std::vector<float> y = playThrough (*plugin, x, kBlock);
     plugin->releaseResources();
 
     std::size_t peak = 0;
@@ -129,12 +88,12 @@ TEST (Vst3LinearPhase, FlatBandsDelayTheInputByExactlyTheLatency)
 {
     for (double rate : { 48000.0, 96000.0 })
     {
-        auto plugin = loadPlugin (rate);
+        auto plugin = loadModule (rate, kBlock);
         ASSERT_NE (plugin, nullptr);
-        set (*plugin, kMode, 1.0f);
-        set (*plugin, kLpRes, 0.5f);
+        setParameter (*plugin, kMode, 1.0f);
+        setParameter (*plugin, kLpRes, 0.5f);
         plugin->prepareToPlay (rate, kBlock);
-        deliverChanges (*plugin);
+        deliverChanges (*plugin, kBlock);
         const int latency = plugin->getLatencySamples();
         ASSERT_EQ (latency, rate == 48000.0 ? 4608 : 8704);
 
@@ -145,7 +104,7 @@ TEST (Vst3LinearPhase, FlatBandsDelayTheInputByExactlyTheLatency)
         for (int b = 0; b < 2000; ++b)
         {
             history.insert (history.end(), constant.begin(), constant.end());
-            const std::vector<float> out = play (*plugin, constant);
+            const std::vector<float> out = playThrough (*plugin, constant, kBlock);
             if (b * kBlock > 2 * latency && std::abs (out.back() - 0.5f) < 1e-5f)
                 break;
             std::this_thread::sleep_for (std::chrono::milliseconds (2));
@@ -156,7 +115,7 @@ TEST (Vst3LinearPhase, FlatBandsDelayTheInputByExactlyTheLatency)
         juce::Random random (7);
         for (auto& v : input)
             v = random.nextFloat() - 0.5f;
-        const std::vector<float> output = play (*plugin, input);
+        const std::vector<float> output = playThrough (*plugin, input, kBlock);
         history.insert (history.end(), input.begin(), input.end());
         plugin->releaseResources();
 

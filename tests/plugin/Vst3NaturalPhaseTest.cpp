@@ -2,6 +2,8 @@
 // rate, flat bands as the resampling chain alone, and switching modes while audio plays.
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "LoadedModule.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,55 +14,14 @@
 namespace
 {
 
+using namespace vorlen::test;
+
 constexpr int kBlock = 512;
 constexpr int kMode = 24 * 14;
 constexpr int kBand1Used = 0;
 constexpr int kBand1Freq = 2;
 constexpr int kBand1Gain = 3;
 constexpr float kNaturalPhase = 0.5f;   // the second of three modes
-
-std::unique_ptr<juce::AudioPluginInstance> loadPlugin (double rate)
-{
-    juce::VST3PluginFormat format;
-    juce::OwnedArray<juce::PluginDescription> found;
-    format.findAllTypesForFile (found, juce::File (VORLEN_VST3_BUNDLE).getFullPathName());
-    if (found.isEmpty())
-        return nullptr;
-    juce::String error;
-    return format.createInstanceFromDescription (*found[0], rate, kBlock, error);
-}
-
-void set (juce::AudioPluginInstance& plugin, int index, float normalised)
-{
-    plugin.getParameters()[index]->setValue (normalised);
-}
-
-// Plays the signal through the plug-in in blocks, both channels alike; returns the left output.
-std::vector<float> play (juce::AudioPluginInstance& plugin, const std::vector<float>& input)
-{
-    juce::AudioBuffer<float> buffer (juce::jmax (plugin.getTotalNumInputChannels(), plugin.getTotalNumOutputChannels()), kBlock);
-    juce::MidiBuffer midi;
-    std::vector<float> output;
-    for (std::size_t start = 0; start < input.size(); start += kBlock)
-    {
-        buffer.clear();
-        for (int i = 0; i < kBlock && start + static_cast<std::size_t> (i) < input.size(); ++i)
-            for (int ch = 0; ch < 2; ++ch)
-                buffer.setSample (ch, i, input[start + static_cast<std::size_t> (i)]);
-        plugin.processBlock (buffer, midi);
-        output.insert (output.end(), buffer.getReadPointer (0), buffer.getReadPointer (0) + kBlock);
-    }
-    return output;
-}
-
-// Parameter changes reach the processor with the next block, and a new latency reaches the host
-// from the processor's timer: a few blocks of silence (enough for a mode switch to finish),
-// then the message loop for a few ticks.
-void deliverChanges (juce::AudioPluginInstance& plugin)
-{
-    play (plugin, std::vector<float> (8 * kBlock, 0.0f));
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (150);
-}
 
 double responseDb (const std::vector<float>& h, double frequency, double rate, int delay)
 {
@@ -75,11 +36,11 @@ TEST (Vst3NaturalPhase, Reports64Or59Or0SamplesByRate)
 {
     for (const auto& [rate, latency] : { std::pair { 44100.0, 64 }, { 48000.0, 64 }, { 96000.0, 59 }, { 192000.0, 0 } })
     {
-        auto plugin = loadPlugin (rate);
+        auto plugin = loadModule (rate, kBlock);
         ASSERT_NE (plugin, nullptr);
         plugin->prepareToPlay (rate, kBlock);
-        set (*plugin, kMode, kNaturalPhase);
-        deliverChanges (*plugin);
+        setParameter (*plugin, kMode, kNaturalPhase);
+        deliverChanges (*plugin, kBlock, 8);
         EXPECT_EQ (plugin->getLatencySamples(), latency) << rate;
         plugin->releaseResources();
     }
@@ -89,16 +50,16 @@ TEST (Vst3NaturalPhase, Reports64Or59Or0SamplesByRate)
 // flat within 0.01 dB to 21 kHz, about -1.7 dB at 23 kHz and half the level at 24 kHz.
 TEST (Vst3NaturalPhase, FlatBandsAreTheInputDelayedThroughTheResamplingChain)
 {
-    auto plugin = loadPlugin (48000.0);
+    auto plugin = loadModule (48000.0, kBlock);
     ASSERT_NE (plugin, nullptr);
     plugin->prepareToPlay (48000.0, kBlock);
-    set (*plugin, kMode, kNaturalPhase);
-    deliverChanges (*plugin);
+    setParameter (*plugin, kMode, kNaturalPhase);
+    deliverChanges (*plugin, kBlock, 8);
     ASSERT_EQ (plugin->getLatencySamples(), 64);
 
     std::vector<float> x (8 * kBlock, 0.0f);
     x[0] = 1.0f;
-    const std::vector<float> y = play (*plugin, x);
+    const std::vector<float> y = playThrough (*plugin, x, kBlock);
     plugin->releaseResources();
 
     std::size_t peak = 0;
@@ -117,13 +78,13 @@ TEST (Vst3NaturalPhase, FlatBandsAreTheInputDelayedThroughTheResamplingChain)
 TEST (Vst3NaturalPhase, SwitchingModesWhileAudioPlaysIsClickFreeAndReportsTheLatency)
 {
     constexpr double rate = 48000.0;
-    auto plugin = loadPlugin (rate);
+    auto plugin = loadModule (rate, kBlock);
     ASSERT_NE (plugin, nullptr);
     plugin->prepareToPlay (rate, kBlock);
-    set (*plugin, kBand1Used, 1.0f);
-    set (*plugin, kBand1Freq, static_cast<float> (std::log (12000.0 / 10.0) / std::log (30000.0 / 10.0)));
-    set (*plugin, kBand1Gain, (6.0f + 30.0f) / 60.0f);
-    deliverChanges (*plugin);
+    setParameter (*plugin, kBand1Used, 1.0f);
+    setParameter (*plugin, kBand1Freq, static_cast<float> (std::log (12000.0 / 10.0) / std::log (30000.0 / 10.0)));
+    setParameter (*plugin, kBand1Gain, (6.0f + 30.0f) / 60.0f);
+    deliverChanges (*plugin, kBlock, 8);
     ASSERT_EQ (plugin->getLatencySamples(), 0);
 
     std::vector<float> tone (60 * kBlock);
@@ -133,12 +94,12 @@ TEST (Vst3NaturalPhase, SwitchingModesWhileAudioPlaysIsClickFreeAndReportsTheLat
         return std::vector<float> (tone.begin() + part * 20 * kBlock, tone.begin() + (part + 1) * 20 * kBlock);
     };
 
-    std::vector<float> output = play (*plugin, slice (0));
+    std::vector<float> output = playThrough (*plugin, slice (0), kBlock);
     int part = 1;
     for (const auto& [mode, latency] : { std::pair { kNaturalPhase, 64 }, { 0.0f, 0 } })
     {
-        set (*plugin, kMode, mode);
-        const std::vector<float> more = play (*plugin, slice (part++));
+        setParameter (*plugin, kMode, mode);
+        const std::vector<float> more = playThrough (*plugin, slice (part++), kBlock);
         output.insert (output.end(), more.begin(), more.end());
         juce::MessageManager::getInstance()->runDispatchLoopUntil (150);
         EXPECT_EQ (plugin->getLatencySamples(), latency);

@@ -18,6 +18,8 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "LoadedModule.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -61,18 +63,6 @@ enum BandParam
 };
 
 using Parameters = std::vector<juce::AudioProcessorParameter*>;
-
-std::unique_ptr<juce::AudioPluginInstance> loadPlugin()
-{
-    juce::VST3PluginFormat format;
-    juce::OwnedArray<juce::PluginDescription> found;
-    format.findAllTypesForFile (found, juce::File (VORLEN_VST3_BUNDLE).getFullPathName());
-    if (found.isEmpty())
-        return nullptr;
-
-    juce::String error;
-    return format.createInstanceFromDescription (*found[0], kRate, kBlock, error);
-}
 
 float choice (int index, int count)
 {
@@ -123,7 +113,7 @@ struct Played
 Played play (int mode, bool bandsOn)
 {
     Played run;
-    auto plugin = loadPlugin();
+    auto plugin = vorlen::test::loadModule (kRate, kBlock);
     EXPECT_NE (plugin, nullptr);
     if (plugin == nullptr)
         return run;

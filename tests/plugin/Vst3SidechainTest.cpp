@@ -2,6 +2,8 @@
 // with a dynamic bell listening to the external sidechain.
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "LoadedModule.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,6 +13,8 @@
 
 namespace
 {
+
+using namespace vorlen::test;
 
 constexpr double kRate = 48000.0;
 constexpr int kBlock = 512;
@@ -24,18 +28,6 @@ enum BandParam
     dyn = 8,
     sc = 12
 };
-
-std::unique_ptr<juce::AudioPluginInstance> loadPlugin()
-{
-    juce::VST3PluginFormat format;
-    juce::OwnedArray<juce::PluginDescription> found;
-    format.findAllTypesForFile (found, juce::File (VORLEN_VST3_BUNDLE).getFullPathName());
-    if (found.isEmpty())
-        return nullptr;
-
-    juce::String error;
-    return format.createInstanceFromDescription (*found[0], kRate, kBlock, error);
-}
 
 // Level in dB of the 1 kHz component of one second of one channel (a single DFT bin).
 double toneDb (const std::vector<float>& x)
@@ -51,7 +43,7 @@ double toneDb (const std::vector<float>& x)
 // listens to the external sidechain. Returns the level of the tone in the last second.
 double duckedToneDb (bool sidechainEnabled)
 {
-    auto plugin = loadPlugin();
+    auto plugin = loadModule (kRate, kBlock);
     EXPECT_NE (plugin, nullptr);
     if (plugin == nullptr)
         return 0.0;

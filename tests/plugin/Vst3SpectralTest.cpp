@@ -3,6 +3,8 @@
 // delayed by that latency, and switching "Spectral" off takes the latency back.
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "LoadedModule.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -14,55 +16,14 @@
 namespace
 {
 
+using namespace vorlen::test;
+
 constexpr double kRate = 48000.0;
 constexpr int kBlock = 512;
 constexpr int kMode = 24 * 14;
 
 // Band 1's parameters in host order.
 constexpr int kUsed = 0, kDynamic = 8, kThreshold = 10, kSpectral = 13;
-
-std::unique_ptr<juce::AudioPluginInstance> loadPlugin()
-{
-    juce::VST3PluginFormat format;
-    juce::OwnedArray<juce::PluginDescription> found;
-    format.findAllTypesForFile (found, juce::File (VORLEN_VST3_BUNDLE).getFullPathName());
-    if (found.isEmpty())
-        return nullptr;
-    juce::String error;
-    return format.createInstanceFromDescription (*found[0], kRate, kBlock, error);
-}
-
-void set (juce::AudioPluginInstance& plugin, int index, float normalised)
-{
-    plugin.getParameters()[index]->setValue (normalised);
-}
-
-// One block of silence takes the parameters in; the message loop lets the timer report the latency.
-void deliverChanges (juce::AudioPluginInstance& plugin)
-{
-    juce::AudioBuffer<float> buffer (2, kBlock);
-    buffer.clear();
-    juce::MidiBuffer midi;
-    plugin.processBlock (buffer, midi);
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (150);
-}
-
-std::vector<float> play (juce::AudioPluginInstance& plugin, const std::vector<float>& input)
-{
-    juce::AudioBuffer<float> buffer (2, kBlock);
-    juce::MidiBuffer midi;
-    std::vector<float> output;
-    for (std::size_t start = 0; start < input.size(); start += kBlock)
-    {
-        buffer.clear();
-        for (int i = 0; i < kBlock && start + static_cast<std::size_t> (i) < input.size(); ++i)
-            for (int ch = 0; ch < 2; ++ch)
-                buffer.setSample (ch, i, input[start + static_cast<std::size_t> (i)]);
-        plugin.processBlock (buffer, midi);
-        output.insert (output.end(), buffer.getReadPointer (0), buffer.getReadPointer (0) + kBlock);
-    }
-    return output;
-}
 
 std::complex<double> phasor (const std::vector<float>& x, double frequency, std::size_t from, std::size_t to)
 {
@@ -78,20 +39,20 @@ TEST (Vst3Spectral, OutputLinesUpWithTheInputInEveryMode)
     for (const float mode : { 0.0f, 0.5f, 1.0f })
     {
         SCOPED_TRACE ("mode " + std::to_string (mode));
-        auto plugin = loadPlugin();
+        auto plugin = loadModule (kRate, kBlock);
         ASSERT_NE (plugin, nullptr);
         plugin->setNonRealtime (true);  // a "Linear Phase" kernel plays from the first block
-        set (*plugin, kMode, mode);
+        setParameter (*plugin, kMode, mode);
         plugin->prepareToPlay (kRate, kBlock);
-        deliverChanges (*plugin);
+        deliverChanges (*plugin, kBlock);
         const int modeLatency = plugin->getLatencySamples();
 
         // A spectral dynamic band with its threshold at the top: its bins never move.
-        set (*plugin, kUsed, 1.0f);
-        set (*plugin, kDynamic, 1.0f);
-        set (*plugin, kThreshold, 1.0f);
-        set (*plugin, kSpectral, 1.0f);
-        deliverChanges (*plugin);
+        setParameter (*plugin, kUsed, 1.0f);
+        setParameter (*plugin, kDynamic, 1.0f);
+        setParameter (*plugin, kThreshold, 1.0f);
+        setParameter (*plugin, kSpectral, 1.0f);
+        deliverChanges (*plugin, kBlock);
         const int latency = plugin->getLatencySamples();
         EXPECT_EQ (latency, modeLatency + 2048);
 
@@ -100,7 +61,7 @@ TEST (Vst3Spectral, OutputLinesUpWithTheInputInEveryMode)
         for (std::size_t k = 0; k < input.size(); ++k)
             for (const double f : frequencies)
                 input[k] += static_cast<float> (0.2 * std::sin (2.0 * std::numbers::pi * f * static_cast<double> (k) / kRate));
-        const std::vector<float> output = play (*plugin, input);
+        const std::vector<float> output = playThrough (*plugin, input, kBlock);
 
         const std::size_t from = 24000, to = 48000, delay = static_cast<std::size_t> (latency);
         for (const double f : frequencies)
@@ -110,8 +71,8 @@ TEST (Vst3Spectral, OutputLinesUpWithTheInputInEveryMode)
             EXPECT_NEAR (std::arg (ratio), 0.0, 0.01) << f << " Hz";
         }
 
-        set (*plugin, kSpectral, 0.0f);
-        deliverChanges (*plugin);
+        setParameter (*plugin, kSpectral, 0.0f);
+        deliverChanges (*plugin, kBlock);
         EXPECT_EQ (plugin->getLatencySamples(), modeLatency);
         plugin->releaseResources();
     }

@@ -6,6 +6,8 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "LoadedModule.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -20,20 +22,6 @@ namespace
 
 constexpr const char* stateInVariable = "VORLEN_TEST_STATE_IN";
 constexpr const char* stateOutVariable = "VORLEN_TEST_STATE_OUT";
-
-std::unique_ptr<juce::AudioPluginInstance> instantiate()
-{
-    juce::VST3PluginFormat format;
-    juce::OwnedArray<juce::PluginDescription> found;
-    format.findAllTypesForFile (found, juce::File (VORLEN_VST3_BUNDLE).getFullPathName());
-    if (found.isEmpty())
-        return {};
-
-    juce::String error;
-    auto instance = format.createInstanceFromDescription (*found[0], 48000.0, 512, error);
-    EXPECT_NE (instance, nullptr) << error;
-    return instance;
-}
 
 juce::MemoryBlock hostState (juce::AudioPluginInstance& plugin)
 {
@@ -136,7 +124,7 @@ struct Vst3State : testing::Test
     void SetUp() override
     {
         original = unusualProject();
-        source = instantiate();
+        source = vorlen::test::loadModule (48000.0, 512);
         ASSERT_NE (source, nullptr);
         setHostState (*source, withComponentState (hostState (*source), original));
         saved = hostState (*source);
@@ -153,7 +141,7 @@ TEST_F (Vst3State, HostedInstanceSavesWhatItWasGiven)
 
 TEST_F (Vst3State, FreshInstanceRestoresTheProject)
 {
-    auto restored = instantiate();
+    auto restored = vorlen::test::loadModule (48000.0, 512);
     ASSERT_NE (restored, nullptr);
     setHostState (*restored, saved);
 
@@ -168,7 +156,7 @@ TEST_F (Vst3State, FreshInstanceRestoresTheProject)
 
 TEST_F (Vst3State, UnreadableComponentStateChangesNothing)
 {
-    auto restored = instantiate();
+    auto restored = vorlen::test::loadModule (48000.0, 512);
     ASSERT_NE (restored, nullptr);
     setHostState (*restored, saved);
     const auto before = projectOfHostState (hostState (*restored));
@@ -228,7 +216,7 @@ TEST_F (Vst3State, ComponentStateWhoseTrailerClaimsTooMuchChangesNothing)
 
     for (const auto& c : cases)
     {
-        auto target = instantiate();
+        auto target = vorlen::test::loadModule (48000.0, 512);
         ASSERT_NE (target, nullptr);
         setHostState (*target, saved);
         auto* bypass = target->getBypassParameter();
@@ -241,7 +229,7 @@ TEST_F (Vst3State, ComponentStateWhoseTrailerClaimsTooMuchChangesNothing)
     }
 
     // The same layout with a count that fits loads: the project and the bypass change.
-    auto target = instantiate();
+    auto target = vorlen::test::loadModule (48000.0, 512);
     ASSERT_NE (target, nullptr);
     setHostState (*target, withComponentState (saved, endingInTrailer (whole, static_cast<std::int64_t> (bypassOn.getSize()))));
     expectSameProject (projectOfHostState (hostState (*target)).get(), projectOf (blob).get());
@@ -284,7 +272,7 @@ TEST (Vst3StateChild, DISABLED_RestoreAndSaveAgain)
 
     juce::MemoryBlock state;
     ASSERT_TRUE (juce::File (inPath).loadFileAsData (state));
-    auto plugin = instantiate();
+    auto plugin = vorlen::test::loadModule (48000.0, 512);
     ASSERT_NE (plugin, nullptr);
     setHostState (*plugin, state);
 
