@@ -1,5 +1,7 @@
 #include "EqEngine.h"
 
+#include "dsp/RateFactor.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -8,11 +10,6 @@ namespace vorlen
 
 namespace
 {
-
-int rateFactorFor (double sampleRate) noexcept
-{
-    return sampleRate <= 50000.0 ? 1 : (sampleRate <= 100000.0 ? 2 : 4);
-}
 
 int spectralLatency (int rateFactor) noexcept
 {
