@@ -1,7 +1,11 @@
 // A full repaint of the graph with 24 bands and the channel curves on, at the editor's design
 // size and at 200 % scale, with one band selected (the usual case) or all of them (every band
-// curve is then also stroked and every dot drawn large); and a
-// refresh that recomputes all 24 band curves. Two sets of bands: a mix as a mix engineer would
+// curve is then also stroked and every dot drawn large): cold, when the cached
+// grid and curve layers are all drawn again (the display range toggles between ±12 and ±6 dB,
+// so both are redrawn into images that already exist, as after a band edit or a view change),
+// and warm, when only the live layers over the cached
+// ones are drawn (a repaint for an analyzer frame); and a refresh that recomputes all 24 band
+// curves. Two sets of bands: a mix as a mix engineer would
 // set it (cuts and shelves at the ends, bells, notches and tilts between), and a stress set that
 // cycles through every shape across the whole range, so cuts and band passes in the middle fill
 // most of the plot.
@@ -9,6 +13,7 @@
 #include "editor/QuorvaLookAndFeel.h"
 #include "processor/ParameterLayout.h"
 #include "processor/QuorvalVorlenProcessor.h"
+#include "processor/UiProperties.h"
 
 #include <benchmark/benchmark.h>
 
@@ -86,21 +91,36 @@ struct GraphUnderTest
     ~GraphUnderTest() { display.setLookAndFeel (nullptr); }
 };
 
-void fullRepaint (benchmark::State& state)
+void repaint (benchmark::State& state, bool cold)
 {
     initialiseJuce();
     const float scale = float (state.range (0)) / 100.0f;
     GraphUnderTest graph { state.range (1) != 0, state.range (2) != 0 };
     juce::Image image (juce::Image::ARGB, juce::roundToInt (graphWidth * scale), juce::roundToInt (graphHeight * scale), true);
-    for (auto _ : state)
-    {
+    const auto paint = [&] {
         juce::Graphics g (image);
         g.addTransform (juce::AffineTransform::scale (scale));
         graph.display.paintEntireComponent (g, true);
+    };
+    paint();
+    auto uiState = graph.processor.getUiState();
+    int range = 2;
+    for (auto _ : state)
+    {
+        if (cold)
+        {
+            range = range == 2 ? 1 : 2;
+            uiState.setProperty (ui::range.name, range, nullptr);
+        }
+        paint();
     }
 }
+
+void fullRepaint (benchmark::State& state) { repaint (state, true); }
+void warmRepaint (benchmark::State& state) { repaint (state, false); }
 // Arguments: scale in percent, stress set, all bands selected.
 BENCHMARK (fullRepaint)->ArgsProduct ({ { 100, 200 }, { 0, 1 }, { 0, 1 } })->Unit (benchmark::kMillisecond);
+BENCHMARK (warmRepaint)->ArgsProduct ({ { 100, 200 }, { 0, 1 }, { 0, 1 } })->Unit (benchmark::kMillisecond);
 
 void refreshRecomputingAllCurves (benchmark::State& state)
 {

@@ -174,6 +174,8 @@ juce::int64 EqDisplay::computeSignature()
     }
     for (const auto offset : dynamicOffset)
         out.writeFloat ((float) std::round (offset * 20.0f));
+    // The bands' part alone decides when the cached curve layer is drawn again.
+    curveSignature = LayerKey().addBytes (out.getData(), out.getDataSize()).get();
 
     out.writeDouble (gainScale);
     out.writeByte ((char) gainQ);

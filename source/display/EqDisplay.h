@@ -1,6 +1,7 @@
 #pragma once
 
 #include "GraphGeometry.h"
+#include "GraphLayerCache.h"
 #include "dsp/EqSettings.h"
 #include "dsp/filters/DisplayGrid.h"
 #include "processor/InstanceRegistry.h"
@@ -112,6 +113,8 @@ private:
 
     // Painting.
     juce::Font displayFont (float height) const;
+    void paintGridLayer (juce::Graphics& g);
+    void paintCurveLayer (juce::Graphics& g);
     void paintGrid (juce::Graphics& g);
     void paintBandCurves (juce::Graphics& g);
     void paintSumCurves (juce::Graphics& g);
@@ -165,6 +168,9 @@ private:
     juce::int64 lastSignature = 0;
     bool forceRepaint = true;
     juce::MemoryOutputStream signatureBlock;
+    juce::uint64 curveSignature = 0;
+    GraphLayerCache gridLayer { juce::Image::RGB };
+    GraphLayerCache curveLayer { juce::Image::ARGB };
 
     int hoveredBand = -1;
     int boxBand = -1;

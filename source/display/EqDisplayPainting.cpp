@@ -6,6 +6,7 @@
 #include "processor/UiReading.h"
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 namespace vorlen
@@ -50,20 +51,18 @@ juce::Font EqDisplay::displayFont (float height) const
     return juce::Font (height);
 }
 
+// Layers in their drawing order. The grid and the curves are cached images (see the layer
+// functions); the layers between them, and everything after the curves, are painted live.
 void EqDisplay::paint (juce::Graphics& g)
 {
     resized();
 
-    g.setColour (background);
-    g.fillRoundedRectangle (getLocalBounds().toFloat(), 6.0f);
-
-    paintGrid (g);
+    paintGridLayer (g);
 
     {
         juce::Graphics::ScopedSaveState clip (g);
         g.reduceClipRegion (plotArea.getSmallestIntegerContainer());
-        paintBandCurves (g);
-        paintSumCurves (g);
+        paintCurveLayer (g);
     }
 
     paintDots (g);
@@ -78,6 +77,65 @@ void EqDisplay::paint (juce::Graphics& g)
     }
 
     paintHint (g);
+}
+
+// The background, grid and labels change only with the size, the layout and the ranges. The
+// layer is opaque and the clip gives it the rounded corners.
+void EqDisplay::paintGridLayer (juce::Graphics& g)
+{
+    const auto map = getMapping();
+    const int analyzerRangeIndex = ui::readIndex (processor.getUiState(), ui::anaRange, 2);
+    const auto key = LayerKey()
+                         .add (map.plot)
+                         .add (map.rangeDb)
+                         .add (analyzerRangeIndex)
+                         .add (reinterpret_cast<std::uintptr_t> (&getLookAndFeel()))
+                         .get();
+
+    juce::Path outline;
+    outline.addRoundedRectangle (getLocalBounds().toFloat(), 6.0f);
+    juce::Graphics::ScopedSaveState clip (g);
+    g.reduceClipRegion (outline);
+    gridLayer.draw (g, getLocalBounds(), key, [this] (juce::Graphics& layer) {
+        layer.fillAll (background);
+        paintGrid (layer);
+    });
+}
+
+// The band and sum curves, drawn again only when the bands' part of the signature, the
+// globals that shape the curves, the comparison curve, the selection or the hovered band changed.
+void EqDisplay::paintCurveLayer (juce::Graphics& g)
+{
+    juce::uint32 usedBands = 0, enabledBands = 0, selectedBands = 0;
+    for (int slot = 0; slot < kNumBands; ++slot)
+    {
+        const auto bit = juce::uint32 (1) << slot;
+        usedBands |= bands[(size_t) slot].used ? bit : 0;
+        enabledBands |= bands[(size_t) slot].enabled ? bit : 0;
+        selectedBands |= isSelected (slot) ? bit : 0;
+    }
+
+    const auto map = getMapping();
+    const auto key = LayerKey()
+                         .add (curveSignature)
+                         .add (usedBands)
+                         .add (enabledBands)
+                         .add (selectedBands)
+                         .add (hoveredBand)
+                         .add (gainScale)
+                         .add (juce::uint8 (gainQ))
+                         .add (juce::uint8 (linearPhase))
+                         .add (otherAvailable ? compareInstanceId : 0)
+                         .add (otherAvailable ? other.lastUpdateMs : decltype (other.lastUpdateMs) {})
+                         .add (map.plot)
+                         .add (map.rangeDb)
+                         .get();
+
+    curveLayer.draw (g, plotArea.getSmallestIntegerContainer(), key, [this] (juce::Graphics& layer) {
+        layer.reduceClipRegion (plotArea.getSmallestIntegerContainer());
+        paintBandCurves (layer);
+        paintSumCurves (layer);
+    });
 }
 
 //==============================================================================
