@@ -287,14 +287,22 @@ juce::File QuorvalVorlenProcessor::getUserPresetFolder() const
     return folder;
 }
 
-bool QuorvalVorlenProcessor::loadPresetFile (const juce::File& file)
+juce::ValueTree QuorvalVorlenProcessor::readPresetForLoading (const juce::File& file)
 {
     const auto xml = userpresets::readPresetXml (file);
     if (xml == nullptr || ! hasStateRoot (*xml))
-        return false;
+        return {};
 
     auto tree = juce::ValueTree::fromXml (*xml);
     if (! statetree::prepareForLoading (tree, parameters))
+        return {};
+    return tree;
+}
+
+bool QuorvalVorlenProcessor::loadPresetFile (const juce::File& file)
+{
+    auto tree = readPresetForLoading (file);
+    if (! tree.isValid())
         return false;
 
     statetree::replaceUiChild (tree, getUiState());
@@ -305,12 +313,8 @@ bool QuorvalVorlenProcessor::loadPresetFile (const juce::File& file)
 
 bool QuorvalVorlenProcessor::loadPresetFileAsUndoStep (const juce::File& file)
 {
-    const auto xml = userpresets::readPresetXml (file);
-    if (xml == nullptr || ! hasStateRoot (*xml))
-        return false;
-
-    auto tree = juce::ValueTree::fromXml (*xml);
-    if (! statetree::prepareForLoading (tree, parameters))
+    const auto tree = readPresetForLoading (file);
+    if (! tree.isValid())
         return false;
 
     recordPendingParameterChanges();

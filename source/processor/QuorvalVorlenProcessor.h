@@ -152,6 +152,8 @@ public:
 
 private:
     void updateLatency (int latency);
+    // The file's state checked and completed as a restored state would be; invalid if unusable.
+    juce::ValueTree readPresetForLoading (const juce::File& file);
     bool readSwitch (const std::atomic<float>* raw) const noexcept { return raw->load() > 0.5f; }
 
     static int readChoice (const std::atomic<float>* raw, int maxIndex) noexcept;
