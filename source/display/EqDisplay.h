@@ -38,6 +38,11 @@ public:
     void setSpanish (bool spanish) { isSpanish = spanish; }
     void setCompareInstance (int instanceId) { compareInstanceId = instanceId; }
 
+    // EQ Sketch: while on, a press draws a stroke instead of selecting or creating bands, and
+    // its release replaces all bands by ones fitted to it. Switching it on empties the selection.
+    void setSketchMode (bool on);
+    bool isSketchMode() const noexcept { return sketchMode; }
+
     std::vector<int> getSelection() const { return selection; }
     int getPrimaryBand() const noexcept { return primaryBand; }
 
@@ -70,6 +75,7 @@ public:
     bool keyPressed (const juce::KeyPress& key) override;
 
     std::function<void()> onSelectionChanged;
+    std::function<void()> onSketchApplied; // a stroke was turned into bands
 
 private:
     enum class DragMode
@@ -77,7 +83,8 @@ private:
         none,
         move,
         handle,
-        marquee
+        marquee,
+        sketch
     };
 
     struct CurveKey
@@ -142,9 +149,16 @@ private:
     void setSolo (int slot);
     double gainScaleDivisor() const noexcept;
 
+    // EQ Sketch.
+    void startSketch (juce::Point<float> p);
+    void extendSketch (juce::Point<float> p);
+    void applySketch();
+    void paintSketch (juce::Graphics& g);
+
     QuorvalVorlenProcessor& processor;
 
     bool isSpanish = false;
+    bool sketchMode = false;
     int compareInstanceId = 0;
     juce::Rectangle<float> plotArea;
     juce::Rectangle<float> pianoArea;
@@ -186,6 +200,7 @@ private:
     bool boxSolo = false;
     int lastCreatedBand = -1;
     juce::uint32 createdAtMs = 0;
+    std::vector<juce::Point<float>> sketchPoints;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (EqDisplay)
 };

@@ -133,11 +133,13 @@ void EqDisplay::mouseMove (const juce::MouseEvent& e)
     }
     else
     {
-        boxBand = hoveredBand;
+        boxBand = sketchMode ? -1 : hoveredBand;
         hoveredBoxButton = -1;
     }
 
-    setMouseCursor (hoveredBand >= 0 ? juce::MouseCursor::DraggingHandCursor : juce::MouseCursor::NormalCursor);
+    setMouseCursor (hoveredBand >= 0 ? juce::MouseCursor::DraggingHandCursor
+                    : sketchMode     ? juce::MouseCursor::CrosshairCursor
+                                     : juce::MouseCursor::NormalCursor);
     repaint();
 }
 
@@ -157,6 +159,13 @@ void EqDisplay::mouseDown (const juce::MouseEvent& e)
     dragMode = DragMode::none;
 
     const bool right = e.mods.isRightButtonDown();
+    if (sketchMode && ! right)
+    {
+        startSketch (e.position);
+        repaint();
+        return;
+    }
+
     if (! right && boxBand >= 0)
     {
         if (const int button = boxButtonUnder (e.position); button >= 0)
@@ -266,7 +275,9 @@ void EqDisplay::pressDot (int slot, const juce::MouseEvent& e)
 void EqDisplay::mouseDrag (const juce::MouseEvent& e)
 {
     lastMouse = e.position;
-    if (dragMode == DragMode::marquee)
+    if (dragMode == DragMode::sketch)
+        extendSketch (e.position);
+    else if (dragMode == DragMode::marquee)
         dragMarquee (e.position);
     else if (dragMode == DragMode::move || dragMode == DragMode::handle)
         dragBands (e);
@@ -332,6 +343,8 @@ void EqDisplay::mouseUp (const juce::MouseEvent&)
         altSolo = false;
         boxSolo = false;
     }
+    if (dragMode == DragMode::sketch)
+        applySketch();
     dragMode = DragMode::none;
     processor.recordPendingParameterChanges();
     repaint();
@@ -339,7 +352,7 @@ void EqDisplay::mouseUp (const juce::MouseEvent&)
 
 void EqDisplay::mouseDoubleClick (const juce::MouseEvent& e)
 {
-    if (e.getNumberOfClicks() != 2 || boxButtonUnder (e.position) >= 0)
+    if (e.getNumberOfClicks() != 2 || sketchMode || boxButtonUnder (e.position) >= 0)
         return;
 
     const int slot = dotUnder (e.position);

@@ -76,6 +76,7 @@ void EqDisplay::paint (juce::Graphics& g)
         g.drawRect (marquee, 1.0f);
     }
 
+    paintSketch (g);
     paintHint (g);
 }
 
@@ -407,6 +408,8 @@ void EqDisplay::paintButtonBox (juce::Graphics& g)
 
 void EqDisplay::paintHint (juce::Graphics& g)
 {
+    if (sketchMode)
+        return;
     for (const auto& band : bands)
         if (band.used)
             return;

@@ -123,6 +123,9 @@ void QuorvalVorlenEditor::connectParts()
             matchPanel.refresh (isSpanish);
         showSidePanel (SidePanel::match, shown);
     };
+    globalStrip.onSketchToggled = [this] (bool on) { graph.setSketchMode (on); };
+    // Switching the pill off runs its click action, which ends the sketch mode.
+    graph.onSketchApplied = [this] { globalStrip.getSketchButton().setToggleState (false, juce::sendNotification); };
     globalStrip.onInstancesToggled = [this] (bool shown) { showSidePanel (SidePanel::instances, shown); };
     globalStrip.onPianoToggled = [this] { graph.resized(); };
 }
