@@ -118,11 +118,7 @@ void QuorvalVorlenEditor::connectParts()
     matchPanel.onClose = [this] { globalStrip.getMatchButton().setToggleState (false, juce::sendNotification); };
     matchPanel.onApplied = [this] { graph.selectOnly (-1); };
 
-    globalStrip.onMatchToggled = [this] (bool shown) {
-        if (shown)
-            matchPanel.refresh (isSpanish);
-        showSidePanel (SidePanel::match, shown);
-    };
+    globalStrip.onMatchToggled = [this] (bool shown) { showSidePanel (SidePanel::match, shown); };
     globalStrip.onSketchToggled = [this] (bool on) { graph.setSketchMode (on); };
     // Switching the pill off runs its click action, which ends the sketch mode.
     graph.onSketchApplied = [this] { globalStrip.getSketchButton().setToggleState (false, juce::sendNotification); };
@@ -287,7 +283,12 @@ void QuorvalVorlenEditor::savePresetAs (const juce::File& chosen)
 
 void QuorvalVorlenEditor::showSidePanel (SidePanel which, bool shown)
 {
-    (which == SidePanel::match ? matchPanel : instancesPanel).setVisible (shown);
+    const bool match = which == SidePanel::match;
+    // The pill follows when a panel is opened from elsewhere (a tool, a test).
+    (match ? globalStrip.getMatchButton() : globalStrip.getInstancesButton()).setToggleState (shown, juce::dontSendNotification);
+    if (match && shown)
+        matchPanel.refresh (isSpanish);
+    (match ? static_cast<juce::Component&> (matchPanel) : instancesPanel).setVisible (shown);
     layoutContent (content.getLocalBounds());
     updateWatching();
 }

@@ -63,7 +63,8 @@ public:
         match,
         instances
     };
-    // Shows or hides a side panel; the graph narrows to make room.
+    // Shows or hides a side panel, as its pill does, and sets the pill to match; the graph
+    // narrows to make room. A match panel being shown re-reads its texts and references.
     void showSidePanel (SidePanel, bool shown);
 
     // The component that holds every child at design size.

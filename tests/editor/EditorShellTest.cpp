@@ -244,6 +244,26 @@ TEST_F (EditorShell, PlacesAreNamedAndSidePanelsNarrowTheGraph)
     editor->showSidePanel (QuorvalVorlenEditor::SidePanel::instances, false);
     EXPECT_EQ (graph->getWidth(), 1224);
     EXPECT_EQ (InstanceRegistry::instance().watcherCount(), 0);
+
+    // Opened from elsewhere than its pill (a tool), a panel lights the pill, and the match panel
+    // reads its texts and references as when the pill opens it.
+    auto* matchPill = findPill (*editor, "MATCH");
+    auto* instancesPill = findPill (*editor, "INSTANCES");
+    ASSERT_NE (matchPill, nullptr);
+    ASSERT_NE (instancesPill, nullptr);
+    editor->showSidePanel (QuorvalVorlenEditor::SidePanel::match, true);
+    editor->showSidePanel (QuorvalVorlenEditor::SidePanel::instances, true);
+    EXPECT_TRUE (matchPill->getToggleState());
+    EXPECT_TRUE (instancesPill->getToggleState());
+    auto* caption = test::findChild<juce::Label> (*match, [] (const juce::Label& l) { return l.getComponentID() == "bandsLabel"; });
+    ASSERT_NE (caption, nullptr);
+    EXPECT_EQ (caption->getText(), "BANDS");
+    auto* reference = test::findChild<juce::ComboBox> (*match, [] (const juce::ComboBox&) { return true; });
+    ASSERT_NE (reference, nullptr);
+    EXPECT_EQ (reference->getText(), "Sidechain");
+    editor->showSidePanel (QuorvalVorlenEditor::SidePanel::match, false);
+    EXPECT_FALSE (matchPill->getToggleState());
+    EXPECT_FALSE (match->isVisible());
 }
 
 TEST_F (EditorShell, NoControlTakesKeyboardFocusButTheGraph)

@@ -1,3 +1,4 @@
+#include "MatchTestSupport.h"
 #include "RenderSupport.h"
 
 #include "editor/MatchPanel.h"
@@ -19,27 +20,6 @@ namespace
 constexpr double sampleRate = 48000.0;
 // One editor tick of audio at 48 kHz.
 constexpr int tickSamples = 1600;
-
-// Pink noise from white noise through three leaky integrators (about -3 dB per octave from
-// 40 Hz to 15 kHz), the same sequence for the same seed.
-class PinkNoise
-{
-public:
-    explicit PinkNoise (juce::int64 seed) : random (seed) {}
-
-    float next()
-    {
-        const double white = random.nextDouble() * 2.0 - 1.0;
-        s0 = 0.99765 * s0 + white * 0.0990460;
-        s1 = 0.96300 * s1 + white * 0.2965164;
-        s2 = 0.57000 * s2 + white * 1.0526913;
-        return static_cast<float> (0.1 * (s0 + s1 + s2 + white * 0.1848));
-    }
-
-private:
-    juce::Random random;
-    double s0 = 0.0, s1 = 0.0, s2 = 0.0;
-};
 
 // Two real processors in one process, A with the panel (inside a component with the editor's
 // look and feel, 252 x 330 as in the side column), B as the reference instance. Both play the
@@ -147,7 +127,7 @@ struct MatchPanelFixture : testing::Test
     InstanceRegistry& registry = InstanceRegistry::instance();
     QuorvalVorlenProcessor a, b;
     juce::MidiBuffer midi;
-    PinkNoise noise { 21 };
+    test::PinkNoise noise { 21 };
     QuorvaLookAndFeel lookAndFeel { productAccents };
     juce::Component host;
     QuorvaTooltips tooltips { host };
@@ -385,35 +365,11 @@ TEST_F (MatchPanelTest, MatchingAHighShelfOfAnotherInstance)
     ASSERT_GE (usedBands(), 1);
     a.timerCallback();
 
-    // Matching leaves the overall level alone, so A's curve sits below 0 dB by the loudness
-    // that B's shelf adds between 60 Hz and 10 kHz: the shelf is measured from A's flat base.
-    const auto& curve = a.getEqCurveDb();
-    const auto& reference = b.getEqCurveDb();
-    const auto frequencies = displayFrequencies();
-    double base = 0.0;
-    int basePoints = 0;
-    for (std::size_t i = 0; i < frequencies.size(); ++i)
-        if (frequencies[i] >= 20.0 && frequencies[i] <= 500.0)
-        {
-            base += static_cast<double> (curve[i]);
-            ++basePoints;
-        }
-    base /= basePoints;
-
-    double worst = 0.0, lowest = 100.0, highest = -100.0, worstFromReference = 0.0;
-    for (std::size_t i = 0; i < frequencies.size(); ++i)
-        if (frequencies[i] > 6000.0 && frequencies[i] <= 20000.0)
-        {
-            const double shelf = static_cast<double> (curve[i]) - base;
-            worst = std::max (worst, std::abs (shelf - 6.0));
-            worstFromReference = std::max (worstFromReference, std::abs (shelf - static_cast<double> (reference[i])));
-            lowest = std::min (lowest, shelf);
-            highest = std::max (highest, shelf);
-        }
+    const auto shelf = test::measureShelf (a.getEqCurveDb(), b.getEqCurveDb());
     std::printf ("[ figure   ] base %.2f dB; shelf above it 6-20 kHz %.2f .. %.2f dB (B's own shelf within %.2f dB)\n",
-                 base, lowest, highest, worstFromReference);
-    EXPECT_LT (worst, 1.0);
-    EXPECT_LT (worstFromReference, 0.5);
+                 shelf.baseDb, shelf.lowestDb, shelf.highestDb, shelf.worstFromReferenceDb);
+    EXPECT_LT (shelf.worstFromSixDb, 1.0);
+    EXPECT_LT (shelf.worstFromReferenceDb, 0.5);
 }
 
 // The panel as the side column shows it, written for a look when VORLEN_RENDER_DIR is set.

@@ -4,11 +4,14 @@
 #include "SnapshotCommand.h"
 
 #include "editor/QuorvaPalette.h"
+#include "editor/QuorvalVorlenEditor.h"
+#include "processor/QuorvalVorlenProcessor.h"
 #include "support/ScratchHome.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -78,6 +81,63 @@ TEST_F (SnapshotCommand, WritesTheEditorAtTheScaleInTheLanguage)
         EXPECT_EQ (image.getHeight(), c.height) << c.file;
         EXPECT_EQ (spanishShown (image, c.scale), c.spanish) << c.file;
     }
+}
+
+// Where a control sits in the editor at 100 %, found by its component id.
+juce::Rectangle<int> placeOf (const juce::String& id)
+{
+    QuorvalVorlenProcessor processor;
+    QuorvalVorlenEditor editor (processor);
+    editor.setUiScale (1.0f, 1280, 860);
+    std::function<juce::Component*(juce::Component&)> find = [&] (juce::Component& parent) -> juce::Component* {
+        for (auto* child : parent.getChildren())
+        {
+            if (child->getComponentID() == id)
+                return child;
+            if (auto* found = find (*child))
+                return found;
+        }
+        return nullptr;
+    };
+    auto* control = find (editor);
+    return control == nullptr ? juce::Rectangle<int>() : editor.getLocalArea (control, control->getLocalBounds());
+}
+
+// The mean red of an area of the image.
+double meanRed (const juce::Image& image, juce::Rectangle<int> area)
+{
+    double sum = 0.0;
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+            sum += image.getPixelAt (x, y).getRed();
+    return sum / std::max (1, area.getWidth() * area.getHeight());
+}
+
+// With the match panel asked for, the panel is open in the side column with its texts, as its
+// lit MATCH pill opens it.
+TEST_F (SnapshotCommand, ShowsTheMatchPanelOpen)
+{
+    const auto matchPill = placeOf ("matchButton");
+    ASSERT_FALSE (matchPill.isEmpty());
+
+    struct Case
+    {
+        const char* panels;
+        const char* file;
+    };
+    juce::Image images[2];
+    int index = 0;
+    for (const Case c : { Case { "none", "no-panel.png" }, Case { "match", "match-panel.png" } })
+    {
+        const auto result = run ({ "--panels", c.panels, "--audio", "0", png (c.file).getFullPathName().toStdString() });
+        ASSERT_EQ (result.code, exitOk) << result.err;
+        images[index++] = juce::ImageFileFormat::loadFrom (png (c.file));
+    }
+
+    EXPECT_GT (meanRed (images[1], matchPill), meanRed (images[0], matchPill) + 20.0) << "the MATCH pill is lit";
+    // The panel's framed title row at the top of the side column, where the graph was before.
+    const juce::Rectangle<int> column { 1010, 96, 230, 24 };
+    EXPECT_GT (meanRed (images[1], column), meanRed (images[0], column) + 5.0);
 }
 
 TEST_F (SnapshotCommand, RefusesBadRequestsWithoutWriting)
