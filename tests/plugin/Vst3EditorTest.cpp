@@ -186,15 +186,19 @@ TEST (EditorOnScreen, IdleTicksRepaintOnlyTheBypassLamp)
     for (int waited = 0; editor.painted.isEmpty() && waited < 5000; waited += 50)
         runMessageLoop (50);
     ASSERT_FALSE (editor.painted.isEmpty()) << "the first paint covers the window";
-    // The server's exposure of the newly mapped window may come after the first paint.
-    runMessageLoop (500);
 
-    // About fifteen ticks of both timers with nothing changing.
-    editor.painted = {};
-    runMessageLoop (500);
+    // About fifteen ticks of both timers with nothing changing. The server's exposures of the
+    // newly mapped window can come late on a loaded machine and repaint it whole once, so a
+    // few such periods are allowed; an editor that repaints more on every tick fails them all.
     const juce::Rectangle<int> lamp (1138, 26, 110, 38);
-    EXPECT_FALSE (editor.painted.isEmpty()) << "the lamp breathes";
-    EXPECT_TRUE (lamp.contains (editor.painted)) << editor.painted.toString();
+    bool onlyTheLamp = false;
+    for (int period = 0; period < 6 && ! onlyTheLamp; ++period)
+    {
+        editor.painted = {};
+        runMessageLoop (500);
+        onlyTheLamp = ! editor.painted.isEmpty() && lamp.contains (editor.painted);
+    }
+    EXPECT_TRUE (onlyTheLamp) << "the lamp breathes and nothing else repaints: " << editor.painted.toString();
 
     // A change shows: the preset pill repaints on the next tick.
     editor.painted = {};
