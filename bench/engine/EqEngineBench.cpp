@@ -216,6 +216,12 @@ const Material& program (bool sidechain)
     return sidechain ? withSidechain : without;
 }
 
+// No band at all: what the engine's frame costs around the bands.
+void BM_NoBand (benchmark::State& state)
+{
+    runEngine (state, Bands {}, false, false);
+}
+
 void BM_StaticBells (benchmark::State& state)
 {
     runEngine (state, staticBells(), false, false);
@@ -308,6 +314,7 @@ void blocksAndSidechain (benchmark::internal::Benchmark* b)
     b->ArgNames ({ "block", "sidechain" })->ArgsProduct ({ { 32, 512 }, { 0, 1 } })->Unit (benchmark::kMillisecond);
 }
 
+BENCHMARK (BM_NoBand)->Apply (hostBlocks);
 BENCHMARK (BM_StaticBells)->Apply (hostBlocks);
 BENCHMARK (BM_StaticBellsProgram)->ArgName ("block")->Arg (32)->Arg (512)->Unit (benchmark::kMillisecond);
 BENCHMARK (BM_DynamicBells)->Apply (blocksAndSidechain);

@@ -24,13 +24,16 @@ namespace
 {
 
 constexpr double sampleRate = 48000.0;
-constexpr int blockSize = 512;
 constexpr double warmUpSeconds = 2.0;
 
-// Octaves from 31.25 Hz; each a whole number of periods in the measuring window of 24 blocks.
+// The host's block size (--block); 512 unless asked otherwise.
+int blockSize = 512;
+
+// Octaves from 31.25 Hz; each a whole number of periods in the measuring window (a multiple
+// of every block size the benchmark takes).
 constexpr std::array<double, 10> responseFrequencies { 31.25, 62.5, 125, 250, 500, 1000, 2000, 4000, 8000, 16000 };
-constexpr int responseSettle = 24 * blockSize;
-constexpr int responseWindow = 24 * blockSize;
+constexpr int responseSettle = 12288;
+constexpr int responseWindow = 12288;
 
 const juce::String lspUri = "http://lsp-plug.in/plugins/lv2/para_equalizer_x32_stereo";
 const juce::String fil4Uri = "http://gareus.org/oss/lv2/fil4#stereo";
@@ -40,6 +43,9 @@ struct Options
     juce::String vst3Path = VORLEN_VST3_BUNDLE;
     double seconds = 60.0;
     int repeats = 5;
+    int block = 512;
+    juce::StringArray scenarios;    // names of the scenarios to run; all when empty
+    bool zeroLatencyOnly = false;
     bool listParameters = false;
 };
 
@@ -212,6 +218,16 @@ std::optional<Options> parseOptions (int argc, char** argv)
             options.seconds = juce::jlimit (1.0, 600.0, juce::String (argv[++i]).getDoubleValue());
         else if (arg == "--repeats" && hasValue)
             options.repeats = juce::jlimit (1, 20, juce::String (argv[++i]).getIntValue());
+        else if (arg == "--block" && hasValue)
+        {
+            options.block = juce::String (argv[++i]).getIntValue();
+            if (options.block < 1 || options.block > responseWindow || responseWindow % options.block != 0)
+                return std::nullopt;
+        }
+        else if (arg == "--scenario" && hasValue)
+            options.scenarios.add (argv[++i]);
+        else if (arg == "--zero-latency-only")
+            options.zeroLatencyOnly = true;
         else
             return std::nullopt;
     }
@@ -243,9 +259,11 @@ int run (int argc, char** argv)
     const auto options = parseOptions (argc, argv);
     if (! options.has_value())
     {
-        std::cerr << "usage: vorlen_peer_bench [--vst3 BUNDLE] [--seconds N] [--repeats N] [--list-parameters]\n";
+        std::cerr << "usage: vorlen_peer_bench [--vst3 BUNDLE] [--seconds N] [--repeats N] [--block N (divides "
+                  << responseWindow << ")]\n                         [--scenario NAME]... [--zero-latency-only] [--list-parameters]\n";
         return 2;
     }
+    blockSize = options->block;
 
     juce::LV2PluginFormat lv2;
     juce::VST3PluginFormat vst3;
@@ -257,10 +275,11 @@ int run (int argc, char** argv)
     const auto loadVorlen = loader (vst3, juce::File::getCurrentWorkingDirectory().getChildFile (options->vst3Path).getFullPathName());
     const auto loadLsp = loader (lv2, lspUri);
     const auto loadFil4 = loader (lv2, fil4Uri);
+    const auto loadFloor = loader (vst3, juce::File (VORLEN_FLOOR_VST3_BUNDLE).getFullPathName());
 
     if (options->listParameters)
     {
-        for (const auto& load : { loadVorlen, loadLsp, loadFil4 })
+        for (const auto& load : { loadVorlen, loadLsp, loadFil4, loadFloor })
         {
             juce::String error;
             auto plugin = load (error);
@@ -274,7 +293,11 @@ int run (int argc, char** argv)
         return 0;
     }
 
-    std::vector<Scenario> scenarios { noBands(), sixBellsTwoCuts(), fil4FullSet(), twentyFourBells() };
+    const auto chosen = [&] (std::vector<Scenario> all) {
+        std::erase_if (all, [&] (const Scenario& s) { return ! options->scenarios.isEmpty() && ! options->scenarios.contains (s.name); });
+        return all;
+    };
+    const auto scenarios = chosen ({ noBands(), sixBellsTwoCuts(), fil4FullSet(), twentyFourBells() });
     const auto material = makeNoise (options->seconds);
 
     std::cout << "Side-by-side benchmark: stereo white noise (-20 dBFS RMS), " << sampleRate << " Hz, "
@@ -320,6 +343,8 @@ int run (int argc, char** argv)
                                 [&scenario, vorlenMode] { return vorlenValues (scenario, vorlenMode); } });
         contenders.push_back ({ "LSP Para EQ x32 St. (LV2)", lspMode, false, loadLsp,
                                 [&scenario, lspMode] { return lspValues (scenario, lspMode); } });
+        if (scenario.bands.empty() && lspMode == "IIR")
+            contenders.push_back ({ "Do-nothing JUCE 7.0.5 (VST3)", "-", false, loadFloor, [] { return ParameterValues {}; } });
         if (lspMode == "IIR")
         {
             // fil4 cannot do 24 dB/oct cuts or more than four bells; it runs its nearest full set.
@@ -342,7 +367,7 @@ int run (int argc, char** argv)
 
     for (const auto& scenario : scenarios)
         measureScenario (scenario, "Zero Latency", "IIR");
-    for (const auto& scenario : { sixBellsTwoCuts(), twentyFourBells() })
+    for (const auto& scenario : chosen (options->zeroLatencyOnly ? std::vector<Scenario> {} : std::vector { sixBellsTwoCuts(), twentyFourBells() }))
         measureScenario (scenario, "Linear Phase", "FIR");
 
     std::cout << "\nResponse of each set-up, dB (sine through the plug-in, left channel):\n"

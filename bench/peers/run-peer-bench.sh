@@ -2,7 +2,8 @@
 # Builds and runs the side-by-side benchmark against LSP Parametric Equalizer x32 Stereo and
 # x42-eq (fil4) Stereo. The peers are Debian's LV2 packages; they are installed here when
 # missing (apt-get, as root or through sudo), never by the test suite.
-# Arguments go to the benchmark: --seconds N, --repeats N, --list-parameters.
+# Arguments go to the benchmark: --seconds N, --repeats N, --block N, --scenario NAME,
+# --zero-latency-only, --list-parameters.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
