@@ -56,6 +56,13 @@ struct Source
     }
 };
 
+constexpr std::array<int, kNumBands> everyBand = [] {
+    std::array<int, kNumBands> all {};
+    for (int i = 0; i < kNumBands; ++i)
+        all[static_cast<std::size_t> (i)] = i;
+    return all;
+}();
+
 } // namespace
 
 void BandDynamics::prepare (double newSampleRate) noexcept
@@ -74,16 +81,25 @@ void BandDynamics::detect (const BandSettings* bands, const double* logFrequenci
                            double attackMs, double releaseMs, const double* inputLeft, const double* inputRight,
                            const double* sidechainLeft, const double* sidechainRight, int n) noexcept
 {
+    detect (everyBand, bands, logFrequencies, logQs, attackMs, releaseMs, inputLeft, inputRight, sidechainLeft,
+            sidechainRight, n);
+}
+
+void BandDynamics::detect (std::span<const int> listed, const BandSettings* bands, const double* logFrequencies,
+                           const double* logQs, double attackMs, double releaseMs, const double* inputLeft,
+                           const double* inputRight, const double* sidechainLeft, const double* sidechainRight,
+                           int n) noexcept
+{
     const double attack = std::exp (-1.0 / (std::max (attackMs, 0.05) * 0.001 * sampleRate));
     const double release = std::exp (-1.0 / (std::max (releaseMs, 1.0) * 0.001 * sampleRate));
     const auto at = [] (const double* p, int offset) { return p != nullptr ? p + offset : nullptr; };
 
     for (int start = 0; start < n; start += kMaxChunk)
-        detectChunk (bands, logFrequencies, logQs, attack, release, inputLeft + start, at (inputRight, start),
+        detectChunk (listed, bands, logFrequencies, logQs, attack, release, inputLeft + start, at (inputRight, start),
                      at (sidechainLeft, start), at (sidechainRight, start), std::min (kMaxChunk, n - start));
 }
 
-void BandDynamics::detectChunk (const BandSettings* bands, const double* logFrequencies, const double* logQs,
+void BandDynamics::detectChunk (std::span<const int> listed, const BandSettings* bands, const double* logFrequencies, const double* logQs,
                                 double attack, double release, const double* inputLeft, const double* inputRight,
                                 const double* sidechainLeft, const double* sidechainRight, int n) noexcept
 {
@@ -92,8 +108,9 @@ void BandDynamics::detectChunk (const BandSettings* bands, const double* logFreq
     Listener one[kNumBands], two[kNumBands];
     int ones = 0, twos = 0;
 
-    for (std::size_t i = 0; i < detectors.size(); ++i)
+    for (const int index : listed)
     {
+        const auto i = static_cast<std::size_t> (index);
         DynamicsDetector& d = detectors[i];
         const BandSettings& b = bands[i];
         if (! DynamicsDetector::isDynamic (b))
@@ -130,8 +147,9 @@ void BandDynamics::detectChunk (const BandSettings* bands, const double* logFreq
         }
     }
 
-    for (std::size_t i = 0; i < detectors.size(); ++i)
+    for (const int index : listed)
     {
+        const auto i = static_cast<std::size_t> (index);
         DynamicsDetector& d = detectors[i];
         const BandSettings& b = bands[i];
         if (DynamicsDetector::isDynamic (b))

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstddef>
+#include <span>
 
 namespace vorlen
 {
@@ -42,13 +43,20 @@ public:
                  double releaseMs, const double* inputLeft, const double* inputRight, const double* sidechainLeft,
                  const double* sidechainRight, int n) noexcept;
 
+    // The same for the listed bands only (indices in ascending order); the others are left as
+    // they are. A caller leaves out only bands that are not dynamic and were already looked at
+    // with their present settings, so their offsets are 0 and published.
+    void detect (std::span<const int> listed, const BandSettings* bands, const double* logFrequencies,
+                 const double* logQs, double attackMs, double releaseMs, const double* inputLeft,
+                 const double* inputRight, const double* sidechainLeft, const double* sidechainRight, int n) noexcept;
+
     // The gain offset in dB band index applies in the current chunk; 0 unless it is dynamic.
     double offsetDb (int index) const noexcept { return detectors[static_cast<std::size_t> (index)].offsetDb; }
 
     const DynamicsDetector& detector (int index) const noexcept { return detectors[static_cast<std::size_t> (index)]; }
 
 private:
-    void detectChunk (const BandSettings* bands, const double* logFrequencies, const double* logQs, double attack,
+    void detectChunk (std::span<const int> listed, const BandSettings* bands, const double* logFrequencies, const double* logQs, double attack,
                       double release, const double* inputLeft, const double* inputRight, const double* sidechainLeft,
                       const double* sidechainRight, int n) noexcept;
 

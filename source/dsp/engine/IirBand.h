@@ -26,6 +26,9 @@ struct IirBand
     double previousMix = 0.0;
     double targetMix = 0.0;
     bool pending = false;
+    // Off and silent, and a whole chunk has seen it so (its dynamics offset is 0 and published):
+    // the chunks skip it until it is switched on again.
+    bool resting = false;
 
     OnePoleSmoother logFrequency;
     OnePoleSmoother gainDb;

@@ -84,6 +84,7 @@ void IirBandBank::reset() noexcept
 {
     for (auto& b : bands)
     {
+        b.resting = false;
         b.state.clear();
         b.designedLogFrequency = IirBand::kNeverDesigned;
         b.mix = b.previousMix = b.targetMix = b.activeOn ? 1.0 : 0.0;
@@ -96,7 +97,14 @@ void IirBandBank::load (const std::array<BandSettings, kNumBands>& settings, boo
                         double release) noexcept
 {
     for (std::size_t i = 0; i < bands.size(); ++i)
-        bands[i].incoming = settings[i];
+    {
+        IirBand& b = bands[i];
+        b.incoming = settings[i];
+        // A resting band that stays off takes its new settings now, as its first chunk would
+        // (the same for every chunk while it rests), rather than in every chunk.
+        if (b.resting && ! isOn (b.incoming) && ! (b.incoming == b.active))
+            updateStructure (b, kChunk);
+    }
     gainQ = gainQOn;
     attackMs = attack;
     releaseMs = release;
@@ -108,6 +116,7 @@ void IirBandBank::takeOverAll() noexcept
     {
         takeOver (b);
         b.mix = b.previousMix = b.targetMix;
+        b.resting = false;
     }
 }
 
@@ -115,6 +124,7 @@ void IirBandBank::process (double* left, double* right, const double* inputLeft,
                            const double* sidechainLeft, const double* sidechainRight, int n) noexcept
 {
     const auto at = [] (auto* p, int offset) { return p != nullptr ? p + offset : nullptr; };
+    listLiveBands();
     for (int start = 0; start < n; start += kChunk)
         processChunk (left + start, at (right, start), inputLeft + start, at (inputRight, start),
                       at (sidechainLeft, start), at (sidechainRight, start), std::min (kChunk, n - start));
@@ -191,16 +201,28 @@ void IirBandBank::updateCoefficients (IirBand& b, double dynamicOffset) noexcept
     b.designedDynamic = dynamicOffset;
 }
 
+void IirBandBank::listLiveBands() noexcept
+{
+    liveCount = 0;
+    for (int i = 0; i < kNumBands; ++i)
+    {
+        const IirBand& b = bands[static_cast<std::size_t> (i)];
+        if (! b.resting || isOn (b.incoming))
+            liveBands[liveCount++] = i;
+    }
+}
+
 void IirBandBank::detect (const double* inputLeft, const double* inputRight, const double* sidechainLeft,
                           const double* sidechainRight, int n) noexcept
 {
-    for (std::size_t i = 0; i < bands.size(); ++i)
+    for (int j = 0; j < liveCount; ++j)
     {
+        const auto i = static_cast<std::size_t> (liveBands[j]);
         running[i] = bands[i].active;
         logFrequencies[i] = bands[i].logFrequency.value;
         logQs[i] = bands[i].logQ.value;
     }
-    dynamics.detect (running.data(), logFrequencies.data(), logQs.data(), attackMs, releaseMs, inputLeft, inputRight, sidechainLeft,
+    dynamics.detect (std::span<const int> (liveBands, static_cast<std::size_t> (liveCount)), running.data(), logFrequencies.data(), logQs.data(), attackMs, releaseMs, inputLeft, inputRight, sidechainLeft,
                      sidechainRight, n);
 }
 
@@ -209,19 +231,21 @@ void IirBandBank::processChunk (double* left, double* right, const double* input
 {
     const double alpha = n == kChunk ? chunkAlpha : glideCoefficient (n);
 
-    for (auto& b : bands)
+    for (int j = 0; j < liveCount; ++j)
     {
+        IirBand& b = bands[static_cast<std::size_t> (liveBands[j])];
         updateStructure (b, n);
         smooth (b, alpha);
+        b.resting = ! b.activeOn && b.mix <= 0.0 && b.previousMix <= 0.0;
     }
 
     detect (inputLeft, inputRight, sidechainLeft, sidechainRight, n);
 
-    for (std::size_t i = 0; i < bands.size(); ++i)
+    for (int j = 0; j < liveCount; ++j)
     {
-        IirBand& b = bands[i];
+        IirBand& b = bands[static_cast<std::size_t> (liveBands[j])];
         if (b.activeOn && (b.mix > 0.0 || b.targetMix > 0.0))
-            updateCoefficients (b, dynamics.offsetDb (static_cast<int> (i)));
+            updateCoefficients (b, dynamics.offsetDb (liveBands[j]));
     }
 
     filterChunk (left, right, n);
@@ -234,8 +258,9 @@ void IirBandBank::filterChunk (double* left, double* right, int n) noexcept
 
     // First pass: left (or the one channel) and right.
     PairPass pass (*this, left, right, n);
-    for (auto& b : bands)
+    for (int j = 0; j < liveCount; ++j)
     {
+        IirBand& b = bands[static_cast<std::size_t> (liveBands[j])];
         if (! isRunning (b))
             continue;
 
@@ -269,8 +294,9 @@ void IirBandBank::filterChunk (double* left, double* right, int n) noexcept
     }
 
     PairPass midSidePass (*this, mid, side, n);
-    for (auto& b : bands)
-        if (isRunning (b) && (b.active.placement == placeMid || b.active.placement == placeSide))
+    for (int j = 0; j < liveCount; ++j)
+        if (IirBand& b = bands[static_cast<std::size_t> (liveBands[j])];
+            isRunning (b) && (b.active.placement == placeMid || b.active.placement == placeSide))
             midSidePass.run (b, b.active.placement == placeMid, b.active.placement == placeSide);
     midSidePass.finish();
 

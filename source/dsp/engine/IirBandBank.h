@@ -84,6 +84,8 @@ private:
 
     void processChunk (double* left, double* right, const double* inputLeft, const double* inputRight,
                        const double* sidechainLeft, const double* sidechainRight, int n) noexcept;
+    // The bands the chunks of this block look at, in band order: all but the resting ones.
+    void listLiveBands() noexcept;
     void detect (const double* inputLeft, const double* inputRight, const double* sidechainLeft,
                  const double* sidechainRight, int n) noexcept;
     void updateStructure (IirBand& b, int n) const noexcept;
@@ -105,6 +107,8 @@ private:
     std::array<double, kNumBands> logFrequencies {}, logQs {};
     BiquadStage chainStages[2][kNumBands * kMaxSections];
     IirBand* passBands[kNumBands] {};
+    int liveBands[kNumBands] {};
+    int liveCount = 0;
 };
 
 } // namespace vorlen

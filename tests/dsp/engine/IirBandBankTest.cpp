@@ -1,5 +1,6 @@
 #include "EngineTestSupport.h"
 
+#include "dsp/dynamics/DynamicsReadout.h"
 #include "dsp/engine/IirBandBank.h"
 
 #include <gtest/gtest.h>
@@ -157,6 +158,83 @@ TEST_F (BankFixture, StaticBandIsNotRedesigned)
         chunk();
     EXPECT_EQ (bank.band (0).chunksSinceDesign, 10);
     EXPECT_EQ (bank.band (0).filter.biquads[0].b1, before.b1);
+}
+
+// A band that rests (off and silent) is skipped by the chunks: when it comes back, after its
+// settings changed while it was off, it must run exactly as a band that was never on, and while
+// it rests its dynamics offset must read and show 0.
+TEST (IirBandBankRest, BandSwitchedOnAfterALongRestRunsAsIfNeverOn)
+{
+    IirBandBank rested, fresh;
+    DynamicsReadout readout;
+    rested.publishDynamicsTo (&readout);
+    Bands bands {};
+    bands[0] = makeBand (shapeBell, slope12, 300.0f, 6.0f, 1.0f);
+    Bands restedBands = bands;
+    restedBands[2] = makeBand (shapeBell, slope12, 1000.0f, 0.0f, 1.0f);
+    restedBands[2].dynamic = true;
+    restedBands[2].threshold = -60.0f;
+    for (auto* bank : { &rested, &fresh })
+        bank->prepare (kRate);
+    rested.load (restedBands, false, 10.0, 120.0);
+    fresh.load (bands, false, 10.0, 120.0);
+    rested.takeOverAll();
+    fresh.takeOverAll();
+
+    int position = 0;
+    std::vector<double> l[2], r[2];
+    const auto block = [&] (int n) {
+        rested.load (restedBands, false, 10.0, 120.0);
+        fresh.load (bands, false, 10.0, 120.0);
+        for (int c = 0; c < 2; ++c)
+        {
+            l[c].resize (static_cast<std::size_t> (n));
+            r[c].resize (static_cast<std::size_t> (n));
+            for (int k = 0; k < n; ++k)
+            {
+                l[c][static_cast<std::size_t> (k)] = std::sin (0.1 * (position + k));
+                r[c][static_cast<std::size_t> (k)] = std::cos (0.07 * (position + k));
+            }
+        }
+        position += n;
+        rested.process (l[0].data(), r[0].data(), l[0].data(), r[0].data(), nullptr, nullptr, n);
+        fresh.process (l[1].data(), r[1].data(), l[1].data(), r[1].data(), nullptr, nullptr, n);
+    };
+
+    for (int i = 0; i < 10; ++i)
+        block (256);
+    ASSERT_LT (rested.dynamicOffsetDb (2), -1.0);
+    ASSERT_LT (readout.dynOffsetDb[2].load(), -1.0f);
+
+    restedBands[2].enabled = false;
+    for (int i = 0; i < 40; ++i)
+    {
+        // Changed while off, in both structure and values.
+        if (i == 20)
+        {
+            restedBands[2] = makeBand (shapeHighShelf, slope24, 5000.0f, -3.0f, 0.7f, placeMid);
+            restedBands[2].enabled = false;
+        }
+        block (i % 3 == 0 ? 37 : 512);
+    }
+    EXPECT_TRUE (rested.band (2).resting);
+    EXPECT_EQ (rested.band (2).active.shape, shapeHighShelf);
+    EXPECT_EQ (rested.dynamicOffsetDb (2), 0.0);
+    EXPECT_EQ (readout.dynOffsetDb[2].load(), 0.0f);
+
+    restedBands[2].enabled = true;
+    bands[2] = restedBands[2];
+    for (int i = 0; i < 20; ++i)
+    {
+        block (i % 2 == 0 ? 64 : 100);
+        for (std::size_t k = 0; k < l[0].size(); ++k)
+        {
+            ASSERT_EQ (l[0][k], l[1][k]) << "block " << i << ", sample " << k;
+            ASSERT_EQ (r[0][k], r[1][k]) << "block " << i << ", sample " << k;
+        }
+    }
+    EXPECT_TRUE (rested.band (2).activeOn);
+    EXPECT_EQ (rested.band (2).mix, 1.0);
 }
 
 } // namespace
