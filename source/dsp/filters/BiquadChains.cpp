@@ -147,9 +147,12 @@ void runPass (const BiquadChain* chains, int first, int n)
 
         for (int r = 0; r < R; ++r)
         {
-            const V out = hn::Add (hn::Mul (b0[r], x[r]), s1[r]);
-            const V next1 = hn::Add (hn::Sub (hn::Mul (b1[r], x[r]), hn::Mul (a1[r], out)), s2[r]);
-            const V next2 = hn::Sub (hn::Mul (b2[r], x[r]), hn::Mul (a2[r], out));
+            // The output goes straight into y (not through a local copied in), so that every
+            // access to y is one of its vectors and the compiler keeps them in registers across
+            // steps: through memory, the recursion waited on a store-forward every step.
+            y[r] = hn::Add (hn::Mul (b0[r], x[r]), s1[r]);
+            const V next1 = hn::Add (hn::Sub (hn::Mul (b1[r], x[r]), hn::Mul (a1[r], y[r])), s2[r]);
+            const V next2 = hn::Sub (hn::Mul (b2[r], x[r]), hn::Mul (a2[r], y[r]));
             if constexpr (decltype (masked)::value)
             {
                 const V kv = hn::Set (d, k);
@@ -163,7 +166,6 @@ void runPass (const BiquadChain* chains, int first, int n)
                 s1[r] = next1;
                 s2[r] = next2;
             }
-            y[r] = out;
         }
 
         const int done = k - (Q - 1);
