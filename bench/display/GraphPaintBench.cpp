@@ -1,14 +1,17 @@
-// A full repaint of the graph with 24 bands and the channel curves on, at the editor's design
-// size and at 200 % scale, with one band selected (the usual case) or all of them (every band
-// curve is then also stroked and every dot drawn large): cold, when the cached
-// grid and curve layers are all drawn again (the display range toggles between ±12 and ±6 dB,
-// so both are redrawn into images that already exist, as after a band edit or a view change),
-// and warm, when only the live layers over the cached
-// ones are drawn (a repaint for an analyzer frame); and a refresh that recomputes all 24 band
-// curves. Two sets of bands: a mix as a mix engineer would
-// set it (cuts and shelves at the ends, bells, notches and tilts between), and a stress set that
-// cycles through every shape across the whole range, so cuts and band passes in the middle fill
-// most of the plot.
+// A repaint of the graph with 24 bands and the channel curves on, at the editor's design size and
+// at 200 % scale, with one band selected (the usual case) or all of them (every band curve is then
+// also stroked and every dot drawn large). Four cases by what changed since the last paint:
+// - full: the grid and the curves (a band edit: "gainScale" toggles between 100 and 99.9 % and a
+//   refresh, not timed, recomputes the curves; the analyzer range toggles between 90 and 60 dB,
+//   which only relabels the right margin), so both are painted straight onto the screen;
+// - bandEdit: the curves only, the grid comes from its image (every tick of a drag);
+// - imageMaking: the paint after a full one with nothing changed, which draws both layers into
+//   their images and blits them (once after each change);
+// - warm: nothing, both layers are blitted and only the live layers drawn (an analyzer frame);
+// and a refresh that recomputes all 24 band curves. Two sets of bands: a mix as a mix engineer
+// would set it (cuts and shelves at the ends, bells, notches and tilts between), and a stress set
+// that cycles through every shape across the whole range, so cuts and band passes in the middle
+// fill most of the plot.
 #include "display/EqDisplay.h"
 #include "editor/QuorvaLookAndFeel.h"
 #include "processor/ParameterLayout.h"
@@ -91,7 +94,15 @@ struct GraphUnderTest
     ~GraphUnderTest() { display.setLookAndFeel (nullptr); }
 };
 
-void repaint (benchmark::State& state, bool cold)
+enum class Changed
+{
+    gridAndCurves,
+    curves,
+    nothingSinceAChange,
+    nothing
+};
+
+void repaint (benchmark::State& state, Changed changed)
 {
     initialiseJuce();
     const float scale = float (state.range (0)) / 100.0f;
@@ -103,23 +114,36 @@ void repaint (benchmark::State& state, bool cold)
         graph.display.paintEntireComponent (g, true);
     };
     paint();
+    paint(); // makes the images
     auto uiState = graph.processor.getUiState();
-    int range = 2;
+    auto* gainScale = graph.processor.parameters.getParameter ("gainScale");
+    bool toggled = false;
     for (auto _ : state)
     {
-        if (cold)
+        if (changed != Changed::nothing)
         {
-            range = range == 2 ? 1 : 2;
-            uiState.setProperty (ui::range.name, range, nullptr);
+            state.PauseTiming();
+            toggled = ! toggled;
+            gainScale->setValueNotifyingHost (gainScale->convertTo0to1 (toggled ? 99.9f : 100.0f));
+            graph.display.refresh();
+            if (changed != Changed::curves)
+                uiState.setProperty (ui::anaRange.name, toggled ? 0 : 1, nullptr);
+            if (changed == Changed::nothingSinceAChange)
+                paint();
+            state.ResumeTiming();
         }
         paint();
     }
 }
 
-void fullRepaint (benchmark::State& state) { repaint (state, true); }
-void warmRepaint (benchmark::State& state) { repaint (state, false); }
+void fullRepaint (benchmark::State& state) { repaint (state, Changed::gridAndCurves); }
+void bandEditRepaint (benchmark::State& state) { repaint (state, Changed::curves); }
+void imageMakingRepaint (benchmark::State& state) { repaint (state, Changed::nothingSinceAChange); }
+void warmRepaint (benchmark::State& state) { repaint (state, Changed::nothing); }
 // Arguments: scale in percent, stress set, all bands selected.
 BENCHMARK (fullRepaint)->ArgsProduct ({ { 100, 200 }, { 0, 1 }, { 0, 1 } })->Unit (benchmark::kMillisecond);
+BENCHMARK (bandEditRepaint)->ArgsProduct ({ { 100, 200 }, { 0, 1 }, { 0, 1 } })->Unit (benchmark::kMillisecond);
+BENCHMARK (imageMakingRepaint)->ArgsProduct ({ { 100, 200 }, { 0, 1 }, { 0, 1 } })->Unit (benchmark::kMillisecond);
 BENCHMARK (warmRepaint)->ArgsProduct ({ { 100, 200 }, { 0, 1 }, { 0, 1 } })->Unit (benchmark::kMillisecond);
 
 void refreshRecomputingAllCurves (benchmark::State& state)

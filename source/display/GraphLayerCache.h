@@ -39,7 +39,10 @@ private:
 };
 
 // One layer of the graph kept as an image at device resolution, so that a repaint that changes
-// nothing in it costs one blit instead of rasterising its paths again.
+// nothing in it costs one blit instead of rasterising its paths again. A layer that has just
+// changed is painted straight onto the screen: while it changes on every paint (a band being
+// dragged) an image would only add its clearing and blitting. The image is made on the first
+// paint that finds the layer unchanged, and serves every paint after it until the next change.
 class GraphLayerCache
 {
 public:
@@ -47,13 +50,30 @@ public:
     explicit GraphLayerCache (juce::Image::PixelFormat format) : pixelFormat (format) {}
 
     // Draws the layer, covering `area` of the component. `render` paints it in component
-    // coordinates and runs only when the key, the area or the device scale changed.
+    // coordinates; the key stands for everything it draws.
     template <typename Render>
     void draw (juce::Graphics& g, juce::Rectangle<int> area, juce::uint64 key, Render&& render)
     {
         const float scale = g.getInternalContext().getPhysicalPixelScaleFactor();
-        if (! valid || key != imageKey || area != imageArea || scale != imageScale)
+        const auto state = LayerKey()
+                               .add (key)
+                               .add (area.getX())
+                               .add (area.getY())
+                               .add (area.getWidth())
+                               .add (area.getHeight())
+                               .add (scale)
+                               .get();
+
+        if (! imageValid || state != imageState)
         {
+            if (state != lastState)
+            {
+                lastState = state;
+                juce::Graphics::ScopedSaveState saved (g);
+                render (g);
+                return;
+            }
+
             const auto size = (area.toFloat() * scale).getSmallestIntegerContainer();
             if (image.getWidth() != size.getWidth() || image.getHeight() != size.getHeight())
                 image = juce::Image (pixelFormat, std::max (1, size.getWidth()), std::max (1, size.getHeight()), true);
@@ -63,16 +83,13 @@ public:
             juce::Graphics ig (image);
             ig.addTransform (juce::AffineTransform::translation ((float) -area.getX(), (float) -area.getY()).scaled (scale));
             render (ig);
-
-            valid = true;
-            imageKey = key;
-            imageArea = area;
-            imageScale = scale;
+            imageValid = true;
+            imageState = state;
         }
 
         // Back to component units; a device offset that is not whole snaps to the nearest pixel
         // instead of blurring the layer by resampling it.
-        juce::Graphics::ScopedSaveState state (g);
+        juce::Graphics::ScopedSaveState saved (g);
         g.setOpacity (1.0f);
         g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
         g.drawImageTransformed (image, juce::AffineTransform::scale (1.0f / scale).translated ((float) area.getX(), (float) area.getY()));
@@ -81,10 +98,9 @@ public:
 private:
     juce::Image::PixelFormat pixelFormat;
     juce::Image image;
-    bool valid = false;
-    juce::uint64 imageKey = 0;
-    juce::Rectangle<int> imageArea;
-    float imageScale = 1.0f;
+    bool imageValid = false;
+    juce::uint64 imageState = 0;
+    juce::uint64 lastState = 0;
 };
 
 } // namespace vorlen
