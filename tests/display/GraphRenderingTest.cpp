@@ -4,6 +4,7 @@
 #include "display/GraphGeometry.h"
 #include "processor/UiProperties.h"
 
+#include <array>
 #include <cmath>
 
 using namespace vorlen;
@@ -194,10 +195,25 @@ TEST_F (GraphRendering, HintShowsOnlyWithoutBands)
     EXPECT_FALSE (hasHintText (render (display)));
 }
 
-// The grid and the curves are cached images: each change they show must still reach the screen
-// at the next paint, and a new scale must not reuse images made for the old one.
+// The grid and the curves are cached images: each change they show must still reach the screen,
+// painted straight after the change and from the images made on the next paint, and a new scale
+// must not reuse images made for the old one.
 TEST_F (GraphRendering, CachedLayersFollowBandsHoverRangeAndScale)
 {
+    // The first paint after a change draws the layers directly, the second from their images.
+    const auto renderTwice = [&] (float scale = 1.0f) {
+        std::array<juce::Image, 2> images;
+        for (auto& image : images)
+        {
+            image = juce::Image (juce::Image::ARGB, juce::roundToInt ((float) display.getWidth() * scale),
+                                 juce::roundToInt ((float) display.getHeight() * scale), true);
+            juce::Graphics g (image);
+            g.addTransform (juce::AffineTransform::scale (scale));
+            display.paintEntireComponent (g, true);
+        }
+        return images;
+    };
+
     const int x = (int) mapping().frequencyToX (1000.0);
     // Just right of the dot, where the curve is still near the band's gain.
     const auto mainCurveAt = [&] (const juce::Image& image, double db) {
@@ -206,36 +222,38 @@ TEST_F (GraphRendering, CachedLayersFollowBandsHoverRangeAndScale)
     };
 
     placeBand (0, bell (1000.0f, 6.0f));
-    auto image = render (display);
-    EXPECT_TRUE (mainCurveAt (image, 6.0));
+    for (const auto& image : renderTwice())
+        EXPECT_TRUE (mainCurveAt (image, 6.0));
 
     placeBand (0, bell (1000.0f, -6.0f));
-    image = render (display);
-    EXPECT_TRUE (mainCurveAt (image, -6.0)) << "band change";
-    EXPECT_FALSE (mainCurveAt (image, 6.0));
+    for (const auto& image : renderTwice())
+    {
+        EXPECT_TRUE (mainCurveAt (image, -6.0)) << "band change";
+        EXPECT_FALSE (mainCurveAt (image, 6.0));
+    }
 
     // Inside the band's fill, between its curve and the 0 dB line: the fill brightens under the pointer.
     const juce::Point<int> insideFill { x + 3, (int) mapping().gainToY (-3.0) };
     display.selectOnly (-1);
     move (mapping().plot.getTopLeft() + juce::Point<float> (5.0f, 5.0f));
-    const auto plain = render (display).getPixelAt (insideFill.x, insideFill.y);
+    const auto plain = renderTwice();
     move (dotOf (0));
-    const auto hovered = render (display).getPixelAt (insideFill.x, insideFill.y);
-    EXPECT_GT (hovered.getBrightness(), plain.getBrightness() + 0.01f) << "hover";
+    const auto hovered = renderTwice();
+    for (size_t i = 0; i < 2; ++i)
+        EXPECT_GT (hovered[i].getPixelAt (insideFill.x, insideFill.y).getBrightness(),
+                   plain[i].getPixelAt (insideFill.x, insideFill.y).getBrightness() + 0.01f)
+            << "hover, paint " << i;
 
     processor.getUiState().setProperty (ui::range.name, 3, nullptr);
-    image = render (display);
-    EXPECT_TRUE (mainCurveAt (image, -6.0)) << "display range, before any refresh";
+    for (const auto& image : renderTwice())
+        EXPECT_TRUE (mainCurveAt (image, -6.0)) << "display range, before any refresh";
 
-    juce::Image doubled (juce::Image::ARGB, display.getWidth() * 2, display.getHeight() * 2, true);
-    {
-        juce::Graphics g (doubled);
-        g.addTransform (juce::AffineTransform::scale (2.0f));
-        display.paintEntireComponent (g, true);
-    }
     const int lineY = 2 * (int) (mapping().plot.getY() + 30);
     const auto line = over (graphBackground, juce::Colours::white.withAlpha (0.1f));
-    EXPECT_TRUE (pixelIs (doubled, 2 * x, lineY, line)) << "the 1 kHz line at 200 %";
-    EXPECT_TRUE (pixelIs (doubled, 2 * x + 1, lineY, line));
-    EXPECT_TRUE (pixelIs (doubled, 2 * x - 1, lineY, graphBackground)) << "sharp: nothing beside the line";
+    for (const auto& doubled : renderTwice (2.0f))
+    {
+        EXPECT_TRUE (pixelIs (doubled, 2 * x, lineY, line)) << "the 1 kHz line at 200 %";
+        EXPECT_TRUE (pixelIs (doubled, 2 * x + 1, lineY, line));
+        EXPECT_TRUE (pixelIs (doubled, 2 * x - 1, lineY, graphBackground)) << "sharp: nothing beside the line";
+    }
 }
