@@ -177,6 +177,7 @@ juce::int64 EqDisplay::computeSignature()
     // The bands' part alone decides when the cached curve layer is drawn again.
     curveSignature = LayerKey().addBytes (out.getData(), out.getDataSize()).get();
 
+    out.writeInt64 ((juce::int64) analyzerSignature());
     out.writeDouble (gainScale);
     out.writeByte ((char) gainQ);
     // The mode changes how brickwall cuts are drawn, so a switch must repaint too.

@@ -62,6 +62,18 @@ public:
     // analyzer peak it is a flat bell at that frequency.
     void createBandAt (juce::Point<float> position, bool fromPeak = false, double frequencyHz = 0.0);
 
+    // The analyzer options menu: the layers, resolution, speed, tilt and ranges, the piano
+    // strip, the spectral latency reserve and "Delete all bands". Opened by a right click on
+    // empty graph space and by the editor's ANALYZER button.
+    void showBackgroundMenu();
+    juce::PopupMenu buildBackgroundMenu() const;
+    void handleBackgroundMenuResult (int result);
+
+    // The grid index of the output spectrum's peak near a point, or -1; hovering shows a marker
+    // there and a click creates a band at its frequency.
+    int findSpectrumPeak (juce::Point<float> p) const;
+    int getHoveredPeak() const noexcept { return hoveredPeak; }
+
     // The band button box of a band with its dot at the given position, kept inside the plot.
     juce::Rectangle<float> boxBounds (juce::Point<float> dot) const;
 
@@ -131,6 +143,15 @@ private:
     void paintHint (juce::Graphics& g);
     juce::Path curvePath (const DisplayCurve& curve) const;
 
+    // Analyzer layers.
+    graph::AnalyzerScale analyzerScale() const;
+    bool sidechainShown() const;
+    juce::uint64 analyzerSignature() const;
+    void paintAnalyzer (juce::Graphics& g);
+    void paintPeakMarker (juce::Graphics& g);
+    juce::Path spectrumPath (const DisplayCurve& levels, const graph::AnalyzerScale& scale, bool closed) const;
+    void createFromPeak (juce::Point<float> position);
+
     // Interaction.
     bool isSelected (int slot) const;
     bool isActiveDynamic (int slot) const;
@@ -187,6 +208,7 @@ private:
     GraphLayerCache curveLayer { juce::Image::ARGB };
 
     int hoveredBand = -1;
+    int hoveredPeak = -1;
     int boxBand = -1;
     int hoveredBoxButton = -1;
     bool mouseInside = false;

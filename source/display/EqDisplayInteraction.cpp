@@ -126,6 +126,7 @@ void EqDisplay::mouseMove (const juce::MouseEvent& e)
     lastMouse = e.position;
     mouseInside = true;
     hoveredBand = dotUnder (e.position);
+    hoveredPeak = hoveredBand < 0 && rangeHandleUnder (e.position) < 0 && ! sketchMode ? findSpectrumPeak (e.position) : -1;
 
     if (boxBand >= 0 && boxBounds (dotOf (boxBand)).expanded (6.0f).contains (e.position))
     {
@@ -137,9 +138,10 @@ void EqDisplay::mouseMove (const juce::MouseEvent& e)
         hoveredBoxButton = -1;
     }
 
-    setMouseCursor (hoveredBand >= 0 ? juce::MouseCursor::DraggingHandCursor
-                    : sketchMode     ? juce::MouseCursor::CrosshairCursor
-                                     : juce::MouseCursor::NormalCursor);
+    setMouseCursor (hoveredBand >= 0   ? juce::MouseCursor::DraggingHandCursor
+                    : hoveredPeak >= 0 ? juce::MouseCursor::PointingHandCursor
+                    : sketchMode       ? juce::MouseCursor::CrosshairCursor
+                                       : juce::MouseCursor::NormalCursor);
     repaint();
 }
 
@@ -147,6 +149,7 @@ void EqDisplay::mouseExit (const juce::MouseEvent&)
 {
     mouseInside = false;
     hoveredBand = -1;
+    hoveredPeak = -1;
     boxBand = -1;
     repaint();
 }
@@ -186,7 +189,15 @@ void EqDisplay::mouseDown (const juce::MouseEvent& e)
             const auto& b = bands[(size_t) handleBand];
             dragStart.assign (1, { handleBand, b.frequency, b.gain, b.q, b.dynamicRange });
         }
-        else if (! right)
+        else if (right)
+        {
+            showBackgroundMenu();
+        }
+        else if (hoveredPeak >= 0)
+        {
+            createFromPeak (e.position);
+        }
+        else
         {
             dragMode = DragMode::marquee;
             marquee = { e.position, e.position };
@@ -423,6 +434,23 @@ void EqDisplay::createBandAt (juce::Point<float> position, bool fromPeak, double
     createdAtMs = juce::Time::getMillisecondCounter();
     selectOnly (slot);
     repaint();
+}
+
+// A click on the hovered spectrum peak creates a flat bell there that follows the pointer at once.
+void EqDisplay::createFromPeak (juce::Point<float> position)
+{
+    const double hz = displayFrequency (hoveredPeak);
+    hoveredPeak = -1;
+    const int slot = processor.findFreeBand();
+    if (slot < 0)
+        return;
+    createBandAt (position, true, hz);
+
+    const auto& b = bands[(size_t) slot];
+    dragMode = DragMode::move;
+    dragBand = slot;
+    dragStart.assign (1, { slot, b.frequency, b.gain, b.q, b.dynamicRange });
+    mouseDownPos = dotOf (slot);
 }
 
 void EqDisplay::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)

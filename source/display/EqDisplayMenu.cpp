@@ -1,6 +1,10 @@
 #include "EqDisplay.h"
 
 #include "processor/QuorvalVorlenProcessor.h"
+#include "processor/UiReading.h"
+
+#include <algorithm>
+#include <array>
 
 namespace vorlen
 {
@@ -20,6 +24,37 @@ namespace
         slopeBase = 200,
         placementBase = 300
     };
+
+    // The analyzer options menu.
+    enum OptionsResult : int
+    {
+        inputItem = 1,
+        outputItem,
+        sidechainLayerItem,
+        peakHoldItem,
+        freezeItem,
+        pianoItem,
+        deleteAllItem,
+        specReserveItem,
+        rangeBase = 100,
+        resolutionBase = 200,
+        speedBase = 300,
+        tiltBase = 400,
+        analyzerRangeBase = 500
+    };
+
+    // The submenus that each set one index property: result ids from base to base + count - 1.
+    struct IndexChoice
+    {
+        int base;
+        const ui::Property& property;
+        int count;
+    };
+    const std::array<IndexChoice, 5> indexChoices { { { rangeBase, ui::range, 4 },
+                                                      { resolutionBase, ui::anaRes, 4 },
+                                                      { speedBase, ui::anaSpeed, 5 },
+                                                      { tiltBase, ui::anaTilt, 5 },
+                                                      { analyzerRangeBase, ui::anaRange, 3 } } };
 
     using Texts = std::initializer_list<const char*>;
 
@@ -118,6 +153,99 @@ void EqDisplay::handleBandMenuResult (int slot, int result)
     }
     writeBand (slot, band);
     processor.recordPendingParameterChanges();
+    repaint();
+}
+
+
+juce::PopupMenu EqDisplay::buildBackgroundMenu() const
+{
+    const auto uiState = processor.getUiState();
+    const auto text = [this] (const char* english, const char* spanish) {
+        return isSpanish ? juce::String::fromUTF8 (spanish) : juce::String (english);
+    };
+    const auto flag = [&uiState] (const ui::Property& property) { return ui::readFlag (uiState, property); };
+    const auto current = [&uiState] (const IndexChoice& choice) {
+        return ui::readIndex (uiState, choice.property, choice.count - 1);
+    };
+
+    juce::PopupMenu menu;
+    menu.addSubMenu (text ("Display range", "Rango de la curva"),
+                     choiceMenu (rangeBase, current (indexChoices[0]), { "+/- 3 dB", "+/- 6 dB", "+/- 12 dB", "+/- 30 dB" }));
+    menu.addSeparator();
+    menu.addSectionHeader (text ("Analyzer", "Analizador"));
+    menu.addItem (inputItem, text ("Show input (pre)", "Mostrar la entrada (pre)"), true, flag (ui::anaPre));
+    menu.addItem (outputItem, text ("Show output (post)", "Mostrar la salida (post)"), true, flag (ui::anaPost));
+    menu.addItem (sidechainLayerItem, text ("Show sidechain", "Mostrar el sidechain"), true, flag (ui::anaSc));
+    menu.addItem (peakHoldItem, text ("Peak hold", "Retener picos"), true, flag (ui::anaPeaks));
+    menu.addItem (freezeItem, text ("Freeze", "Congelar"), true, flag (ui::anaFreeze));
+    menu.addSubMenu (text ("Resolution", "Resolución"),
+                     choiceMenu (resolutionBase, current (indexChoices[1]), { "Low", "Medium", "High", "Maximum" }));
+    menu.addSubMenu (text ("Speed", "Velocidad"),
+                     isSpanish ? choiceMenu (speedBase, current (indexChoices[2]), { "Muy lento", "Lento", "Medio", "Rápido", "Muy rápido" })
+                               : choiceMenu (speedBase, current (indexChoices[2]), { "Very slow", "Slow", "Medium", "Fast", "Very fast" }));
+    menu.addSubMenu (text ("Tilt", "Inclinación"),
+                     choiceMenu (tiltBase, current (indexChoices[3]), { "0 dB/oct", "1.5 dB/oct", "3 dB/oct", "4.5 dB/oct", "6 dB/oct" }));
+    menu.addSubMenu (text ("Range", "Rango"), choiceMenu (analyzerRangeBase, current (indexChoices[4]), { "60 dB", "90 dB", "120 dB" }));
+    menu.addSeparator();
+    menu.addItem (pianoItem, text ("Piano keyboard", "Teclado de piano"), true, flag (ui::piano));
+    menu.addSeparator();
+    menu.addItem (specReserveItem,
+                  text ("Keep spectral latency reserved (SPEC never changes the latency)",
+                        "Reservar la latencia espectral (SPEC nunca cambia la latencia)"),
+                  true, processor.specReserve.load());
+    menu.addItem (deleteAllItem, text ("Delete all bands", "Borrar todas las bandas"));
+    return menu;
+}
+
+void EqDisplay::showBackgroundMenu()
+{
+    juce::Component::SafePointer<EqDisplay> safe (this);
+    buildBackgroundMenu().showMenuAsync (juce::PopupMenu::Options().withMousePosition(), [safe] (int result) {
+        if (safe != nullptr)
+            safe->handleBackgroundMenuResult (result);
+    });
+}
+
+// View settings are written without undo; only deleting the bands is an undo step.
+void EqDisplay::handleBackgroundMenuResult (int result)
+{
+    auto uiState = processor.getUiState();
+    const auto invert = [&uiState] (const ui::Property& property) {
+        uiState.setProperty (property.name, ! ui::readFlag (uiState, property), nullptr);
+    };
+
+    switch (result)
+    {
+        case 0: return;
+        case inputItem: invert (ui::anaPre); break;
+        case outputItem: invert (ui::anaPost); break;
+        case sidechainLayerItem: invert (ui::anaSc); break;
+        case freezeItem: invert (ui::anaFreeze); break;
+        case pianoItem: invert (ui::piano); break;
+        case peakHoldItem:
+            invert (ui::anaPeaks);
+            processor.postAnalyzer.resetPeakHold();
+            break;
+        case deleteAllItem:
+            processor.beginUndoStep ("Delete all");
+            processor.resetAllBands (false);
+            processor.recordPendingParameterChanges();
+            selectOnly (-1);
+            break;
+        case specReserveItem: processor.setSpecReserve (! processor.specReserve.load()); break;
+        default:
+        {
+            const auto choice = std::find_if (indexChoices.begin(), indexChoices.end(), [result] (const IndexChoice& c) {
+                return result >= c.base && result < c.base + c.count;
+            });
+            if (choice == indexChoices.end())
+                return;
+            uiState.setProperty (choice->property.name, result - choice->base, nullptr);
+            break;
+        }
+    }
+
+    resized();
     repaint();
 }
 

@@ -62,6 +62,7 @@ void EqDisplay::paint (juce::Graphics& g)
     {
         juce::Graphics::ScopedSaveState clip (g);
         g.reduceClipRegion (plotArea.getSmallestIntegerContainer());
+        paintAnalyzer (g);
         paintCurveLayer (g);
     }
 
@@ -78,6 +79,7 @@ void EqDisplay::paint (juce::Graphics& g)
 
     paintSketch (g);
     paintHint (g);
+    paintPeakMarker (g);
 }
 
 // The background, grid and labels change only with the size, the layout and the ranges. The

@@ -85,6 +85,21 @@ juce::Point<float> Mapping::dotPosition (const BandSettings& band, double gainSc
     return { frequencyToX (band.frequency), juce::jlimit (low, high, y) };
 }
 
+double AnalyzerScale::tilted (double levelDb, double hz) const noexcept
+{
+    return levelDb + tiltDbPerOctave * std::log2 (hz / 1000.0);
+}
+
+float AnalyzerScale::levelToY (double levelDb, double hz) const noexcept
+{
+    return plot.getY() + plot.getHeight() * static_cast<float> (-tilted (levelDb, hz) / rangeDb);
+}
+
+float AnalyzerScale::spectrumY (double levelDb, double hz) const noexcept
+{
+    return juce::jlimit (plot.getY(), plot.getBottom() + 2.0f, levelToY (levelDb, hz));
+}
+
 double displayedGain (const BandSettings& band, double gainScale) noexcept
 {
     if (! hasDynamicGain (band.shape))

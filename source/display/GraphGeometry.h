@@ -18,6 +18,9 @@ constexpr std::array<double, 4> displayRangesDb { 3.0, 6.0, 12.0, 30.0 };
 // The analyzer ranges the "anaRange" view setting picks from, in dB below the top edge.
 constexpr std::array<double, 3> analyzerRangesDb { 60.0, 90.0, 120.0 };
 
+// The analyzer tilts the "anaTilt" view setting picks from, in dB per octave around 1 kHz.
+constexpr std::array<double, 5> analyzerTiltsDbPerOctave { 0.0, 1.5, 3.0, 4.5, 6.0 };
+
 // The gain lines of a display range, from -range to +range in whole dB: steps of 1, 2, 3 or 6 dB
 // for the ranges 3, 6, 12 and 30 dB.
 std::vector<int> gainLines (double rangeDb);
@@ -51,6 +54,23 @@ struct Mapping
 
     // A band's dot: at its frequency and displayed gain, kept 6 pixels inside the plot.
     juce::Point<float> dotPosition (const BandSettings& band, double gainScale) const noexcept;
+};
+
+// The analyzer's vertical axis: 0 dB at the plot top, -range dB at its bottom, levels tilted
+// by the given dB per octave around 1 kHz, so that pink noise reads flat at a tilt of 3.
+struct AnalyzerScale
+{
+    juce::Rectangle<float> plot;
+    double rangeDb = 90.0;
+    double tiltDbPerOctave = 4.5;
+
+    // The tilted level, in dB, of a level at a frequency.
+    double tilted (double levelDb, double hz) const noexcept;
+    // Unclamped.
+    float levelToY (double levelDb, double hz) const noexcept;
+    // Spectrum points stay between the plot top and 2 pixels below the bottom, so a filled
+    // spectrum at the floor hides its lower edge under the clip.
+    float spectrumY (double levelDb, double hz) const noexcept;
 };
 
 // The gain a band's dot shows: none for shapes without a gain, the scaled gain otherwise, and

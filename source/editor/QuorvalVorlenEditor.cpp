@@ -124,6 +124,7 @@ void QuorvalVorlenEditor::connectParts()
     graph.onSketchApplied = [this] { globalStrip.getSketchButton().setToggleState (false, juce::sendNotification); };
     globalStrip.onInstancesToggled = [this] (bool shown) { showSidePanel (SidePanel::instances, shown); };
     globalStrip.onPianoToggled = [this] { graph.resized(); };
+    globalStrip.onAnalyzerClicked = [this] { graph.showBackgroundMenu(); };
 }
 
 void QuorvalVorlenEditor::addHeaderControls()

@@ -118,3 +118,21 @@ TEST (GraphGeometry, BandColoursStepByTheGoldenRatio)
     }
     EXPECT_NE (graph::bandColour (0), graph::bandColour (1));
 }
+
+TEST (GraphGeometry, AnalyzerScaleTiltsAroundOneKilohertz)
+{
+    const graph::AnalyzerScale scale { { 0.0f, 10.0f, 400.0f, 180.0f }, 90.0, 4.5 };
+    struct Case
+    {
+        double levelDb;
+        double hz;
+        float y;
+    };
+    for (const auto& c : { Case { 0.0, 1000.0, 10.0f }, Case { -90.0, 1000.0, 190.0f }, Case { -45.0, 1000.0, 100.0f },
+                           Case { -49.5, 2000.0, 100.0f }, Case { -40.5, 500.0, 100.0f } })
+        EXPECT_NEAR (scale.levelToY (c.levelDb, c.hz), c.y, 1e-3f) << c.levelDb << " dB at " << c.hz << " Hz";
+
+    // Spectra stay between the top and 2 pixels below the bottom.
+    EXPECT_FLOAT_EQ (scale.spectrumY (12.0, 1000.0), 10.0f);
+    EXPECT_FLOAT_EQ (scale.spectrumY (-120.0, 100.0), 192.0f);
+}
