@@ -170,5 +170,50 @@ void idleRefresh (benchmark::State& state)
 }
 BENCHMARK (idleRefresh)->Unit (benchmark::kMicrosecond);
 
+// Every analyzer layer on (input, output, held peaks, sidechain), the spectra made from noise
+// at one resolution: the finer ones give spikier, more costly paths.
+void fillAnalyzers (QuorvalVorlenProcessor& processor, int resolution)
+{
+    juce::AudioProcessor::BusesLayout layout;
+    layout.inputBuses.add (juce::AudioChannelSet::stereo());
+    layout.inputBuses.add (juce::AudioChannelSet::stereo());
+    layout.outputBuses.add (juce::AudioChannelSet::stereo());
+    processor.setBusesLayout (layout);
+    constexpr int tickSamples = 1584;
+    processor.prepareToPlay (48000.0, tickSamples);
+    processor.getUiState().setProperty (ui::anaPeaks.name, true, nullptr);
+
+    juce::Random random (3);
+    juce::AudioBuffer<float> buffer (4, tickSamples);
+    juce::MidiBuffer midi;
+    for (int tick = 0; tick < 30; ++tick)
+    {
+        for (int ch = 0; ch < 4; ++ch)
+            for (int i = 0; i < tickSamples; ++i)
+                buffer.setSample (ch, i, 0.1f * (random.nextFloat() * 2.0f - 1.0f));
+        processor.processBlock (buffer, midi);
+        for (auto* analyzer : { &processor.preAnalyzer, &processor.postAnalyzer, &processor.sidechainAnalyzer })
+            analyzer->compute (resolution, 2, false);
+    }
+}
+
+void analyzerRepaint (benchmark::State& state)
+{
+    initialiseJuce();
+    const float scale = float (state.range (0)) / 100.0f;
+    GraphUnderTest graph { false, false };
+    fillAnalyzers (graph.processor, (int) state.range (1));
+    graph.display.refresh();
+    juce::Image image (juce::Image::ARGB, juce::roundToInt (graphWidth * scale), juce::roundToInt (graphHeight * scale), true);
+    for (auto _ : state)
+    {
+        juce::Graphics g (image);
+        g.addTransform (juce::AffineTransform::scale (scale));
+        graph.display.paintEntireComponent (g, true);
+    }
+}
+// Arguments: scale in percent, analyzer resolution.
+BENCHMARK (analyzerRepaint)->ArgsProduct ({ { 100, 200 }, { 0, 1, 2, 3 } })->Unit (benchmark::kMillisecond);
+
 } // namespace
 } // namespace vorlen

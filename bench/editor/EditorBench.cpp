@@ -58,5 +58,40 @@ void idleTick (benchmark::State& state)
 }
 BENCHMARK (idleTick)->Unit (benchmark::kMicrosecond);
 
+// One tick of both timers while noise plays: the processor turns the three analyzers' newest
+// samples into spectra, the editor's refresh sees the moved layers and marks the graph for
+// repainting. The audio for each tick is pushed outside the measurement.
+void analyzerTick (benchmark::State& state)
+{
+    OpenEditor open (1.0);
+    auto& processor = open.processor;
+    juce::AudioProcessor::BusesLayout layout;
+    layout.inputBuses.add (juce::AudioChannelSet::stereo());
+    layout.inputBuses.add (juce::AudioChannelSet::stereo());
+    layout.outputBuses.add (juce::AudioChannelSet::stereo());
+    processor.setBusesLayout (layout);
+    constexpr int tickSamples = 1584;
+    processor.prepareToPlay (48000.0, tickSamples);
+    processor.getUiState().setProperty (ui::anaRes.name, static_cast<int> (state.range (0)), nullptr);
+
+    juce::Random random (3);
+    juce::AudioBuffer<float> buffer (4, tickSamples);
+    juce::MidiBuffer midi;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        for (int ch = 0; ch < 4; ++ch)
+            for (int i = 0; i < tickSamples; ++i)
+                buffer.setSample (ch, i, 0.1f * (random.nextFloat() * 2.0f - 1.0f));
+        processor.processBlock (buffer, midi);
+        state.ResumeTiming();
+
+        processor.timerCallback();
+        open.editor->timerCallback();
+    }
+}
+// Argument: analyzer resolution.
+BENCHMARK (analyzerTick)->DenseRange (0, 3)->Unit (benchmark::kMicrosecond);
+
 } // namespace
 } // namespace vorlen

@@ -113,7 +113,7 @@ void EqDisplay::paintAnalyzer (juce::Graphics& g)
 {
     const auto uiState = processor.getUiState();
     const auto scale = analyzerScale();
-    const juce::PathStrokeType line (1.1f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded);
+    const juce::PathStrokeType line (1.1f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt);
 
     if (ui::readFlag (uiState, ui::anaPre))
     {
@@ -135,7 +135,7 @@ void EqDisplay::paintAnalyzer (juce::Graphics& g)
         {
             g.setColour (accentLight.withAlpha ((juce::uint8) 0x73));
             g.strokePath (spectrumPath (post.peakDb(), scale, false),
-                          juce::PathStrokeType (0.8f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+                          juce::PathStrokeType (0.8f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
         }
     }
 

@@ -1,5 +1,9 @@
 #include "SnapshotArguments.h"
 
+#include "processor/UiProperties.h"
+
+#include <algorithm>
+#include <cmath>
 #include <optional>
 
 namespace vorlen::snapshot
@@ -72,6 +76,27 @@ juce::String readAudio (const juce::String& value, SnapshotRequest& request)
     return {};
 }
 
+// "anaPeaks=1,anaTilt=2": view settings by their "UI" property names, each a whole number from 0
+// to 4 (every view setting is a flag or a small index; the display clamps indices itself).
+juce::String readView (const juce::String& value, SnapshotRequest& request)
+{
+    for (const auto& item : juce::StringArray::fromTokens (value, ",", {}))
+    {
+        const auto name = item.upToFirstOccurrenceOf ("=", false, false).trim();
+        const auto number = parseNumber (item.fromFirstOccurrenceOf ("=", false, false));
+        // The spectral latency reserve is a processor setting that only shows in the UI state.
+        const bool known = name != ui::specReserve.name
+                        && std::any_of (ui::propertiesWithDefaults.begin(), ui::propertiesWithDefaults.end(),
+                                        [&name] (const ui::Property& p) { return name == p.name; });
+        if (! known)
+            return "unknown view setting '" + name + "'";
+        if (! number.has_value() || *number > 4.0 || *number != std::floor (*number))
+            return "view setting '" + name + "' must be a whole number from 0 to 4";
+        request.viewSettings.emplace_back (name, *number);
+    }
+    return {};
+}
+
 juce::String takeOption (const juce::String& name, const juce::String& value, SnapshotRequest& request)
 {
     if (name == "-s" || name == "--scale")
@@ -82,6 +107,8 @@ juce::String takeOption (const juce::String& name, const juce::String& value, Sn
         return readPanels (value, request);
     if (name == "--audio")
         return readAudio (value, request);
+    if (name == "--view")
+        return readView (value, request);
 
     auto& text = (name == "-p" || name == "--preset") ? request.presetName : request.presetFilePath;
     if (text.isNotEmpty())
@@ -92,8 +119,8 @@ juce::String takeOption (const juce::String& name, const juce::String& value, Sn
 
 bool takesValue (const juce::String& name)
 {
-    return juce::StringArray { "-s", "--scale", "-l", "--language", "--panels", "--audio", "-p", "--preset",
-                               "-f", "--preset-file" }
+    return juce::StringArray { "-s", "--scale", "-l", "--language", "--panels", "--audio", "--view", "-p",
+                               "--preset", "-f", "--preset-file" }
         .contains (name);
 }
 
@@ -175,6 +202,9 @@ juce::String snapshotUsage()
            "  -f, --preset-file FILE  start from a user preset file (.xml)\n"
            "      --audio SECONDS     demo signal played before the snapshot, 0 to 60 (default 2)\n"
            "      --panels LIST       side panels to open: match, instances, both comma-separated, or none\n"
+           "      --view LIST         view settings as NAME=VALUE, comma-separated: anaPre, anaPost, anaSc,\n"
+           "                          anaPeaks, anaFreeze, piano, collisions (0/1); range, anaRes, anaSpeed,\n"
+           "                          anaTilt, anaRange (index); e.g. anaPeaks=1,anaTilt=2\n"
            "  -h, --help              print this text\n"
            "\n"
            "Settings ID=VALUE apply after the preset, as vorlen-render takes them: b1_used=1\n"

@@ -5,6 +5,7 @@
 #include <juce_core/juce_core.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vorlen::snapshot
@@ -20,6 +21,7 @@ struct SnapshotRequest
     juce::String presetFilePath;    // a user preset file
     std::vector<render::ParameterSetting> settings;
     double audioSeconds = 2.0;      // demo signal played through the equaliser first
+    std::vector<std::pair<juce::String, double>> viewSettings; // "UI" properties, e.g. anaPeaks = 1
     bool matchPanel = false;
     bool instancesPanel = false;
     bool showHelp = false;

@@ -158,6 +158,9 @@ TEST_F (SnapshotCommand, RefusesBadRequestsWithoutWriting)
         { { out, "--panels", "match,mixer" }, exitUsageError, "unknown panel 'mixer'" },
         { { out, "--audio", "-1" }, exitUsageError, "audio length" },
         { { out, "--audio", "61" }, exitUsageError, "audio length" },
+        { { out, "--view", "anaPeaks=1,anaGlow=1" }, exitUsageError, "unknown view setting 'anaGlow'" },
+        { { out, "--view", "anaTilt=1.5" }, exitUsageError, "whole number" },
+        { { out, "--view", "anaRes=9" }, exitUsageError, "whole number" },
         { { out, "--scale" }, exitUsageError, "needs a value" },
         { { out, "--frobnicate" }, exitUsageError, "unknown option" },
         { { out, "-p", "Init (flat)", "-f", "x.xml" }, exitUsageError, "not both" },
@@ -186,7 +189,7 @@ TEST_F (SnapshotCommand, RefusesBadRequestsWithoutWriting)
 TEST (SnapshotArguments, ReadsEveryOption)
 {
     const auto parsed = parseSnapshotArguments ({ "out.png", "--scale=1.25", "-l", "ES", "--preset", "Telephone",
-                                                  "--audio", "0.5", "--panels", "match,instances", "b1_used=1",
+                                                  "--audio", "0.5", "--panels", "match,instances", "--view", "anaPeaks=1, anaTilt=0", "b1_used=1",
                                                   "mode=Linear Phase" });
     ASSERT_TRUE (parsed.ok()) << parsed.error;
     const auto& r = parsed.request;
@@ -197,6 +200,9 @@ TEST (SnapshotArguments, ReadsEveryOption)
     EXPECT_DOUBLE_EQ (r.audioSeconds, 0.5);
     EXPECT_TRUE (r.matchPanel);
     EXPECT_TRUE (r.instancesPanel);
+    ASSERT_EQ (r.viewSettings.size(), 2u);
+    EXPECT_EQ (r.viewSettings[0], std::make_pair (juce::String ("anaPeaks"), 1.0));
+    EXPECT_EQ (r.viewSettings[1], std::make_pair (juce::String ("anaTilt"), 0.0));
     ASSERT_EQ (r.settings.size(), 2u);
     EXPECT_EQ (r.settings[1].id, "mode");
     EXPECT_EQ (r.settings[1].value, "Linear Phase");
