@@ -141,6 +141,10 @@ private:
     void paintDot (juce::Graphics& g, int slot);
     void paintButtonBox (juce::Graphics& g);
     void paintHint (juce::Graphics& g);
+    // Overlays: the band read-out box, the solo zone and the piano strip.
+    void paintReadout (juce::Graphics& g);
+    void paintSoloShading (juce::Graphics& g);
+    void paintPiano (juce::Graphics& g);
     juce::Path curvePath (const DisplayCurve& curve) const;
 
     // Analyzer layers.

@@ -64,10 +64,13 @@ void EqDisplay::paint (juce::Graphics& g)
         g.reduceClipRegion (plotArea.getSmallestIntegerContainer());
         paintAnalyzer (g);
         paintCurveLayer (g);
+        paintSoloShading (g);
     }
 
     paintDots (g);
     paintButtonBox (g);
+    if (! pianoArea.isEmpty())
+        paintPiano (g);
 
     if (dragMode == DragMode::marquee)
     {
@@ -79,6 +82,7 @@ void EqDisplay::paint (juce::Graphics& g)
 
     paintSketch (g);
     paintHint (g);
+    paintReadout (g);
     paintPeakMarker (g);
 }
 

@@ -1,0 +1,125 @@
+#include "GraphReadouts.h"
+
+#include "FrequencyText.h"
+#include "editor/EditorTexts.h"
+
+#include "dsp/filters/FilterDesign.h"
+#include "dsp/filters/FilterResponse.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace vorlen::readouts
+{
+
+namespace
+{
+    constexpr std::array<TextPair, kNumShapes> shapeNames { {
+        { "Bell", "Campana" },
+        { "Low Shelf", "Shelf grave" },
+        { "Low Cut", "Corte grave" },
+        { "High Shelf", "Shelf agudo" },
+        { "High Cut", "Corte agudo" },
+        { "Notch", "Notch" },
+        { "Band Pass", "Pasabanda" },
+        { "Tilt Shelf", "Tilt shelf" },
+        { "Flat Tilt", "Tilt plano" },
+    } };
+
+    constexpr std::array<const char*, kNumSlopes> slopeNames { "6 dB/oct", "12 dB/oct", "18 dB/oct", "24 dB/oct",
+                                                               "30 dB/oct", "36 dB/oct", "48 dB/oct", "72 dB/oct",
+                                                               "96 dB/oct", "Brickwall" };
+
+    // Gains a dB fraction off zero print as "0.0", not "-0.0".
+    double toOneDecimal (double value)
+    {
+        const double rounded = std::round (value * 10.0) / 10.0;
+        return rounded == 0.0 ? 0.0 : rounded;
+    }
+
+    juce::String oneDecimal (double value) { return juce::String (toOneDecimal (value), 1); }
+
+    juce::String signedOneDecimal (double value)
+    {
+        return (toOneDecimal (value) > 0.0 ? "+" : "") + oneDecimal (value);
+    }
+
+    // The solo darkens in proportion to the attenuation, fully from this depth on.
+    constexpr double fullDarknessDb = 24.0;
+    constexpr double edgeDb = -3.0;
+
+    bool isUnity (const AnalogCascade& zone)
+    {
+        return zone.sectionCount == 0 && zone.idealOrder == 0 && std::abs (zone.gain - 1.0) <= 1e-12;
+    }
+}
+
+juce::String shapeName (int shape, bool spanish)
+{
+    return textFor (shapeNames[(size_t) std::clamp (shape, 0, kNumShapes - 1)], spanish ? 1 : 0);
+}
+
+juce::String slopeName (int slope)
+{
+    return slopeNames[(size_t) std::clamp (slope, 0, kNumSlopes - 1)];
+}
+
+juce::StringArray bandLines (int slot, const BandSettings& band, double gainScale, float dynamicOffsetDb, bool spanish)
+{
+    juce::StringArray lines;
+
+    auto title = juce::String (slot + 1) + "  " + shapeName (band.shape, spanish);
+    if (band.shape != shapeBell && band.shape != shapeFlatTilt)
+        title << "  " << slopeName (band.slope);
+    lines.add (title);
+
+    lines.add (frequencyText (band.frequency) + "   " + noteText (band.frequency));
+
+    const auto qText = "Q " + juce::String (band.q, 2);
+    if (hasDynamicGain (band.shape))
+        lines.add (signedOneDecimal (double (band.gain) * gainScale) + " dB   "
+                   + (band.shape == shapeFlatTilt ? juce::String() : qText));
+    else
+        lines.add (qText);
+
+    if (band.used && band.enabled && band.dynamic && hasDynamicGain (band.shape))
+        lines.add ((spanish ? "Din " : "Dyn ") + oneDecimal (dynamicOffsetDb) + " / "
+                   + oneDecimal (double (band.dynamicRange) * gainScale) + " dB");
+
+    if (! band.enabled)
+        lines.add (spanish ? "(apagada)" : "(off)");
+
+    return lines;
+}
+
+SoloZone soloZone (const BandSettings& band)
+{
+    SoloZone zone;
+    const auto filter = designZoneFilter (band.shape, band.frequency, band.q, false);
+    if (isUnity (filter))
+        return zone;
+
+    zone.shaded = true;
+    for (int i = 0; i < kDisplayPoints; ++i)
+    {
+        const double hz = displayFrequency (i);
+        const double db = 20.0 * std::log10 (std::max (magnitude (filter, hz), 1e-9));
+        zone.darkness[(size_t) i] = (float) std::clamp (-db / fullDarknessDb, 0.0, 1.0);
+
+        if (db > edgeDb)
+        {
+            if (zone.lowEdgeHz == 0.0)
+                zone.lowEdgeHz = hz;
+            zone.highEdgeHz = hz;
+        }
+    }
+    return zone;
+}
+
+juce::String soloLabel (int slot, const SoloZone& zone, double bandFrequencyHz)
+{
+    const auto edge = [bandFrequencyHz] (double hz) { return frequencyText (hz > 0.0 ? hz : bandFrequencyHz); };
+    return "SOLO " + juce::String (slot + 1) + "   " + edge (zone.lowEdgeHz) + " - " + edge (zone.highEdgeHz);
+}
+
+} // namespace vorlen::readouts

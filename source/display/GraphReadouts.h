@@ -1,0 +1,37 @@
+#pragma once
+
+#include "dsp/EqSettings.h"
+#include "dsp/filters/DisplayGrid.h"
+
+#include <juce_core/juce_core.h>
+
+// What the graph's informative overlays say and shade, apart from how they are painted: the
+// read-out box of a band and the zone a soloed band lets through.
+
+namespace vorlen::readouts
+{
+
+// The shape's name in the display's language, by shape code.
+juce::String shapeName (int shape, bool spanish);
+juce::String slopeName (int slope);
+
+// The read-out box of a band, top to bottom: slot, shape and slope; frequency and note; gain
+// (as the gain scale leaves it) and Q; the dynamic movement of an active dynamic band; "(off)"
+// for a disabled one.
+juce::StringArray bandLines (int slot, const BandSettings& band, double gainScale, float dynamicOffsetDb, bool spanish);
+
+// The part of the spectrum a soloed band lets through, on the display grid.
+struct SoloZone
+{
+    bool shaded = false;                      // tilts pass everything: nothing to shade
+    std::array<float, kDisplayPoints> darkness {}; // 0 (passed) .. 1 (24 dB or more below)
+    double lowEdgeHz = 0.0;                   // lowest and highest grid frequency above -3 dB,
+    double highEdgeHz = 0.0;                  // 0 when no point is
+};
+
+SoloZone soloZone (const BandSettings& band);
+
+// "SOLO 3   10.0 Hz - 201 Hz"; the band's own frequency stands in for an edge not found.
+juce::String soloLabel (int slot, const SoloZone& zone, double bandFrequencyHz);
+
+} // namespace vorlen::readouts
