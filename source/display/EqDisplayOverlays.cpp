@@ -70,18 +70,21 @@ void EqDisplay::paintSoloShading (juce::Graphics& g)
     if (! zone.shaded)
         return;
 
+    // One gradient through the grid points rather than a translucent column per point: columns
+    // either overlap or leave seams, and both show as stripes.
     const auto map = getMapping();
     const float top = plotArea.getY();
     const float height = plotArea.getHeight();
-    const float column = plotArea.getWidth() / (kDisplayPoints - 1);
+    juce::ColourGradient shade (juce::Colours::transparentBlack, plotArea.getX(), top, juce::Colours::transparentBlack,
+                                plotArea.getRight(), top, false);
     for (int i = 0; i < kDisplayPoints; ++i)
     {
         const float darkness = zone.darkness[(size_t) i];
-        if (darkness < 0.01f)
-            continue;
-        g.setColour (juce::Colours::black.withAlpha (darkness * soloMaxDarkness));
-        g.fillRect (juce::Rectangle<float> (map.gridX (i) - column / 2.0f, top, column + 0.6f, height));
+        shade.addColour ((double) i / (kDisplayPoints - 1),
+                         juce::Colours::black.withAlpha (darkness < 0.01f ? 0.0f : darkness * soloMaxDarkness));
     }
+    g.setGradientFill (shade);
+    g.fillRect (plotArea);
 
     const auto colour = graph::bandColour (slot);
     g.setColour (colour.withAlpha ((juce::uint8) 0xb2));
@@ -127,16 +130,20 @@ void EqDisplay::paintPiano (juce::Graphics& g)
                                    : juce::Rectangle<float> (left + 0.3f, top, std::max (right - left - 0.6f, 0.0f), height);
             g.setColour (note == litNote ? graph::bandColour (primaryBand) : black ? blackKey : whiteKey);
             g.fillRect (key);
-
-            if (! black && note % 12 == 0 && key.getWidth() > 4.0f)
-            {
-                g.setColour (juce::Colours::black.withAlpha ((juce::uint8) 0xb2));
-                g.setFont (displayFont (10.0f));
-                g.drawText ("C" + juce::String (note / 12 - 1),
-                            juce::Rectangle<float> (key.getX(), top + height * 0.45f, key.getWidth(), height * 0.55f),
-                            juce::Justification::centred, false);
-            }
         }
+    }
+
+    // The C labels go on last: they are wider than their key and would be cut by the black key
+    // beside it.
+    g.setColour (juce::Colours::black.withAlpha ((juce::uint8) 0xb2));
+    g.setFont (displayFont (10.0f));
+    for (int note = 12; note <= 135; note += 12)
+    {
+        const float left = map.frequencyToX (noteFrequency (note - 0.5)) + 0.3f;
+        const float width = map.frequencyToX (noteFrequency (note + 0.5)) - 0.3f - left;
+        if (width > 4.0f)
+            g.drawText ("C" + juce::String (note / 12 - 1), juce::Rectangle<float> (left, top + height * 0.45f, width, height * 0.55f),
+                        juce::Justification::centred, false);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "SnapshotArguments.h"
 
+#include "dsp/EqSettings.h"
 #include "processor/UiProperties.h"
 
 #include <algorithm>
@@ -90,10 +91,20 @@ juce::String readView (const juce::String& value, SnapshotRequest& request)
                                         [&name] (const ui::Property& p) { return name == p.name; });
         if (! known)
             return "unknown view setting '" + name + "'";
-        if (! number.has_value() || *number > 4.0 || *number != std::floor (*number))
+        if (! number.has_value() || *number < 0.0 || *number > 4.0 || *number != std::floor (*number))
             return "view setting '" + name + "' must be a whole number from 0 to 4";
         request.viewSettings.emplace_back (name, *number);
     }
+    return {};
+}
+
+// A band number from 1 to 24.
+juce::String readBand (const juce::String& what, const juce::String& value, int& band)
+{
+    const auto number = parseNumber (value);
+    if (! number.has_value() || *number != std::floor (*number) || *number < 1.0 || *number > kNumBands)
+        return "band to " + what + " must be from 1 to " + juce::String (kNumBands) + ", not '" + value + "'";
+    band = static_cast<int> (*number);
     return {};
 }
 
@@ -109,6 +120,10 @@ juce::String takeOption (const juce::String& name, const juce::String& value, Sn
         return readAudio (value, request);
     if (name == "--view")
         return readView (value, request);
+    if (name == "--select")
+        return readBand ("select", value, request.selectedBand);
+    if (name == "--solo")
+        return readBand ("solo", value, request.soloBand);
 
     auto& text = (name == "-p" || name == "--preset") ? request.presetName : request.presetFilePath;
     if (text.isNotEmpty())
@@ -119,8 +134,8 @@ juce::String takeOption (const juce::String& name, const juce::String& value, Sn
 
 bool takesValue (const juce::String& name)
 {
-    return juce::StringArray { "-s", "--scale", "-l", "--language", "--panels", "--audio", "--view", "-p",
-                               "--preset", "-f", "--preset-file" }
+    return juce::StringArray { "-s", "--scale", "-l", "--language", "--panels", "--audio", "--view", "--select", "--solo", "-p", "--preset",
+                               "-f", "--preset-file" }
         .contains (name);
 }
 
@@ -205,6 +220,9 @@ juce::String snapshotUsage()
            "      --view LIST         view settings as NAME=VALUE, comma-separated: anaPre, anaPost, anaSc,\n"
            "                          anaPeaks, anaFreeze, piano, collisions (0/1); range, anaRes, anaSpeed,\n"
            "                          anaTilt, anaRange (index); e.g. anaPeaks=1,anaTilt=2\n"
+           "      --select N          select band N (1 to 24) with the pointer on its dot, as after a\n"
+           "                          click: its curve, read-out box, strip and piano key show it\n"
+           "      --solo N            solo band N (1 to 24): the graph shades what it leaves out\n"
            "  -h, --help              print this text\n"
            "\n"
            "Settings ID=VALUE apply after the preset, as vorlen-render takes them: b1_used=1\n"

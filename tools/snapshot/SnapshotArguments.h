@@ -11,6 +11,7 @@
 namespace vorlen::snapshot
 {
 
+// A view setting of the "UI" state, as "piano=1" gives it.
 // Everything the command line asks for, before anything is built.
 struct SnapshotRequest
 {
@@ -24,6 +25,8 @@ struct SnapshotRequest
     std::vector<std::pair<juce::String, double>> viewSettings; // "UI" properties, e.g. anaPeaks = 1
     bool matchPanel = false;
     bool instancesPanel = false;
+    int selectedBand = 0;           // band 1 .. 24 selected with the pointer on its dot; 0 none
+    int soloBand = 0;               // band 1 .. 24 soloed; 0 none
     bool showHelp = false;
 };
 

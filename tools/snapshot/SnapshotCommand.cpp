@@ -4,6 +4,7 @@
 #include "EqualiserSetup.h"
 #include "SnapshotArguments.h"
 
+#include "display/EqDisplay.h"
 #include "editor/QuorvalVorlenEditor.h"
 #include "processor/QuorvalVorlenProcessor.h"
 #include "processor/UiProperties.h"
@@ -77,6 +78,29 @@ void playDemoSignal (QuorvalVorlenProcessor& processor, QuorvalVorlenEditor& edi
     }
 }
 
+EqDisplay* findGraph (juce::Component& parent)
+{
+    for (auto* child : parent.getChildren())
+        if (auto* graph = dynamic_cast<EqDisplay*> (child))
+            return graph;
+    return nullptr;
+}
+
+// Selects the band and rests the pointer on its dot, as a click on it leaves the graph.
+void selectBand (QuorvalVorlenProcessor& processor, QuorvalVorlenEditor& editor, int slot)
+{
+    auto* graph = findGraph (editor.getContent());
+    if (graph == nullptr)
+        return;
+
+    graph->selectOnly (slot);
+    const double gainScale = double (processor.parameters.getRawParameterValue ("gainScale")->load()) * 0.01;
+    const auto dot = graph->getMapping().dotPosition (processor.getBand (slot), gainScale);
+    const auto now = juce::Time::getCurrentTime();
+    graph->mouseMove ({ juce::Desktop::getInstance().getMainMouseSource(), dot, {}, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, graph,
+                        graph, now, dot, now, 1, false });
+}
+
 bool writePng (const juce::Image& image, const juce::File& file)
 {
     file.deleteFile();
@@ -110,6 +134,15 @@ int runSnapshotCommand (const std::vector<std::string>& arguments, std::ostream&
         return setup.error.startsWith ("preset file") ? exitFileError : exitUsageError;
     }
 
+    for (const int band : { request.selectedBand, request.soloBand })
+    {
+        if (band > 0 && ! processor.getBand (band - 1).used)
+        {
+            err << "vorlen-snapshot: band " << juce::String (band) << " is not in use (b" << juce::String (band) << "_used=1)\n";
+            return exitUsageError;
+        }
+    }
+
     // The editor opens at the scale stored with the project, as in a host.
     processor.getUiState().setProperty (ui::uiScale, static_cast<double> (request.scale), nullptr);
     for (const auto& [name, value] : request.viewSettings)
@@ -120,6 +153,10 @@ int runSnapshotCommand (const std::vector<std::string>& arguments, std::ostream&
     editor->showSidePanel (QuorvalVorlenEditor::SidePanel::instances, request.instancesPanel);
 
     playDemoSignal (processor, *editor, request.audioSeconds);
+    tick (processor, *editor);
+    if (request.selectedBand > 0)
+        selectBand (processor, *editor, request.selectedBand - 1);
+    processor.soloBand.store (request.soloBand - 1);
     tick (processor, *editor);
 
     juce::Image image (juce::Image::ARGB, editor->getWidth(), editor->getHeight(), true);

@@ -3,8 +3,10 @@
 #include "SnapshotArguments.h"
 #include "SnapshotCommand.h"
 
+#include "display/GraphGeometry.h"
 #include "editor/QuorvaPalette.h"
 #include "editor/QuorvalVorlenEditor.h"
+#include "editor/ShellLayout.h"
 #include "processor/QuorvalVorlenProcessor.h"
 #include "support/ScratchHome.h"
 
@@ -140,6 +142,28 @@ TEST_F (SnapshotCommand, ShowsTheMatchPanelOpen)
     EXPECT_GT (meanRed (images[1], column), meanRed (images[0], column) + 5.0);
 }
 
+// The graph with the piano strip: band 1 at 440 Hz selected lights the A4 key in its colour.
+TEST_F (SnapshotCommand, ShowsTheSelectedBandOnThePianoStrip)
+{
+    const auto file = png ("piano.png");
+    const auto result = run ({ file.getFullPathName().toStdString(), "--audio", "0", "--view", "piano=1,range=3",
+                               "--select", "1", "b1_used=1", "b1_freq=440", "b1_gain=4" });
+    ASSERT_EQ (result.code, exitOk) << result.err;
+    const auto image = juce::ImageFileFormat::loadFrom (file);
+    ASSERT_TRUE (image.isValid());
+
+    const auto graphBounds = layoutShell ({ 0, 0, 1280, 860 }, false, false).graph;
+    const auto layout = graph::layoutGraph ((float) graphBounds.getWidth(), (float) graphBounds.getHeight(), true);
+    const graph::Mapping mapping { layout.plot, 30.0 };
+    const int keyX = graphBounds.getX() + (int) mapping.frequencyToX (440.0);
+    const int keyY = graphBounds.getY() + (int) layout.piano.getBottom() - 3;
+    const auto lit = image.getPixelAt (keyX, keyY);
+    const auto colour = graph::bandColour (0);
+    EXPECT_TRUE (std::abs (lit.getRed() - colour.getRed()) < 8 && std::abs (lit.getGreen() - colour.getGreen()) < 8
+                 && std::abs (lit.getBlue() - colour.getBlue()) < 8)
+        << lit.toDisplayString (true);
+}
+
 TEST_F (SnapshotCommand, RefusesBadRequestsWithoutWriting)
 {
     const auto out = png ("never.png").getFullPathName().toStdString();
@@ -161,6 +185,12 @@ TEST_F (SnapshotCommand, RefusesBadRequestsWithoutWriting)
         { { out, "--view", "anaPeaks=1,anaGlow=1" }, exitUsageError, "unknown view setting 'anaGlow'" },
         { { out, "--view", "anaTilt=1.5" }, exitUsageError, "whole number" },
         { { out, "--view", "anaRes=9" }, exitUsageError, "whole number" },
+        { { out, "--select", "25" }, exitUsageError, "from 1 to 24" },
+        { { out, "--select", "1.5" }, exitUsageError, "from 1 to 24" },
+        { { out, "--select", "2", "b1_used=1" }, exitUsageError, "band 2 is not in use" },
+        { { out, "--solo", "0" }, exitUsageError, "band to solo must be from 1 to 24" },
+        { { out, "--solo", "3" }, exitUsageError, "band 3 is not in use" },
+        { { out, "--view", "range=-1" }, exitUsageError, "whole number" },
         { { out, "--scale" }, exitUsageError, "needs a value" },
         { { out, "--frobnicate" }, exitUsageError, "unknown option" },
         { { out, "-p", "Init (flat)", "-f", "x.xml" }, exitUsageError, "not both" },
@@ -189,8 +219,8 @@ TEST_F (SnapshotCommand, RefusesBadRequestsWithoutWriting)
 TEST (SnapshotArguments, ReadsEveryOption)
 {
     const auto parsed = parseSnapshotArguments ({ "out.png", "--scale=1.25", "-l", "ES", "--preset", "Telephone",
-                                                  "--audio", "0.5", "--panels", "match,instances", "--view", "anaPeaks=1, anaTilt=0", "b1_used=1",
-                                                  "mode=Linear Phase" });
+                                                  "--audio", "0.5", "--panels", "match,instances", "--view", "piano=1, range=3",
+                                                  "--select=7", "--solo", "2", "b1_used=1", "mode=Linear Phase" });
     ASSERT_TRUE (parsed.ok()) << parsed.error;
     const auto& r = parsed.request;
     EXPECT_EQ (r.outputPath, "out.png");
@@ -201,8 +231,10 @@ TEST (SnapshotArguments, ReadsEveryOption)
     EXPECT_TRUE (r.matchPanel);
     EXPECT_TRUE (r.instancesPanel);
     ASSERT_EQ (r.viewSettings.size(), 2u);
-    EXPECT_EQ (r.viewSettings[0], std::make_pair (juce::String ("anaPeaks"), 1.0));
-    EXPECT_EQ (r.viewSettings[1], std::make_pair (juce::String ("anaTilt"), 0.0));
+    EXPECT_EQ (r.viewSettings[0], std::make_pair (juce::String ("piano"), 1.0));
+    EXPECT_EQ (r.viewSettings[1], std::make_pair (juce::String ("range"), 3.0));
+    EXPECT_EQ (r.selectedBand, 7);
+    EXPECT_EQ (r.soloBand, 2);
     ASSERT_EQ (r.settings.size(), 2u);
     EXPECT_EQ (r.settings[1].id, "mode");
     EXPECT_EQ (r.settings[1].value, "Linear Phase");
