@@ -125,6 +125,10 @@ void EqDisplay::mouseMove (const juce::MouseEvent& e)
 {
     lastMouse = e.position;
     mouseInside = true;
+    const int previousBand = hoveredBand;
+    const int previousBox = boxBand;
+    const int previousBoxButton = hoveredBoxButton;
+    const int previousPeak = hoveredPeak;
     hoveredBand = dotUnder (e.position);
     hoveredPeak = hoveredBand < 0 && rangeHandleUnder (e.position) < 0 && ! sketchMode ? findSpectrumPeak (e.position) : -1;
 
@@ -142,7 +146,13 @@ void EqDisplay::mouseMove (const juce::MouseEvent& e)
                     : hoveredPeak >= 0 ? juce::MouseCursor::PointingHandCursor
                     : sketchMode       ? juce::MouseCursor::CrosshairCursor
                                        : juce::MouseCursor::NormalCursor);
-    repaint();
+
+    // A pointer that changes nothing drawn repaints nothing; a new hovered band changes its
+    // curve, dot and read-out, a new peak the marker, a new button under the pointer only the box.
+    if (hoveredBand != previousBand || boxBand != previousBox || hoveredPeak != previousPeak)
+        repaint();
+    else if (hoveredBoxButton != previousBoxButton)
+        repaint (boxBounds (dotOf (boxBand)).getSmallestIntegerContainer().expanded (1));
 }
 
 void EqDisplay::mouseExit (const juce::MouseEvent&)

@@ -5,6 +5,7 @@
 // Spanish in turn. Run under xvfb-run (see CMakeLists.txt); the sanitizer build checks for leaks.
 // Also, on the same display, the editor built into this binary: what an idle tick repaints.
 #include "LoadedModule.h"
+#include "display/EqDisplay.h"
 #include "editor/QuorvalVorlenEditor.h"
 #include "processor/UiProperties.h"
 #include "support/ScratchHome.h"
@@ -205,6 +206,54 @@ TEST (EditorOnScreen, IdleTicksRepaintOnlyTheBypassLamp)
     processor.setPresetName ("Changed");
     runMessageLoop (100);
     EXPECT_TRUE (editor.painted.intersects (juce::Rectangle<int> (426, 29, 196, 32))) << editor.painted.toString();
+}
+
+// The pointer over the graph: moves that change nothing drawn repaint nothing, reaching a dot
+// repaints the graph (its curve, dot, read-out and button box).
+TEST (EditorOnScreen, PointerOverTheGraphRepaintsOnlyWhenTheHoverChanges)
+{
+    prepareXlibAsAHostDoes();
+    ScratchHome home;
+    vorlen::QuorvalVorlenProcessor processor;
+    processor.getUiState().setProperty (vorlen::ui::uiScale, 1.0, nullptr);
+    vorlen::BandSettings band;
+    band.used = true;
+    band.frequency = 1000.0f;
+    band.gain = 6.0f;
+    processor.setBand (0, band);
+
+    PaintRecordingEditor editor (processor);
+    editor.addToDesktop (0);
+    editor.setVisible (true);
+    vorlen::EqDisplay* graph = nullptr;
+    for (auto* child : editor.getContent().getChildren())
+        if (auto* display = dynamic_cast<vorlen::EqDisplay*> (child))
+            graph = display;
+    ASSERT_NE (graph, nullptr);
+    for (int waited = 0; editor.painted.isEmpty() && waited < 5000; waited += 50)
+        runMessageLoop (50);
+    runMessageLoop (500);
+
+    const auto graphBounds = editor.getLocalArea (graph, graph->getLocalBounds());
+    const auto plot = graph->getMapping().plot;
+    const auto move = [&] (juce::Point<float> p) {
+        const auto now = juce::Time::getCurrentTime();
+        graph->mouseMove ({ juce::Desktop::getInstance().getMainMouseSource(), p, {}, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, graph,
+                            graph, now, p, now, 1, false });
+    };
+
+    move (plot.getRelativePoint (0.1f, 0.8f));
+    runMessageLoop (100);
+    editor.painted = {};
+    for (int step = 1; step <= 10; ++step)
+        move (plot.getRelativePoint (0.1f + 0.01f * (float) step, 0.8f));
+    runMessageLoop (200);
+    EXPECT_FALSE (editor.painted.intersects (graphBounds)) << editor.painted.toString();
+
+    editor.painted = {};
+    move (graph->getMapping().dotPosition (band, 1.0));
+    runMessageLoop (200);
+    EXPECT_TRUE (editor.painted.contains (graphBounds.reduced (8))) << editor.painted.toString();
 }
 
 } // namespace
