@@ -43,7 +43,7 @@ TEST (GraphReadouts, NoteTexts)
     } cases[] = {
         { 440.0, "A4" },     { 261.63, "C4" },      { 450.0, "A4 +39" }, { 443.06, "A4 +12" },
         { 737.0, "F#5 -7" }, { 80.0, "D#2 +49" },   { 16.35, "C0" },     { 10.0, "D#-1 +49" },
-        { 0.0, "C#-34 -14" }, // floored at 1e-9 Hz instead of taking the logarithm of zero
+        { 0.0, "D#-1 +49" }, // taken at the display's 10 Hz floor instead of the logarithm of zero
     };
     for (const auto& c : cases)
         EXPECT_EQ (noteText (c.hz), c.text) << c.hz;
