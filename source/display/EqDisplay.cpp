@@ -53,7 +53,7 @@ bool EqDisplay::refresh()
     readGlobals();
     updateCurves();
     updateSums();
-    otherAvailable = compareInstanceId != 0 && InstanceRegistry::instance().getEntry (compareInstanceId, other);
+    readComparedInstance();
 
     const auto signature = computeSignature();
     if (signature == lastSignature && ! forceRepaint)
@@ -183,7 +183,9 @@ juce::int64 EqDisplay::computeSignature()
     // The mode changes how brickwall cuts are drawn, so a switch must repaint too.
     out.writeByte ((char) linearPhase);
     out.writeInt (processor.soloBand.load());
-    out.writeInt (otherAvailable ? (int) other.lastUpdateMs : 0);
+    out.writeInt (comparedVersion);
+    // The marks also follow this instance's own output spectrum.
+    out.writeInt (drawsCollisionMarks() ? processor.postAnalyzer.frameCounter() : 0);
 
     const auto uiState = processor.getUiState();
     out.writeInt (uiState.getNumProperties());

@@ -36,7 +36,9 @@ public:
     void resized() override;
 
     void setSpanish (bool spanish) { isSpanish = spanish; }
+    // The other instance whose spectrum and curve are laid over this graph; 0 for none.
     void setCompareInstance (int instanceId) { compareInstanceId = instanceId; }
+    int getCompareInstance() const noexcept { return compareInstanceId; }
 
     // EQ Sketch: while on, a press draws a stroke instead of selecting or creating bands, and
     // its release replaces all bands by ones fitted to it. Switching it on empties the selection.
@@ -156,6 +158,12 @@ private:
     juce::Path spectrumPath (const DisplayCurve& levels, const graph::AnalyzerScale& scale, bool closed) const;
     void createFromPeak (juce::Point<float> position);
 
+    // The compared instance: its spectrum and the collision marks.
+    void readComparedInstance();
+    bool drawsCollisionMarks() const;
+    void paintComparison (juce::Graphics& g);
+    void paintCollisionMarks (juce::Graphics& g, const graph::AnalyzerScale& scale);
+
     // Interaction.
     bool isSelected (int slot) const;
     bool isActiveDynamic (int slot) const;
@@ -201,6 +209,9 @@ private:
     bool linearPhase = false;
     InstanceEntry other;
     bool otherAvailable = false;
+    // Counts changes of what is drawn of the compared instance: it publishes on every tick,
+    // mostly the same data, and only new data should repaint.
+    int comparedVersion = 0;
 
     std::vector<int> selection;
     int primaryBand = -1;

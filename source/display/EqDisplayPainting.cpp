@@ -63,6 +63,7 @@ void EqDisplay::paint (juce::Graphics& g)
         juce::Graphics::ScopedSaveState clip (g);
         g.reduceClipRegion (plotArea.getSmallestIntegerContainer());
         paintAnalyzer (g);
+        paintComparison (g);
         paintCurveLayer (g);
         paintSoloShading (g);
     }
@@ -133,7 +134,7 @@ void EqDisplay::paintCurveLayer (juce::Graphics& g)
                          .add (juce::uint8 (gainQ))
                          .add (juce::uint8 (linearPhase))
                          .add (otherAvailable ? compareInstanceId : 0)
-                         .add (otherAvailable ? other.lastUpdateMs : decltype (other.lastUpdateMs) {})
+                         .addBytes (other.curve.data(), otherAvailable ? sizeof (other.curve) : 0)
                          .add (map.plot)
                          .add (map.rangeDb)
                          .get();

@@ -51,6 +51,7 @@ QuorvalVorlenEditor::QuorvalVorlenEditor (QuorvalVorlenProcessor& p)
     graph.setName ("graph");
     bandStrip.setName ("band strip");
     matchPanel.setName ("match panel");
+    instancesPanel.setName ("instances panel");
     globalStrip.setName ("global controls strip");
     addAndMakeVisible (graph);
     addAndMakeVisible (bandStrip);
@@ -122,6 +123,11 @@ void QuorvalVorlenEditor::connectParts()
     globalStrip.onSketchToggled = [this] (bool on) { graph.setSketchMode (on); };
     // Switching the pill off runs its click action, which ends the sketch mode.
     graph.onSketchApplied = [this] { globalStrip.getSketchButton().setToggleState (false, juce::sendNotification); };
+    instancesPanel.onClose = [this] { globalStrip.getInstancesButton().setToggleState (false, juce::sendNotification); };
+    instancesPanel.onSelectionChanged = [this] {
+        graph.setCompareInstance (instancesPanel.getSelectedId());
+        updateWatching();
+    };
     globalStrip.onInstancesToggled = [this] (bool shown) { showSidePanel (SidePanel::instances, shown); };
     globalStrip.onPianoToggled = [this] { graph.resized(); };
     globalStrip.onAnalyzerClicked = [this] { graph.showBackgroundMenu(); };
@@ -289,6 +295,8 @@ void QuorvalVorlenEditor::showSidePanel (SidePanel which, bool shown)
     (match ? globalStrip.getMatchButton() : globalStrip.getInstancesButton()).setToggleState (shown, juce::dontSendNotification);
     if (match && shown)
         matchPanel.refresh (isSpanish);
+    if (! match && shown)
+        instancesPanel.refreshList (isSpanish);
     (match ? static_cast<juce::Component&> (matchPanel) : instancesPanel).setVisible (shown);
     layoutContent (content.getLocalBounds());
     updateWatching();
@@ -350,6 +358,8 @@ void QuorvalVorlenEditor::timerCallback()
     if (++tickCounter >= ticksPerListRefresh)
     {
         tickCounter = 0;
+        // Also while hidden, so the panel opens on a current list.
+        instancesPanel.refreshList (isSpanish);
         if (matchPanel.isVisible())
             matchPanel.refresh (isSpanish);
     }
@@ -380,8 +390,9 @@ void QuorvalVorlenEditor::updateHeader()
 
 void QuorvalVorlenEditor::updateWatching()
 {
-    InstanceRegistry::instance().setWatching (processor.getRegistryId(),
-                                              instancesPanel.isVisible() || matchPanel.isVisible());
+    InstanceRegistry::instance().setWatching (processor.getRegistryId(), instancesPanel.isVisible()
+                                                                            || graph.getCompareInstance() != 0
+                                                                            || matchPanel.isVisible());
 }
 
 void QuorvalVorlenEditor::applyLanguage()
@@ -393,6 +404,7 @@ void QuorvalVorlenEditor::applyLanguage()
     globalStrip.setLanguage (language);
     if (matchPanel.isVisible())
         matchPanel.refresh (isSpanish);
+    instancesPanel.refreshList (isSpanish);
     undoButton.setButtonText (textFor (captions::undoButton, language));
     redoButton.setButtonText (textFor (captions::redoButton, language));
 }

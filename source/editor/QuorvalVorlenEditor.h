@@ -1,6 +1,7 @@
 #pragma once
 
 #include "GlobalControlsStrip.h"
+#include "InstancesPanel.h"
 #include "MatchPanel.h"
 #include "QuorvaLookAndFeel.h"
 #include "QuorvaPillButton.h"
@@ -111,11 +112,10 @@ private:
     ShellLayout layout;
 
     // The parts: the graph, the band strip, the two side panels and the global controls strip.
-    // The instances panel's place stays empty until that panel exists.
     EqDisplay graph { processor };
     BandPanel bandStrip { processor, tooltips };
     MatchPanel matchPanel { processor, tooltips };
-    juce::Component instancesPanel { "instances panel" };
+    InstancesPanel instancesPanel { processor, tooltips };
     GlobalControlsStrip globalStrip { processor, tooltips };
 
     ScaledContent content;
