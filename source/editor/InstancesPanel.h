@@ -29,6 +29,8 @@ public:
 
     // Registry id of the chosen instance; 0 for none.
     int getSelectedId() const noexcept { return selectedId; }
+    // Chooses an instance (0: none) as a click on its row or on NONE does.
+    void choose (int instanceId);
 
     // Re-texts the panel and follows the registry: rows are rebuilt only when the set or order
     // of the other instances changed; otherwise only their names and highlights are updated.
@@ -38,7 +40,6 @@ public:
     void paint (juce::Graphics&) override;
 
 private:
-    void choose (int instanceId);
     void updateHighlights();
 
     int selectedId = 0;

@@ -108,6 +108,36 @@ juce::String readBand (const juce::String& what, const juce::String& value, int&
     return {};
 }
 
+// A whole number from low to high.
+std::optional<int> parseCount (const juce::String& text, int low, int high)
+{
+    const auto trimmed = text.trim();
+    if (trimmed.isEmpty() || trimmed.length() > 3 || ! trimmed.containsOnly ("0123456789"))
+        return std::nullopt;
+    const int count = trimmed.getIntValue();
+    if (count < low || count > high)
+        return std::nullopt;
+    return count;
+}
+
+juce::String readOthers (const juce::String& value, SnapshotRequest& request)
+{
+    const auto count = parseCount (value, 0, maxOtherInstances);
+    if (! count.has_value())
+        return "other instances must be from 0 to " + juce::String (maxOtherInstances) + ", not '" + value + "'";
+    request.otherInstances = *count;
+    return {};
+}
+
+juce::String readCompare (const juce::String& value, SnapshotRequest& request)
+{
+    const auto index = parseCount (value, 1, maxOtherInstances);
+    if (! index.has_value())
+        return "the compared instance must be from 1 to " + juce::String (maxOtherInstances) + ", not '" + value + "'";
+    request.compareWith = *index;
+    return {};
+}
+
 juce::String takeOption (const juce::String& name, const juce::String& value, SnapshotRequest& request)
 {
     if (name == "-s" || name == "--scale")
@@ -124,6 +154,10 @@ juce::String takeOption (const juce::String& name, const juce::String& value, Sn
         return readBand ("select", value, request.selectedBand);
     if (name == "--solo")
         return readBand ("solo", value, request.soloBand);
+    if (name == "--others")
+        return readOthers (value, request);
+    if (name == "--compare")
+        return readCompare (value, request);
 
     auto& text = (name == "-p" || name == "--preset") ? request.presetName : request.presetFilePath;
     if (text.isNotEmpty())
@@ -134,8 +168,8 @@ juce::String takeOption (const juce::String& name, const juce::String& value, Sn
 
 bool takesValue (const juce::String& name)
 {
-    return juce::StringArray { "-s", "--scale", "-l", "--language", "--panels", "--audio", "--view", "--select", "--solo", "-p", "--preset",
-                               "-f", "--preset-file" }
+    return juce::StringArray { "-s", "--scale", "-l", "--language", "--panels", "--audio", "--view", "--select", "--solo",
+                               "--others", "--compare", "-p", "--preset", "-f", "--preset-file" }
         .contains (name);
 }
 
@@ -197,6 +231,8 @@ ParsedSnapshotArguments parseSnapshotArguments (const std::vector<std::string>& 
             parsed.error = "give either a factory preset (-p) or a preset file (-f), not both";
         else if (request.outputPath.isEmpty())
             parsed.error = "no output file given (OUT.png)";
+        else if (request.compareWith > request.otherInstances)
+            parsed.error = "--compare " + juce::String (request.compareWith) + " needs at least that many --others";
     }
     return parsed;
 }
@@ -223,6 +259,10 @@ juce::String snapshotUsage()
            "      --select N          select band N (1 to 24) with the pointer on its dot, as after a\n"
            "                          click: its curve, read-out box, strip and piano key show it\n"
            "      --solo N            solo band N (1 to 24): the graph shades what it leaves out\n"
+           "      --others N          N other instances (0 to 8) in the same process, on tracks of their\n"
+           "                          own, each shaping the demo signal its own way\n"
+           "      --compare N         lay the Nth other instance over the graph, chosen as in the\n"
+           "                          Instances panel (its spectrum and the collision marks)\n"
            "  -h, --help              print this text\n"
            "\n"
            "Settings ID=VALUE apply after the preset, as vorlen-render takes them: b1_used=1\n"

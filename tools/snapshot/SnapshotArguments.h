@@ -27,6 +27,8 @@ struct SnapshotRequest
     bool instancesPanel = false;
     int selectedBand = 0;           // band 1 .. 24 selected with the pointer on its dot; 0 none
     int soloBand = 0;               // band 1 .. 24 soloed; 0 none
+    int otherInstances = 0;         // other instances in the same process, 0 .. maxOtherInstances
+    int compareWith = 0;            // the other instance (1 ..) chosen in the Instances panel; 0 none
     bool showHelp = false;
 };
 
@@ -37,6 +39,8 @@ struct ParsedSnapshotArguments
 
     bool ok() const { return error.isEmpty(); }
 };
+
+constexpr int maxOtherInstances = 8;
 
 // Parses the arguments after the program name. Checks only what the text alone can tell.
 ParsedSnapshotArguments parseSnapshotArguments (const std::vector<std::string>& arguments);

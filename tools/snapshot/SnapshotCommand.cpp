@@ -5,7 +5,9 @@
 #include "SnapshotArguments.h"
 
 #include "display/EqDisplay.h"
+#include "editor/InstancesPanel.h"
 #include "editor/QuorvalVorlenEditor.h"
+#include "processor/InstanceRegistry.h"
 #include "processor/QuorvalVorlenProcessor.h"
 #include "processor/UiProperties.h"
 
@@ -36,44 +38,123 @@ render::RenderRequest equaliserSettings (const SnapshotRequest& request)
     return settings;
 }
 
-void tick (QuorvalVorlenProcessor& processor, QuorvalVorlenEditor& editor)
+using Others = std::vector<std::unique_ptr<QuorvalVorlenProcessor>>;
+
+// A track as a host names it, and what its equaliser does to the demo signal.
+struct OtherTrack
 {
+    const char* name;
+    std::vector<BandSettings> bands;
+};
+
+BandSettings band (int shape, float hz, float gain, float q = 1.0f, int slope = slope12)
+{
+    BandSettings b;
+    b.used = true;
+    b.shape = shape;
+    b.frequency = hz;
+    b.gain = gain;
+    b.q = q;
+    b.slope = slope;
+    return b;
+}
+
+const std::vector<OtherTrack>& otherTracks()
+{
+    static const std::vector<OtherTrack> tracks {
+        { "Bass", { band (shapeHighCut, 500.0f, 0.0f, 0.71f, slope24), band (shapeLowShelf, 90.0f, 6.0f) } },
+        { "Lead vocal", { band (shapeLowCut, 140.0f, 0.0f, 0.71f, slope24), band (shapeBell, 3000.0f, 5.0f, 0.8f) } },
+        { "Hi-hats", { band (shapeLowCut, 5000.0f, 0.0f, 0.71f, slope36) } },
+        { "Pad", { band (shapeBandPass, 700.0f, 0.0f, 0.5f) } },
+        { "Kick", { band (shapeHighCut, 150.0f, 0.0f, 0.71f, slope24), band (shapeBell, 60.0f, 8.0f, 1.4f) } },
+        { "Guitar", { band (shapeLowCut, 250.0f, 0.0f, 0.71f, slope12), band (shapeHighCut, 6000.0f, 0.0f, 0.71f) } },
+        { "Keys", { band (shapeBell, 1200.0f, 6.0f, 0.7f) } },
+        { "Room mics", { band (shapeTiltShelf, 1000.0f, -6.0f) } },
+    };
+    return tracks;
+}
+
+// Other instances of the equaliser in this process, each on a named track of its own.
+Others makeOthers (int count)
+{
+    Others others;
+    const auto& tracks = otherTracks();
+    for (int i = 0; i < count; ++i)
+    {
+        const auto& track = tracks[(size_t) i % tracks.size()];
+        auto other = std::make_unique<QuorvalVorlenProcessor>();
+        int slot = 0;
+        for (const auto& b : track.bands)
+            other->setBand (slot++, b);
+        juce::AudioProcessor::TrackProperties properties;
+        properties.name = track.name;
+        other->updateTrackProperties (properties);
+        others.push_back (std::move (other));
+    }
+    return others;
+}
+
+void tick (QuorvalVorlenProcessor& processor, QuorvalVorlenEditor& editor, Others& others)
+{
+    // The others publish first, as if their timers had run just before.
+    for (auto& other : others)
+        other->timerCallback();
     processor.timerCallback();
     editor.timerCallback();
 }
 
+void prepare (QuorvalVorlenProcessor& processor)
+{
+    // Offline, Linear Phase kernels are designed at once instead of on their thread.
+    processor.setNonRealtime (true);
+    processor.setRateAndBufferSizeDetails (sampleRate, blockSize);
+    processor.prepareToPlay (sampleRate, blockSize);
+}
+
+InstancesPanel* findInstancesPanel (QuorvalVorlenEditor& editor)
+{
+    for (auto* child : editor.getContent().getChildren())
+        if (auto* panel = dynamic_cast<InstancesPanel*> (child))
+            return panel;
+    return nullptr;
+}
+
 // The demo signal, repeated as needed, through the equaliser in host-sized blocks, with both
 // timers ticking as they would in real time.
-void playDemoSignal (QuorvalVorlenProcessor& processor, QuorvalVorlenEditor& editor, double seconds)
+void playDemoSignal (QuorvalVorlenProcessor& processor, QuorvalVorlenEditor& editor, Others& others, double seconds)
 {
     const auto demo = render::makeDemoSignal (sampleRate);
     const int total = static_cast<int> (seconds * sampleRate);
     if (total <= 0)
         return;
 
-    // Offline, Linear Phase kernels are designed at once instead of on their thread.
-    processor.setNonRealtime (true);
-    processor.setRateAndBufferSizeDetails (sampleRate, blockSize);
-    processor.prepareToPlay (sampleRate, blockSize);
+    prepare (processor);
+    for (auto& other : others)
+        prepare (*other);
 
     juce::AudioBuffer<float> block (std::max (processor.getTotalNumInputChannels(), processor.getTotalNumOutputChannels()),
                                     blockSize);
     juce::MidiBuffer midi;
     const int demoLength = demo.audio.getNumSamples();
     int sinceTick = 0;
-    for (int position = 0; position < total; position += blockSize)
-    {
+    const auto play = [&] (QuorvalVorlenProcessor& p, int position) {
         block.clear();
         for (int c = 0; c < std::min (2, demo.audio.getNumChannels()); ++c)
             for (int i = 0; i < blockSize; ++i)
                 block.setSample (c, i, demo.audio.getSample (c, (position + i) % demoLength));
-        processor.processBlock (block, midi);
+        p.processBlock (block, midi);
+    };
+    for (int position = 0; position < total; position += blockSize)
+    {
+        for (auto& other : others)
+            play (*other, position);
+        play (processor, position);
 
         sinceTick += blockSize;
         if (sinceTick >= samplesPerTick)
         {
             sinceTick -= samplesPerTick;
-            tick (processor, editor);
+            tick (processor, editor, others);
         }
     }
 }
@@ -126,6 +207,8 @@ int runSnapshotCommand (const std::vector<std::string>& arguments, std::ostream&
         return exitOk;
     }
 
+    // Made before this instance, as instances on earlier tracks would be; destroyed after its editor.
+    auto others = makeOthers (request.otherInstances);
     QuorvalVorlenProcessor processor;
     const auto setup = render::setUpEqualiser (processor, equaliserSettings (request));
     if (! setup.ok())
@@ -151,13 +234,19 @@ int runSnapshotCommand (const std::vector<std::string>& arguments, std::ostream&
     editor->getTooltips().showLanguage (request.language);
     editor->showSidePanel (QuorvalVorlenEditor::SidePanel::match, request.matchPanel);
     editor->showSidePanel (QuorvalVorlenEditor::SidePanel::instances, request.instancesPanel);
+    if (request.compareWith > 0)
+        if (auto* panel = findInstancesPanel (*editor))
+            panel->choose (others[(size_t) request.compareWith - 1]->getRegistryId());
 
-    playDemoSignal (processor, *editor, request.audioSeconds);
-    tick (processor, *editor);
+    playDemoSignal (processor, *editor, others, request.audioSeconds);
+    tick (processor, *editor, others);
     if (request.selectedBand > 0)
         selectBand (processor, *editor, request.selectedBand - 1);
     processor.soloBand.store (request.soloBand - 1);
-    tick (processor, *editor);
+    tick (processor, *editor, others);
+    // The panel lists the others' track names once they have published them.
+    if (auto* panel = findInstancesPanel (*editor))
+        panel->refreshList (request.language == 1);
 
     juce::Image image (juce::Image::ARGB, editor->getWidth(), editor->getHeight(), true);
     {
