@@ -191,6 +191,10 @@ TEST_F (SnapshotCommand, RefusesBadRequestsWithoutWriting)
         { { out, "--solo", "0" }, exitUsageError, "band to solo must be from 1 to 24" },
         { { out, "--solo", "3" }, exitUsageError, "band 3 is not in use" },
         { { out, "--view", "range=-1" }, exitUsageError, "whole number" },
+        { { out, "--others", "9" }, exitUsageError, "other instances must be" },
+        { { out, "--others", "two" }, exitUsageError, "other instances must be" },
+        { { out, "--compare", "0" }, exitUsageError, "compared instance must be" },
+        { { out, "--others", "1", "--compare", "2" }, exitUsageError, "needs at least that many --others" },
         { { out, "--scale" }, exitUsageError, "needs a value" },
         { { out, "--frobnicate" }, exitUsageError, "unknown option" },
         { { out, "-p", "Init (flat)", "-f", "x.xml" }, exitUsageError, "not both" },
@@ -216,11 +220,29 @@ TEST_F (SnapshotCommand, RefusesBadRequestsWithoutWriting)
     EXPECT_FALSE (png ("never.png").exists());
 }
 
+// Other instances on tracks of their own: the Instances panel lists them by track name, the
+// chosen one lit, and its spectrum is laid over the graph.
+TEST_F (SnapshotCommand, ShowsOtherInstancesInTheInstancesPanel)
+{
+    const auto file = png ("instances.png");
+    const auto result = run ({ "--panels", "instances", "--others", "3", "--compare", "2", "--audio", "1",
+                               file.getFullPathName().toStdString() });
+    ASSERT_EQ (result.code, exitOk) << result.err;
+    const auto image = juce::ImageFileFormat::loadFrom (file);
+    ASSERT_TRUE (image.isValid());
+
+    // The side column at 100 %: the panel from (1006, 88), rows of 24 from y = 144 + 28 k; the
+    // second row ("Lead vocal") is chosen and tinted in the accent, the first is not.
+    const auto first = image.getPixelAt (1020, 160), second = image.getPixelAt (1020, 188);
+    EXPECT_GT (second.getBlue(), first.getBlue() + 20) << first.toDisplayString (true) << " " << second.toDisplayString (true);
+}
+
 TEST (SnapshotArguments, ReadsEveryOption)
 {
     const auto parsed = parseSnapshotArguments ({ "out.png", "--scale=1.25", "-l", "ES", "--preset", "Telephone",
                                                   "--audio", "0.5", "--panels", "match,instances", "--view", "piano=1, range=3",
-                                                  "--select=7", "--solo", "2", "b1_used=1", "mode=Linear Phase" });
+                                                  "--select=7", "--solo", "2", "--others", "3", "--compare", "2", "b1_used=1",
+                                                  "mode=Linear Phase" });
     ASSERT_TRUE (parsed.ok()) << parsed.error;
     const auto& r = parsed.request;
     EXPECT_EQ (r.outputPath, "out.png");
@@ -235,6 +257,8 @@ TEST (SnapshotArguments, ReadsEveryOption)
     EXPECT_EQ (r.viewSettings[1], std::make_pair (juce::String ("range"), 3.0));
     EXPECT_EQ (r.selectedBand, 7);
     EXPECT_EQ (r.soloBand, 2);
+    EXPECT_EQ (r.otherInstances, 3);
+    EXPECT_EQ (r.compareWith, 2);
     ASSERT_EQ (r.settings.size(), 2u);
     EXPECT_EQ (r.settings[1].id, "mode");
     EXPECT_EQ (r.settings[1].value, "Linear Phase");
