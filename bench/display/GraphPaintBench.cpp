@@ -14,6 +14,7 @@
 // fill most of the plot.
 #include "display/EqDisplay.h"
 #include "editor/QuorvaLookAndFeel.h"
+#include "processor/InstanceRegistry.h"
 #include "processor/ParameterLayout.h"
 #include "processor/QuorvalVorlenProcessor.h"
 #include "processor/UiProperties.h"
@@ -145,6 +146,36 @@ BENCHMARK (fullRepaint)->ArgsProduct ({ { 100, 200 }, { 0, 1 }, { 0, 1 } })->Uni
 BENCHMARK (bandEditRepaint)->ArgsProduct ({ { 100, 200 }, { 0, 1 }, { 0, 1 } })->Unit (benchmark::kMillisecond);
 BENCHMARK (imageMakingRepaint)->ArgsProduct ({ { 100, 200 }, { 0, 1 }, { 0, 1 } })->Unit (benchmark::kMillisecond);
 BENCHMARK (warmRepaint)->ArgsProduct ({ { 100, 200 }, { 0, 1 }, { 0, 1 } })->Unit (benchmark::kMillisecond);
+
+// A warm repaint while another instance is compared: its spectrum line and the collision marks
+// (at most 400 rectangles) over the cached layers, the mix set with one band selected. The other's
+// spectrum lies within 18 dB of this instance's output over most of the axis, so most columns
+// carry a mark.
+void warmRepaintComparing (benchmark::State& state)
+{
+    initialiseJuce();
+    const float scale = float (state.range (0)) / 100.0f;
+    GraphUnderTest graph { false, false };
+    auto& registry = InstanceRegistry::instance();
+    const int otherId = registry.registerInstance();
+    DisplayCurve spectrum {}, curve {};
+    juce::Random random (3);
+    for (auto& v : spectrum)
+        v = -12.0f + 12.0f * random.nextFloat();
+    registry.publish (otherId, {}, spectrum, curve);
+    graph.display.setCompareInstance (otherId);
+    graph.display.refresh();
+
+    juce::Image image (juce::Image::ARGB, juce::roundToInt (graphWidth * scale), juce::roundToInt (graphHeight * scale), true);
+    for (auto _ : state)
+    {
+        juce::Graphics g (image);
+        g.addTransform (juce::AffineTransform::scale (scale));
+        graph.display.paintEntireComponent (g, true);
+    }
+    registry.unregisterInstance (otherId);
+}
+BENCHMARK (warmRepaintComparing)->Arg (100)->Arg (200)->Unit (benchmark::kMillisecond);
 
 void refreshRecomputingAllCurves (benchmark::State& state)
 {
