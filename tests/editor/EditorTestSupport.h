@@ -47,4 +47,20 @@ inline void click (juce::Button& button)
     juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
 }
 
+// A left click at the centre of the real component, as the framework delivers it: enter, press,
+// release, exit.
+inline void mouseClick (juce::Component& c)
+{
+    const auto at = c.getLocalBounds().getCentre().toFloat();
+    const auto now = juce::Time::getCurrentTime();
+    const auto event = [&] (juce::ModifierKeys mods) {
+        return juce::MouseEvent { juce::Desktop::getInstance().getMainMouseSource(), at, mods, 1.0f, 0.0f, 0.0f,
+                                  0.0f, 0.0f, &c, &c, now, at, now, 1, false };
+    };
+    c.mouseEnter (event ({}));
+    c.mouseDown (event (juce::ModifierKeys::leftButtonModifier));
+    c.mouseUp (event ({}));
+    c.mouseExit (event ({}));
+}
+
 } // namespace vorlen::test

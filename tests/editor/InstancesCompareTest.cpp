@@ -30,21 +30,6 @@ ComponentType& findIn (juce::Component& parent)
     return *found;
 }
 
-// A click as the framework delivers it to the real component: enter, press, release.
-void mouseClick (juce::Component& c)
-{
-    const auto at = c.getLocalBounds().getCentre().toFloat();
-    const auto now = juce::Time::getCurrentTime();
-    const auto event = [&] (juce::ModifierKeys mods) {
-        return juce::MouseEvent { juce::Desktop::getInstance().getMainMouseSource(), at, mods, 1.0f, 0.0f, 0.0f,
-                                  0.0f, 0.0f, &c, &c, now, at, now, 1, false };
-    };
-    c.mouseEnter (event ({}));
-    c.mouseDown (event (juce::ModifierKeys::leftButtonModifier));
-    c.mouseUp (event ({}));
-    c.mouseExit (event ({}));
-}
-
 struct Track
 {
     Track()
@@ -145,14 +130,14 @@ TEST_F (InstancesCompare, ChoosingTheOtherDrawsItsSpectrumAndEitherSideMayGo)
     test::click (quiet.pill ("INSTANCES"));
     ASSERT_TRUE (quiet.panel().isVisible());
     const auto loudName = "Vorlen " + juce::String (loudId);
-    mouseClick (quiet.pill (loudName));
+    test::mouseClick (quiet.pill (loudName));
     EXPECT_EQ (quiet.graph().getCompareInstance(), loudId);
     run (20);
     EXPECT_TRUE (showsLoudSpectrum());
 
     // The panel closed with its X: the overlay stays, and so does the watch that keeps the other
     // publishing; re-opened, the row is still lit.
-    mouseClick (*quiet.panel().findChildWithID ("closeButton"));
+    test::mouseClick (*quiet.panel().findChildWithID ("closeButton"));
     EXPECT_FALSE (quiet.panel().isVisible());
     EXPECT_FALSE (quiet.pill ("INSTANCES").getToggleState());
     InstanceEntry before, after;
@@ -187,7 +172,7 @@ TEST_F (InstancesCompare, ChoosingTheOtherDrawsItsSpectrumAndEitherSideMayGo)
     // The other instance is destroyed while chosen: this graph drops the overlay and the row goes
     // at the next list refresh.
     test::click (quiet.pill ("INSTANCES"));
-    mouseClick (quiet.pill (loudName));
+    test::mouseClick (quiet.pill (loudName));
     run (20);
     ASSERT_TRUE (showsLoudSpectrum());
     loud.editor.reset();
@@ -204,7 +189,7 @@ TEST_F (InstancesCompare, DestroyingThisProcessorLeavesTheOtherWorking)
     const int quietId = quiet.id();
     const auto quietName = "Vorlen " + juce::String (quietId);
     test::click (loud.pill ("INSTANCES"));
-    mouseClick (loud.pill (quietName));
+    test::mouseClick (loud.pill (quietName));
     run (10);
 
     quiet.editor.reset();
@@ -215,7 +200,7 @@ TEST_F (InstancesCompare, DestroyingThisProcessorLeavesTheOtherWorking)
     EXPECT_EQ (loud.graph().getCompareInstance(), quietId);
 
     // Choosing none ends the watch.
-    mouseClick (loud.pill ("NONE"));
+    test::mouseClick (loud.pill ("NONE"));
     test::click (loud.pill ("INSTANCES"));
     run (1);
     EXPECT_EQ (InstanceRegistry::instance().watcherCount(), 0);

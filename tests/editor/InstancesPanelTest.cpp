@@ -2,6 +2,7 @@
 // registry (order, renaming without rebuilding, instances coming and going), choosing through
 // the framework's mouse events, NONE, the row limit, COLLISIONS and its "UI" property, and both
 // languages.
+#include "EditorTestSupport.h"
 #include "RenderSupport.h"
 
 #include "editor/InstancesPanel.h"
@@ -92,20 +93,6 @@ struct InstancesPanelTest : testing::Test
     juce::Button& button (const char* id) { return find<juce::Button> (id); }
     juce::String label (const char* id) { return find<juce::Label> (id).getText(); }
 
-    // A click as the framework delivers it to the real component: enter, press, release.
-    static void click (juce::Component& c)
-    {
-        const auto at = c.getLocalBounds().getCentre().toFloat();
-        const auto now = juce::Time::getCurrentTime();
-        const auto event = [&] (juce::ModifierKeys mods) {
-            return juce::MouseEvent { juce::Desktop::getInstance().getMainMouseSource(), at, mods, 1.0f, 0.0f, 0.0f,
-                                      0.0f, 0.0f, &c, &c, now, at, now, 1, false };
-        };
-        c.mouseEnter (event ({}));
-        c.mouseDown (event (juce::ModifierKeys::leftButtonModifier));
-        c.mouseUp (event ({}));
-        c.mouseExit (event ({}));
-    }
 
     // The language switch writes the per-user language file.
     test::ScratchHome home;
@@ -154,14 +141,14 @@ TEST_F (InstancesPanelTest, ChoosingARowAndNone)
     EXPECT_EQ (panel.getSelectedId(), 0);
     EXPECT_TRUE (button ("noneButton").getToggleState()) << "nothing chosen";
 
-    click (*rows()[1]);
+    test::mouseClick (*rows()[1]);
     EXPECT_EQ (selectionCalls, 1);
     EXPECT_EQ (panel.getSelectedId(), others[1]->getRegistryId());
     EXPECT_TRUE (rows()[1]->getToggleState()) << "lit at once";
     EXPECT_FALSE (rows()[0]->getToggleState());
     EXPECT_FALSE (button ("noneButton").getToggleState());
     EXPECT_FALSE (rows()[1]->getClickingTogglesState()) << "a second click keeps the choice";
-    click (*rows()[1]);
+    test::mouseClick (*rows()[1]);
     EXPECT_EQ (panel.getSelectedId(), others[1]->getRegistryId());
 
     // Hidden and shown again, as the INSTANCES pill does: the choice stays lit.
@@ -171,14 +158,14 @@ TEST_F (InstancesPanelTest, ChoosingARowAndNone)
     EXPECT_TRUE (rows()[1]->getToggleState());
     EXPECT_FALSE (button ("noneButton").getToggleState());
 
-    click (button ("noneButton"));
+    test::mouseClick (button ("noneButton"));
     EXPECT_EQ (selectionCalls, 3);
     EXPECT_EQ (panel.getSelectedId(), 0);
     EXPECT_TRUE (button ("noneButton").getToggleState());
     EXPECT_FALSE (rows()[1]->getToggleState());
 
     // The chosen instance closes: its row goes, the id stays (the graph finds no entry for it).
-    click (*rows()[2]);
+    test::mouseClick (*rows()[2]);
     const int chosen = others[2]->getRegistryId();
     others.pop_back();
     panel.refreshList (false);
@@ -250,7 +237,7 @@ TEST_F (InstancesPanelTest, CollisionsFollowTheProjectsProperty)
         fresh.setBounds (0, 0, 252, 300);
         EXPECT_EQ (pill.getToggleState(), c.on) << (c.stored != nullptr ? c.stored : "missing");
 
-        click (pill);
+        test::mouseClick (pill);
         EXPECT_EQ (pill.getToggleState(), ! c.on);
         EXPECT_EQ ((bool) uiState.getProperty (ui::collisions.name), ! c.on) << "written to the project";
     }
@@ -295,7 +282,7 @@ TEST_F (InstancesPanelTest, DrawsItsFrameAndTheChosenRowLit)
 {
     addOthers (2);
     panel.refreshList (false);
-    click (*rows()[0]);
+    test::mouseClick (*rows()[0]);
     const auto image = test::render (host);
     const auto lit = image.getPixelAt (rows()[0]->getX() + 3, rows()[0]->getBounds().getCentreY());
     const auto plain = image.getPixelAt (rows()[1]->getX() + 3, rows()[1]->getBounds().getCentreY());

@@ -1,4 +1,5 @@
 #include "MatchTestSupport.h"
+#include "EditorTestSupport.h"
 #include "RenderSupport.h"
 
 #include "editor/MatchPanel.h"
@@ -90,19 +91,6 @@ struct MatchPanelFixture : testing::Test
             tick();
     }
 
-    // A click as the framework delivers it: press and release at the centre.
-    static void click (juce::Component& c)
-    {
-        const auto at = c.getLocalBounds().getCentre().toFloat();
-        const auto now = juce::Time::getCurrentTime();
-        const auto event = [&] (juce::ModifierKeys mods) {
-            return juce::MouseEvent { juce::Desktop::getInstance().getMainMouseSource(), at, mods, 1.0f, 0.0f, 0.0f,
-                                      0.0f, 0.0f, &c, &c, now, at, now, 1, false };
-        };
-        c.mouseEnter (event ({}));
-        c.mouseDown (event (juce::ModifierKeys::leftButtonModifier));
-        c.mouseUp (event ({}));
-    }
 
     // The reference picked as the user picks it from the box, with notification.
     void selectReference (int registryId)
@@ -151,7 +139,7 @@ TEST_F (MatchPanelTest, ReferencesAreTheSidechainAndTheOtherInstances)
 
     // A third instance appears on the next refresh and the choice stays; when the chosen one goes,
     // the choice falls back to the sidechain without clearing what was learned.
-    click (button ("learnButton"));
+    test::mouseClick (button ("learnButton"));
     ticks (3);
     {
         QuorvalVorlenProcessor c;
@@ -183,7 +171,7 @@ TEST_F (MatchPanelTest, StatusAndApplyFollowTheLearnedTime)
     EXPECT_EQ (text ("statusLabel"), "Press LEARN and play both.");
     EXPECT_FALSE (button ("applyButton").isEnabled());
 
-    click (button ("learnButton"));
+    test::mouseClick (button ("learnButton"));
     ASSERT_TRUE (button ("learnButton").getToggleState());
     tick (true);
     EXPECT_EQ (text ("statusLabel"), "Waiting for sound in both...") << "this track is silent";
@@ -207,7 +195,7 @@ TEST_F (MatchPanelTest, StatusAndApplyFollowTheLearnedTime)
     }
 
     // Stopping keeps the material; the status drops the trailing dots.
-    click (button ("learnButton"));
+    test::mouseClick (button ("learnButton"));
     tick();
     EXPECT_EQ (panel.learnedFrames(), 45);
     EXPECT_EQ (text ("statusLabel"), "Learned: 1.5 s");
@@ -223,9 +211,9 @@ TEST_F (MatchPanelTest, LearnContinuesClearAndNewReferenceRestart)
         int framesAfterActionAndTwoTicks;
         bool learning;
     };
-    click (button ("learnButton"));
+    test::mouseClick (button ("learnButton"));
     ticks (10);
-    click (button ("learnButton"));
+    test::mouseClick (button ("learnButton"));
     ticks (2);
     ASSERT_EQ (panel.learnedFrames(), 10);
 
@@ -235,9 +223,9 @@ TEST_F (MatchPanelTest, LearnContinuesClearAndNewReferenceRestart)
         SCOPED_TRACE (c.action);
         const std::string action = c.action;
         if (action == "learn again" || action == "stop")
-            click (button ("learnButton"));
+            test::mouseClick (button ("learnButton"));
         else if (action == "clear")
-            click (button ("clearButton"));
+            test::mouseClick (button ("clearButton"));
         else
         {
             selectReference (0);
@@ -268,14 +256,14 @@ TEST_F (MatchPanelTest, ApplyReplacesTheBandsInOneUndoStep)
     EXPECT_EQ (find<juce::Slider> ("amountSlider").getValue(), 100.0);
     bandsKnob.setValue (3.0, juce::sendNotificationSync);
 
-    click (button ("learnButton"));
+    test::mouseClick (button ("learnButton"));
     ticks (14);
-    click (button ("applyButton"));
+    test::mouseClick (button ("applyButton"));
     EXPECT_EQ (applied, 0) << "APPLY is disabled before half a second";
     EXPECT_EQ (a.getBand (0), earlier[0]);
 
     ticks (30);
-    click (button ("applyButton"));
+    test::mouseClick (button ("applyButton"));
     panel.updateStatus();
     EXPECT_EQ (applied, 1);
     EXPECT_FALSE (button ("learnButton").getToggleState());
@@ -316,7 +304,7 @@ TEST_F (MatchPanelTest, LanguageRetextsThePanel)
         EXPECT_EQ (text ("statusLabel"), juce::String::fromUTF8 (t.idle));
     }
     panel.refresh (true);
-    click (button ("learnButton"));
+    test::mouseClick (button ("learnButton"));
     ticks (15);
     EXPECT_EQ (text ("statusLabel"), "Aprendido: 0.5 s ...");
     EXPECT_EQ (find<juce::ComboBox> ("referenceBox").getItemText (0), "Sidechain");
@@ -326,7 +314,7 @@ TEST_F (MatchPanelTest, CloseCallsOnClose)
 {
     int closed = 0;
     panel.onClose = [&closed] { ++closed; };
-    click (button ("closeButton"));
+    test::mouseClick (button ("closeButton"));
     EXPECT_EQ (closed, 1);
 }
 
@@ -359,9 +347,9 @@ TEST_F (MatchPanelTest, MatchingAHighShelfOfAnotherInstance)
     for (int i = 0; i < 10; ++i)
         play (tickSamples);
 
-    click (button ("learnButton"));
+    test::mouseClick (button ("learnButton"));
     ticks (300);
-    click (button ("applyButton"));
+    test::mouseClick (button ("applyButton"));
     ASSERT_GE (usedBands(), 1);
     a.timerCallback();
 
@@ -376,7 +364,7 @@ TEST_F (MatchPanelTest, MatchingAHighShelfOfAnotherInstance)
 TEST_F (MatchPanelTest, RendersOverTheGraph)
 {
     panel.refresh (false);
-    click (button ("learnButton"));
+    test::mouseClick (button ("learnButton"));
     ticks (20);
     const auto image = vorlen::test::render (host, colourWindow);
     ASSERT_TRUE (button ("applyButton").isEnabled());
