@@ -64,6 +64,37 @@ bool isRunning (const IirBand& b) noexcept
     return b.mix > 0.0 || b.previousMix > 0.0;
 }
 
+// The band's smoothed values (or its dynamic offset) moved far enough from its design.
+bool redesignDue (const IirBand& b, double dynamicOffset) noexcept
+{
+    return std::abs (b.logFrequency.value - b.designedLogFrequency) > 1e-4
+        || std::abs (b.gainDb.value - b.designedGain) > 0.003 || std::abs (b.logQ.value - b.designedLogQ) > 1e-4
+        || std::abs (dynamicOffset - b.designedDynamic) > 0.01;
+}
+
+// A band that is running or fading in gets designed.
+bool isDesigned (const IirBand& b) noexcept
+{
+    return b.activeOn && (b.mix > 0.0 || b.targetMix > 0.0);
+}
+
+// True when a chunk would change nothing in the band and filter it as the last one did.
+bool isStill (const IirBand& b) noexcept
+{
+    const double restingMix = b.activeOn ? 1.0 : 0.0;
+    if (b.pending || isOn (b.incoming) != b.activeOn || ! (b.incoming == b.active) || b.targetMix != restingMix
+        || b.mix != restingMix || b.previousMix != restingMix)
+        return false;
+    // A band that just stopped being dynamic is still once its design needs no offset.
+    if (DynamicsDetector::isDynamic (b.active))
+        return false;
+    if (! b.activeOn)
+        return true;
+    return b.targetFrequency == b.active.frequency && b.targetQ == b.active.q
+        && b.logFrequency.value == b.targetLogFrequency && b.gainDb.value == static_cast<double> (b.active.gain)
+        && b.logQ.value == b.targetLogQ && ! redesignDue (b, 0.0);
+}
+
 } // namespace
 
 double IirBandBank::glideCoefficient (int n) const noexcept
@@ -125,9 +156,42 @@ void IirBandBank::process (double* left, double* right, const double* inputLeft,
 {
     const auto at = [] (auto* p, int offset) { return p != nullptr ? p + offset : nullptr; };
     listLiveBands();
+
+    // The first `still` live bands are still; a chunk leaves a still band still, and no
+    // settings arrive within a block, so they stay so until its end.
+    int still = 0;
     for (int start = 0; start < n; start += kChunk)
+    {
+        while (still < liveCount && isStill (bands[static_cast<std::size_t> (liveBands[still])]))
+            ++still;
+        if (still == liveCount)
+        {
+            processStill (left + start, at (right, start), inputLeft + start, at (inputRight, start),
+                          at (sidechainLeft, start), at (sidechainRight, start), n - start);
+            return;
+        }
         processChunk (left + start, at (right, start), inputLeft + start, at (inputRight, start),
                       at (sidechainLeft, start), at (sidechainRight, start), std::min (kChunk, n - start));
+    }
+}
+
+void IirBandBank::processStill (double* left, double* right, const double* inputLeft, const double* inputRight,
+                                const double* sidechainLeft, const double* sidechainRight, int n) noexcept
+{
+    // What the chunks would still do besides filtering: zero and publish the bands' offsets, let
+    // the bands that are off rest, and count the chunks since each design.
+    detect (inputLeft, inputRight, sidechainLeft, sidechainRight, std::min (kChunk, n));
+    const int chunks = (n + kChunk - 1) / kChunk;
+    for (int j = 0; j < liveCount; ++j)
+    {
+        IirBand& b = bands[static_cast<std::size_t> (liveBands[j])];
+        b.resting = ! b.activeOn && b.mix <= 0.0;
+        if (isDesigned (b))
+            b.chunksSinceDesign += chunks;
+    }
+
+    for (int start = 0; start < n; start += kSpan)
+        filterChunk (left + start, right != nullptr ? right + start : nullptr, std::min (kSpan, n - start));
 }
 
 void IirBandBank::updateStructure (IirBand& b, int n) const noexcept
@@ -174,15 +238,12 @@ void IirBandBank::smooth (IirBand& b, double alpha) const noexcept
 void IirBandBank::updateCoefficients (IirBand& b, double dynamicOffset) noexcept
 {
     ++b.chunksSinceDesign;
+    if (! redesignDue (b, dynamicOffset))
+        return;
 
     const double logFrequency = b.logFrequency.value;
     const double gainDb = b.gainDb.value;
     const double logQ = b.logQ.value;
-    const bool due = std::abs (logFrequency - b.designedLogFrequency) > 1e-4
-                  || std::abs (gainDb - b.designedGain) > 0.003 || std::abs (logQ - b.designedLogQ) > 1e-4
-                  || std::abs (dynamicOffset - b.designedDynamic) > 0.01;
-    if (! due)
-        return;
 
     // Long cascades cost the most to design; while they glide they follow every fourth chunk.
     const bool neverDesigned = b.designedLogFrequency > 1e8;
@@ -244,7 +305,7 @@ void IirBandBank::processChunk (double* left, double* right, const double* input
     for (int j = 0; j < liveCount; ++j)
     {
         IirBand& b = bands[static_cast<std::size_t> (liveBands[j])];
-        if (b.activeOn && (b.mix > 0.0 || b.targetMix > 0.0))
+        if (isDesigned (b))
             updateCoefficients (b, dynamics.offsetDb (liveBands[j]));
     }
 
@@ -285,8 +346,8 @@ void IirBandBank::filterChunk (double* left, double* right, int n) noexcept
     if (! midSide)
         return;
 
-    double mid[kChunk];
-    double side[kChunk];
+    double* mid = midScratch;
+    double* side = sideScratch;
     for (int k = 0; k < n; ++k)
     {
         mid[k] = (left[k] + right[k]) * 0.5;

@@ -16,11 +16,14 @@ namespace vorlen
 // chunks: per chunk each band takes over new settings, glides its parameters, lets its
 // dynamics measure its zone, redesigns its coefficients when they (or its dynamic gain offset)
 // moved far enough, and filters its channels with a crossfade against its own input whenever it
-// fades in or out.
+// fades in or out. Once every band is still (nothing to take over, glide, fade, redesign or
+// measure), the rest of the block is filtered in long spans, as its chunks would have been.
 class IirBandBank
 {
 public:
     static constexpr int kChunk = 32;
+    // The longest run of still chunks filtered at once.
+    static constexpr int kSpan = 512;
 
     // Resets every band; allocates nothing, so it may also run on the audio thread.
     void prepare (double sampleRate) noexcept;
@@ -65,7 +68,7 @@ private:
         PairPass (IirBandBank& bank, double* first, double* second, int n) noexcept;
 
         // Adds the band's biquads on the channels it filters (state set 0 on the first, 1 on
-        // the second); a fading band runs at once, on its own.
+        // the second); a fading band (only ever in a chunk) runs at once, on its own.
         void run (IirBand& b, bool onFirst, bool onSecond) noexcept;
 
         // Runs what is left, then guards the states of every band that ran.
@@ -86,6 +89,9 @@ private:
                        const double* sidechainLeft, const double* sidechainRight, int n) noexcept;
     // The bands the chunks of this block look at, in band order: all but the resting ones.
     void listLiveBands() noexcept;
+    // The rest of a block once every live band is still.
+    void processStill (double* left, double* right, const double* inputLeft, const double* inputRight,
+                       const double* sidechainLeft, const double* sidechainRight, int n) noexcept;
     void detect (const double* inputLeft, const double* inputRight, const double* sidechainLeft,
                  const double* sidechainRight, int n) noexcept;
     void updateStructure (IirBand& b, int n) const noexcept;
@@ -93,6 +99,7 @@ private:
     double glideCoefficient (int n) const noexcept;
     void smooth (IirBand& b, double alpha) const noexcept;
     void updateCoefficients (IirBand& b, double dynamicOffset) noexcept;
+    // Filters up to kSpan samples with the bands' present coefficients and mixes.
     void filterChunk (double* left, double* right, int n) noexcept;
 
     double sampleRate = 48000.0;
@@ -109,6 +116,8 @@ private:
     IirBand* passBands[kNumBands] {};
     int liveBands[kNumBands] {};
     int liveCount = 0;
+    double midScratch[kSpan] {};
+    double sideScratch[kSpan] {};
 };
 
 } // namespace vorlen

@@ -228,5 +228,75 @@ TEST (IirBandBankKernel, EveryShapeSlopeAndPlacementMatchesThePlainLoopOnEveryTa
     }
 }
 
+// Once every band is still, the rest of a block is filtered in long spans: each 32-sample piece
+// of a long block must still be what the plain loop gives it, with the coefficients and mixes
+// the bank shows after the block (the first chunk designs the bands taken over, the rest is
+// still).
+void compareLongBlocksWithReference (bool stereo, const std::string& target)
+{
+    auto bank = std::make_unique<IirBandBank>();
+    bank->prepare (kRate);
+    Bands bands {};
+    for (int i = 0; i < kNumBands; ++i)
+    {
+        auto& b = bands[static_cast<std::size_t> (i)];
+        b = combination (i * 31 + 5);
+        b.dynamic = false;
+        b.enabled = i % 11 != 4;
+    }
+    bank->load (bands, false, 10.0, 120.0);
+    bank->takeOverAll();
+
+    std::mt19937 rng (7);
+    std::normal_distribution<double> noise (0.0, 0.2);
+    for (const int n : { 1000, 37, 4096, 512 })
+    {
+        bank->load (bands, false, 10.0, 120.0);
+        std::vector<double> left (static_cast<std::size_t> (n)), right (static_cast<std::size_t> (n));
+        for (int k = 0; k < n; ++k)
+        {
+            left[static_cast<std::size_t> (k)] = noise (rng);
+            right[static_cast<std::size_t> (k)] = noise (rng);
+        }
+        const auto inputLeft = left, inputRight = right;
+        auto expectedLeft = left, expectedRight = right;
+        std::array<CascadeState, kNumBands> states;
+        for (int i = 0; i < kNumBands; ++i)
+            states[static_cast<std::size_t> (i)] = bank->band (i).state;
+
+        bank->process (left.data(), stereo ? right.data() : nullptr, inputLeft.data(), stereo ? inputRight.data() : nullptr,
+                       nullptr, nullptr, n);
+        for (int start = 0; start < n; start += kChunk)
+            referenceChunk (*bank, states, expectedLeft.data() + start, stereo ? expectedRight.data() + start : nullptr,
+                            std::min (kChunk, n - start));
+
+        const std::string where = target + (stereo ? ", stereo" : ", mono") + ", block of " + std::to_string (n);
+        for (int k = 0; k < n; ++k)
+        {
+            const auto s = static_cast<std::size_t> (k);
+            expectClose (left[s], expectedLeft[s], where + ", left sample " + std::to_string (k));
+            if (stereo)
+                expectClose (right[s], expectedRight[s], where + ", right sample " + std::to_string (k));
+        }
+        for (int i = 0; i < kNumBands; ++i)
+            for (int set = 0; set < 2; ++set)
+                for (int j = 0; j < kMaxSections; ++j)
+                    for (int v = 0; v < 2; ++v)
+                        expectClose (bank->band (i).state.sets[set][j][v],
+                                     states[static_cast<std::size_t> (i)].sets[set][j][v],
+                                     where + ", state of band " + std::to_string (i));
+    }
+}
+
+TEST (IirBandBankKernel, StillBandsInLongBlocksMatchThePlainLoopOnEveryTarget)
+{
+    for (const int64_t target : kernelTargets())
+    {
+        const ForcedTarget forced (target);
+        for (const bool stereo : { true, false })
+            compareLongBlocksWithReference (stereo, hwy::TargetName (target));
+    }
+}
+
 } // namespace
 } // namespace vorlen::test

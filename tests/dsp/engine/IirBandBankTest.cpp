@@ -237,5 +237,90 @@ TEST (IirBandBankRest, BandSwitchedOnAfterALongRestRunsAsIfNeverOn)
     EXPECT_EQ (rested.band (2).mix, 1.0);
 }
 
+// A block runs chunk by chunk until every band is still, and the rest in long spans. Against a
+// bank that never goes still (it has one more band, dynamic, placed on the side, which a mono
+// block neither filters nor lets rest), the output must agree bit for bit while bands glide and
+// settle within a block, fade out and rest, turn dynamic and back, and so must the records the
+// chunks keep: mixes, rests, chunks since each design and published offsets.
+TEST (IirBandBankSpans, StillBlocksRunAsTheirChunksWould)
+{
+    IirBandBank spans, chunks;
+    DynamicsReadout spansReadout, chunksReadout;
+    spans.publishDynamicsTo (&spansReadout);
+    chunks.publishDynamicsTo (&chunksReadout);
+    constexpr int kListener = kNumBands - 1;
+    Bands bands {};
+    for (int i = 0; i < 12; ++i)
+        bands[static_cast<std::size_t> (i)] = makeBand (i % 3 == 0 ? shapeBell : shapeHighShelf, slope12,
+                                                        60.0f * std::pow (1.6f, static_cast<float> (i)),
+                                                        i % 2 == 0 ? 4.0f : -3.0f, 0.8f);
+    bands[5] = makeBand (shapeLowCut, slope96, 40.0f, 0.0f, 0.7f);
+    const auto load = [&] {
+        auto withListener = bands;
+        withListener[kListener] = makeBand (shapeBell, slope12, 2000.0f, 0.0f, 1.0f, placeSide);
+        withListener[kListener].dynamic = true;
+        spans.load (bands, false, 10.0, 120.0);
+        chunks.load (withListener, false, 10.0, 120.0);
+    };
+    for (auto* bank : { &spans, &chunks })
+        bank->prepare (kRate);
+    load();
+    spans.takeOverAll();
+    chunks.takeOverAll();
+
+    struct Step
+    {
+        int block;
+        void (*change) (Bands&);
+    };
+    const Step steps[] = {
+        { 4096, nullptr },
+        { 1000, [] (Bands& b) { b[3].frequency *= 1.5f; b[5].frequency = 90.0f; } },  // glides settle within blocks
+        { 4096, nullptr },
+        { 37, nullptr },
+        { 4096, nullptr },
+        { 4096, [] (Bands& b) { b[7].enabled = false; } },  // fades out, then rests
+        { 512, [] (Bands& b) { b[9].dynamic = true; b[9].threshold = -50.0f; } },
+        { 4096, nullptr },
+        { 512, [] (Bands& b) { b[9].dynamic = false; } },
+        { 333, [] (Bands& b) { b[7].enabled = true; b[7].shape = shapeBell; } },
+        { 4096, nullptr },
+        { 4096, nullptr },
+    };
+
+    int position = 0;
+    for (std::size_t s = 0; s < std::size (steps); ++s)
+    {
+        if (steps[s].change != nullptr)
+            steps[s].change (bands);
+        load();
+        const int n = steps[s].block;
+        std::vector<double> in (static_cast<std::size_t> (n));
+        for (int k = 0; k < n; ++k)
+            in[static_cast<std::size_t> (k)] = 0.3 * std::sin (0.013 * (position + k)) + 0.2 * std::sin (0.41 * (position + k));
+        position += n;
+        auto outSpans = in, outChunks = in;
+        spans.process (outSpans.data(), nullptr, in.data(), nullptr, nullptr, nullptr, n);
+        chunks.process (outChunks.data(), nullptr, in.data(), nullptr, nullptr, nullptr, n);
+
+        for (std::size_t k = 0; k < in.size(); ++k)
+            ASSERT_EQ (outSpans[k], outChunks[k]) << "step " << s << ", sample " << k;
+        for (int i = 0; i < kListener; ++i)
+        {
+            const auto& a = spans.band (i);
+            const auto& b = chunks.band (i);
+            const auto index = static_cast<std::size_t> (i);
+            EXPECT_EQ (a.mix, b.mix) << "step " << s << ", band " << i;
+            EXPECT_EQ (a.resting, b.resting) << "step " << s << ", band " << i;
+            EXPECT_EQ (a.chunksSinceDesign, b.chunksSinceDesign) << "step " << s << ", band " << i;
+            EXPECT_EQ (spans.dynamicOffsetDb (i), chunks.dynamicOffsetDb (i)) << "step " << s << ", band " << i;
+            EXPECT_EQ (spansReadout.dynOffsetDb[index].load(), chunksReadout.dynOffsetDb[index].load()) << "step " << s;
+        }
+    }
+    EXPECT_TRUE (spans.band (20).resting);
+    EXPECT_EQ (spans.band (9).mix, 1.0);
+    EXPECT_EQ (spans.dynamicOffsetDb (9), 0.0);
+}
+
 } // namespace
 } // namespace vorlen::test
