@@ -26,8 +26,9 @@ using V = hn::Vec<D>;
 constexpr int kLanes = HWY_LANES (double);
 
 // Vectors in flight per pass: enough independent recursions to cover the latency of one
-// biquad step, few enough to keep states and coefficients in registers.
-constexpr int kMaxVectors = kLanes >= 8 ? 2 : (kLanes == 4 ? 3 : (kLanes == 2 ? 4 : 8));
+// biquad step, few enough to keep states and coefficients in registers (measured with
+// filters_bench: a third vector is slower on AVX2 and AVX-512, a fourth on SSE).
+constexpr int kMaxVectors = kLanes >= 4 ? 2 : (kLanes == 2 ? 3 : 8);
 
 // The lanes of a pass hold, in order, section 0 of every chain, then section 1, and so on:
 // flat lane j is section j / C of chain j % C. Each step every section takes what the section
