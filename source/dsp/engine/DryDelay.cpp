@@ -49,7 +49,7 @@ void DryDelay::readAndAdvance (double* left, double* right, int n, int delay) no
         std::copy_n (line, n - firstRun, targets[channel] + firstRun);
     }
 
-    writeIndex = (writeIndex + n) & mask;
+    advance (n);
 }
 
 } // namespace vorlen

@@ -21,6 +21,9 @@ public:
     // write index past them. delay must stay below the prepared length minus n.
     void readAndAdvance (double* left, double* right, int n, int delay) noexcept;
 
+    // Advances the write index past the last n samples written without reading them back.
+    void advance (int n) noexcept { writeIndex = (writeIndex + n) & mask; }
+
     int size() const noexcept { return static_cast<int> (lines[0].size()); }
 
 private:

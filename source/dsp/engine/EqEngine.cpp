@@ -223,7 +223,12 @@ void EqEngine::process (float* left, float* right, const float* sidechainInLeft,
     if (active.spectral)
         spectralStage.process (wetL, wetR, scL, scR, n, snapshot.data(), globals.attackMs, globals.releaseMs);
 
-    dryDelay.readAndAdvance (inL, inR, n, latency);
+    // At latency 0 the delayed dry signal is the input itself, which inL and inR still hold; the
+    // line is written all the same, for the dry side of a later switch to a latency.
+    if (latency == 0)
+        dryDelay.advance (n);
+    else
+        dryDelay.readAndAdvance (inL, inR, n, latency);
 
     output.process (wetL, wetR, inL, inR, left, right, n, snapshot, globals, fade);
 
