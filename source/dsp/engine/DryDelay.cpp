@@ -13,21 +13,21 @@ void DryDelay::prepare (int minimumLength)
         length *= 2;
 
     for (auto& line : lines)
-        line.assign (static_cast<std::size_t> (length), 0.0);
+        line.assign (static_cast<std::size_t> (length), 0.0f);
 
     mask = length - 1;
     writeIndex = 0;
 }
 
-void DryDelay::write (const double* left, const double* right, int n) noexcept
+void DryDelay::write (const float* left, const float* right, int n) noexcept
 {
-    const double* sources[2] = { left, right != nullptr ? right : left };
+    const float* sources[2] = { left, right != nullptr ? right : left };
 
     // Up to two runs: to the end of the line, then from its start.
     const int firstRun = std::min (n, size() - writeIndex);
     for (int channel = 0; channel < 2; ++channel)
     {
-        double* line = lines[channel].data();
+        float* line = lines[channel].data();
         std::copy_n (sources[channel], firstRun, line + writeIndex);
         std::copy_n (sources[channel] + firstRun, n - firstRun, line);
     }
@@ -44,7 +44,7 @@ void DryDelay::readAndAdvance (double* left, double* right, int n, int delay) no
         if (targets[channel] == nullptr)
             continue;
 
-        const double* line = lines[channel].data();
+        const float* line = lines[channel].data();
         std::copy_n (line + readIndex, firstRun, targets[channel]);
         std::copy_n (line, n - firstRun, targets[channel] + firstRun);
     }

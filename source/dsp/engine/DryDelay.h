@@ -6,7 +6,8 @@ namespace vorlen
 {
 
 // A stereo delay line of the dry input, so that bypass and the dry side of every crossfade stay
-// time-aligned with the processed signal whatever latency the active path has.
+// time-aligned with the processed signal whatever latency the active path has. It keeps the
+// host's single-precision samples as they came: exact, and half the memory traffic of doubles.
 class DryDelay
 {
 public:
@@ -15,7 +16,7 @@ public:
     void prepare (int minimumLength);
 
     // Writes n samples at the write index; right may be null (mono), then left feeds both lines.
-    void write (const double* left, const double* right, int n) noexcept;
+    void write (const float* left, const float* right, int n) noexcept;
 
     // Reads the n samples that lie delay samples behind the last write, then advances the
     // write index past them. delay must stay below the prepared length minus n.
@@ -27,7 +28,7 @@ public:
     int size() const noexcept { return static_cast<int> (lines[0].size()); }
 
 private:
-    std::vector<double> lines[2];
+    std::vector<float> lines[2];
     int mask = 0;
     int writeIndex = 0;
 };

@@ -173,13 +173,12 @@ void EqEngine::process (float* left, float* right, const float* sidechainInLeft,
     double* wetL = wetLeft.data();
     double* wetR = stereoBlock ? wetRight.data() : nullptr;
 
-    std::copy (left, left + n, inL);
-    std::copy (left, left + n, wetL);
+    // One pass per channel for both copies.
+    for (int k = 0; k < n; ++k)
+        inL[k] = wetL[k] = left[k];
     if (stereoBlock)
-    {
-        std::copy (right, right + n, inR);
-        std::copy (right, right + n, wetR);
-    }
+        for (int k = 0; k < n; ++k)
+            inR[k] = wetR[k] = right[k];
 
     // Only the left sidechain channel may be present.
     const double* scL = nullptr;
@@ -195,7 +194,7 @@ void EqEngine::process (float* left, float* right, const float* sidechainInLeft,
         }
     }
 
-    dryDelay.write (inL, inR, n);
+    dryDelay.write (left, stereoBlock ? right : nullptr, n);
 
     if (active.mode == modeLinearPhase)
     {

@@ -76,9 +76,9 @@ TEST (DryDelay, ReadsTheInputDelayedAcrossTheWrap)
     std::vector<double> outL (50), outR (50);
     for (int block = 0; block < 10; ++block)
     {
-        std::vector<double> in (50);
+        std::vector<float> in (50);
         for (int k = 0; k < 50; ++k)
-            in[static_cast<std::size_t> (k)] = block * 50 + k + 1;
+            in[static_cast<std::size_t> (k)] = static_cast<float> (block * 50 + k + 1);
         all.insert (all.end(), in.begin(), in.end());
 
         delay.write (in.data(), nullptr, 50);
