@@ -70,8 +70,14 @@ void OutputStage::process (double* wetLeft, double* wetRight, const double* dryL
     // evaluation of every moving band is skipped otherwise.
     const double autoGainDb = globals.autoGain ? autoGain.update (bands, globals.gainQ) : 0.0;
 
+    // The gain rarely changes between blocks: pow only when it does.
     const double gainDb = autoGainDb + globals.outputDb;
-    const double gainTarget = std::pow (10.0, gainDb / 20.0) * (globals.phaseInvert ? -1.0 : 1.0);
+    if (gainDb != poweredGainDb)
+    {
+        poweredGainDb = gainDb;
+        poweredGain = std::pow (10.0, gainDb / 20.0);
+    }
+    const double gainTarget = poweredGain * (globals.phaseInvert ? -1.0 : 1.0);
     const double pan = std::clamp (globals.pan, -1.0, 1.0);
     const double panLeftTarget = pan > 0.0 ? 1.0 - pan : 1.0;
     const double panRightTarget = pan < 0.0 ? 1.0 + pan : 1.0;

@@ -36,6 +36,8 @@ private:
     OnePoleSmoother panLeft { 1.0 };
     OnePoleSmoother panRight { 1.0 };
     OnePoleSmoother bypassMix { 0.0 };
+    double poweredGainDb = 0.0;  // the last gain in dB and its linear value
+    double poweredGain = 1.0;
 
     SoloFilter solo;
     AutoGain autoGain;
