@@ -36,9 +36,19 @@ namespace
 
     float peakDb (const float* samples, int numSamples) noexcept
     {
+        // Eight running maxima, so that the comparisons do not wait for each other.
+        constexpr int lanes = 8;
+        float peaks[lanes] {};
+        int i = 0;
+        for (; i + lanes <= numSamples; i += lanes)
+            for (int j = 0; j < lanes; ++j)
+                peaks[j] = std::max (peaks[j], std::abs (samples[i + j]));
+        for (; i < numSamples; ++i)
+            peaks[0] = std::max (peaks[0], std::abs (samples[i]));
+
         float peak = 0.0f;
-        for (int i = 0; i < numSamples; ++i)
-            peak = std::max (peak, std::abs (samples[i]));
+        for (const float p : peaks)
+            peak = std::max (peak, p);
         if (peak <= 0.0f)
             return meterFloorDb;
         return std::max (meterFloorDb, 20.0f * std::log10 (peak));
@@ -363,7 +373,14 @@ void QuorvalVorlenProcessor::beginUndoStep (const juce::String& name)
 //==============================================================================
 int QuorvalVorlenProcessor::readChoice (const std::atomic<float>* raw, int maxIndex) noexcept
 {
-    return juce::jlimit (0, maxIndex, static_cast<int> (std::round (raw->load())));
+    // The nearest index (halves up), clamped, without a library call to round: the audio thread
+    // reads 75 choices per block. In double, v + 0.5 is exact.
+    const double v = raw->load();
+    if (! (v >= 0.5))
+        return 0;
+    if (v >= maxIndex)
+        return maxIndex;
+    return static_cast<int> (v + 0.5);
 }
 
 void QuorvalVorlenProcessor::fillBandSettings (BandArray& bands) const noexcept
