@@ -36,19 +36,9 @@ namespace
 
     float peakDb (const float* samples, int numSamples) noexcept
     {
-        // Eight running maxima, so that the comparisons do not wait for each other.
-        constexpr int lanes = 8;
-        float peaks[lanes] {};
-        int i = 0;
-        for (; i + lanes <= numSamples; i += lanes)
-            for (int j = 0; j < lanes; ++j)
-                peaks[j] = std::max (peaks[j], std::abs (samples[i + j]));
-        for (; i < numSamples; ++i)
-            peaks[0] = std::max (peaks[0], std::abs (samples[i]));
-
-        float peak = 0.0f;
-        for (const float p : peaks)
-            peak = std::max (peak, p);
+        // The framework's vectorised minimum and maximum: a plain loop over std::max stays scalar.
+        const auto range = juce::FloatVectorOperations::findMinAndMax (samples, numSamples);
+        const float peak = std::max (-range.getStart(), range.getEnd());
         if (peak <= 0.0f)
             return meterFloorDb;
         return std::max (meterFloorDb, 20.0f * std::log10 (peak));
