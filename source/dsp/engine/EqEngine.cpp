@@ -1,6 +1,7 @@
 #include "EqEngine.h"
 
 #include "dsp/RateFactor.h"
+#include "dsp/engine/FrameLoops.h"
 
 #include <algorithm>
 #include <cmath>
@@ -173,12 +174,9 @@ void EqEngine::process (float* left, float* right, const float* sidechainInLeft,
     double* wetL = wetLeft.data();
     double* wetR = stereoBlock ? wetRight.data() : nullptr;
 
-    // One pass per channel for both copies.
-    for (int k = 0; k < n; ++k)
-        inL[k] = wetL[k] = left[k];
+    copyToDoubles (left, inL, wetL, n);
     if (stereoBlock)
-        for (int k = 0; k < n; ++k)
-            inR[k] = wetR[k] = right[k];
+        copyToDoubles (right, inR, wetR, n);
 
     // Only the left sidechain channel may be present.
     const double* scL = nullptr;

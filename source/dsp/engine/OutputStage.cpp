@@ -1,5 +1,7 @@
 #include "OutputStage.h"
 
+#include "dsp/engine/FrameLoops.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -85,23 +87,15 @@ void OutputStage::process (double* wetLeft, double* wetRight, const double* dryL
     const double a = smoothing;
 
     // Settled gains and fades: every sample gets the same ones, so the loop keeps them in
-    // constants (same arithmetic, but vectorised). Settled fades are exactly 1, and a product
-    // with 1 is its other factor: those two products are left out.
+    // constants (same arithmetic, but vectorised for the CPU). Settled fades are exactly 1, and a
+    // product with 1 is its other factor: those two products are left out.
     if (outputGainLin.settled (gainTarget, a) && panLeft.settled (panLeftTarget, a)
         && panRight.settled (panRightTarget, a) && bypassMix.settled (bypassTarget, a) && fade.settled())
     {
         const double bypass = bypassMix.value;
-        const auto mix = [&] (const double* dry, const double* wet, float* out, double g) {
-            for (int k = 0; k < n; ++k)
-            {
-                const double d = dry[k];
-                const double p = g * d + (g * wet[k] - g * d);
-                out[k] = static_cast<float> (p + (d - p) * bypass);
-            }
-        };
-        mix (dryLeft, wetLeft, outLeft, outputGainLin.value * (stereoBlock ? panLeft.value : 1.0));
+        mixSettled (dryLeft, wetLeft, outLeft, n, outputGainLin.value * (stereoBlock ? panLeft.value : 1.0), bypass);
         if (stereoBlock)
-            mix (dryRight, wetRight, outRight, outputGainLin.value * panRight.value);
+            mixSettled (dryRight, wetRight, outRight, n, outputGainLin.value * panRight.value, bypass);
     }
     else
     {
