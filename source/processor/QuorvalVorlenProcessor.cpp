@@ -9,6 +9,7 @@
 #include "UiReading.h"
 #include "UserPresets.h"
 
+#include "dsp/engine/FrameLoops.h"
 #include "editor/QuorvalVorlenEditor.h"
 
 #include <algorithm>
@@ -36,9 +37,7 @@ namespace
 
     float peakDb (const float* samples, int numSamples) noexcept
     {
-        // The framework's vectorised minimum and maximum: a plain loop over std::max stays scalar.
-        const auto range = juce::FloatVectorOperations::findMinAndMax (samples, numSamples);
-        const float peak = std::max (-range.getStart(), range.getEnd());
+        const float peak = peakMagnitude (samples, numSamples);
         if (peak <= 0.0f)
             return meterFloorDb;
         return std::max (meterFloorDb, 20.0f * std::log10 (peak));

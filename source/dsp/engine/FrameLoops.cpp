@@ -8,6 +8,8 @@
 
 #include "dsp/engine/FrameLoops.h"
 
+#include <cmath>
+
 HWY_BEFORE_NAMESPACE();
 namespace vorlen
 {
@@ -30,6 +32,31 @@ void MixSettled (const double* dry, const double* wet, float* out, int n, double
     }
 }
 
+float PeakMagnitude (const float* x, int n)
+{
+    // One running maximum per position in a run of samples: maxima across arrays vectorise, a
+    // single running maximum does not.
+    constexpr int kRun = 64;
+    float peaks[kRun] {};
+    int k = 0;
+    for (; k + kRun <= n; k += kRun)
+        for (int j = 0; j < kRun; ++j)
+        {
+            const float a = std::abs (x[k + j]);
+            peaks[j] = peaks[j] < a ? a : peaks[j];
+        }
+
+    float peak = 0.0f;
+    for (const float p : peaks)
+        peak = peak < p ? p : peak;
+    for (; k < n; ++k)
+    {
+        const float a = std::abs (x[k]);
+        peak = peak < a ? a : peak;
+    }
+    return peak;
+}
+
 } // namespace HWY_NAMESPACE
 } // namespace vorlen
 HWY_AFTER_NAMESPACE();
@@ -40,6 +67,7 @@ namespace vorlen
 
 HWY_EXPORT (CopyToDoubles);
 HWY_EXPORT (MixSettled);
+HWY_EXPORT (PeakMagnitude);
 
 void copyToDoubles (const float* input, double* first, double* second, int n) noexcept
 {
@@ -49,6 +77,11 @@ void copyToDoubles (const float* input, double* first, double* second, int n) no
 void mixSettled (const double* dry, const double* wet, float* out, int n, double gain, double bypass) noexcept
 {
     HWY_DYNAMIC_DISPATCH (MixSettled) (dry, wet, out, n, gain, bypass);
+}
+
+float peakMagnitude (const float* x, int n) noexcept
+{
+    return HWY_DYNAMIC_DISPATCH (PeakMagnitude) (x, n);
 }
 
 } // namespace vorlen

@@ -14,4 +14,7 @@ void copyToDoubles (const float* input, double* first, double* second, int n) no
 // out = p + (dry - p) bypass.
 void mixSettled (const double* dry, const double* wet, float* out, int n, double gain, double bypass) noexcept;
 
+// The largest magnitude among x[0..n-1], NaN ignored; 0 when there is none.
+float peakMagnitude (const float* x, int n) noexcept;
+
 } // namespace vorlen

@@ -6,6 +6,9 @@
 
 #include <hwy/targets.h>
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -58,6 +61,46 @@ TEST (FrameLoops, EveryTargetMatchesThePlainLoopExactly)
                     }
                 }
     }
+}
+
+// The meters' peak is the plain running maximum of the magnitudes on every instruction set: NaN
+// ignored, wherever the largest sample lies.
+TEST (FrameLoops, PeakMagnitudeIsThePlainRunningMaximumOnEveryTarget)
+{
+    std::mt19937 rng (5);
+    std::uniform_real_distribution<float> noise (-0.5f, 0.5f);
+    std::vector<float> x (300);
+    for (auto& v : x)
+        v = noise (rng);
+    x[10] = -0.0f;
+    x[77] = std::numeric_limits<float>::quiet_NaN();
+    x[150] = std::numeric_limits<float>::quiet_NaN();
+
+    const auto plain = [] (const float* samples, int n) {
+        float peak = 0.0f;
+        for (int k = 0; k < n; ++k)
+            peak = std::max (peak, std::abs (samples[k]));
+        return peak;
+    };
+
+    for (const int64_t target : kernelTargets())
+    {
+        const ForcedTarget forced (target);
+        for (const int loudest : { 0, 5, 63, 64, 140, 299 })
+        {
+            std::vector<float> y = x;
+            y[static_cast<std::size_t> (loudest)] = loudest % 2 == 0 ? -0.9f : 0.9f;
+            for (const int n : { 0, 1, 63, 64, 65, 128, 300 })
+            {
+                SCOPED_TRACE (std::string (hwy::TargetName (target)) + ", loudest " + std::to_string (loudest)
+                              + ", n " + std::to_string (n));
+                ASSERT_EQ (peakMagnitude (y.data(), n), plain (y.data(), n));
+                ASSERT_EQ (peakMagnitude (y.data() + 1, std::max (n - 1, 0)), plain (y.data() + 1, std::max (n - 1, 0)));
+            }
+        }
+    }
+    std::vector<float> silence (100, -0.0f);
+    EXPECT_EQ (peakMagnitude (silence.data(), 100), 0.0f);
 }
 
 } // namespace
