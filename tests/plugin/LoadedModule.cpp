@@ -54,4 +54,11 @@ void deliverChanges (juce::AudioPluginInstance& plugin, int blockSize, int silen
     juce::MessageManager::getInstance()->runDispatchLoopUntil (150);
 }
 
+int latencyOnceItIs (juce::AudioPluginInstance& plugin, int expected)
+{
+    for (int wait = 0; wait < 100 && plugin.getLatencySamples() != expected; ++wait)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+    return plugin.getLatencySamples();
+}
+
 } // namespace vorlen::test

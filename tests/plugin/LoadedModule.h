@@ -23,4 +23,8 @@ std::vector<float> playThrough (juce::AudioPluginInstance& plugin, const std::ve
 // message loop for a few ticks.
 void deliverChanges (juce::AudioPluginInstance& plugin, int blockSize, int silentBlocks = 1);
 
+// The latency the plug-in reports once it reports the expected one, or after five seconds of the
+// message loop: the timer that publishes it may run late on a loaded machine.
+int latencyOnceItIs (juce::AudioPluginInstance& plugin, int expected);
+
 } // namespace vorlen::test

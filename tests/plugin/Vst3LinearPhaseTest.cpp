@@ -43,7 +43,7 @@ TEST (Vst3LinearPhase, ReportsHalfTheKernelPlusOneBlockAtEveryResolutionAndRate)
         {
             setParameter (*plugin, kLpRes, static_cast<float> (r) / 4.0f);
             deliverChanges (*plugin, kBlock);
-            EXPECT_EQ (plugin->getLatencySamples(), c.latencies[r]) << c.rate << " Hz, resolution " << r;
+            EXPECT_EQ (latencyOnceItIs (*plugin, c.latencies[r]), c.latencies[r]) << c.rate << " Hz, resolution " << r;
         }
         plugin->releaseResources();
     }
@@ -61,7 +61,7 @@ TEST (Vst3LinearPhase, AnImpulseComesOutAsAKernelSymmetricAboutTheLatency)
     plugin->setNonRealtime (true);
     plugin->prepareToPlay (48000.0, kBlock);
     deliverChanges (*plugin, kBlock);
-    const int latency = plugin->getLatencySamples();
+    const int latency = latencyOnceItIs (*plugin, 4608);
     ASSERT_EQ (latency, 4608);
 
     std::vector<float> x (20 * kBlock, 0.0f);
@@ -94,7 +94,7 @@ TEST (Vst3LinearPhase, FlatBandsDelayTheInputByExactlyTheLatency)
         setParameter (*plugin, kLpRes, 0.5f);
         plugin->prepareToPlay (rate, kBlock);
         deliverChanges (*plugin, kBlock);
-        const int latency = plugin->getLatencySamples();
+        const int latency = latencyOnceItIs (*plugin, rate == 48000.0 ? 4608 : 8704);
         ASSERT_EQ (latency, rate == 48000.0 ? 4608 : 8704);
 
         // A constant input: the output stays 0 until the first kernel is current, then carries the

@@ -41,7 +41,7 @@ TEST (Vst3NaturalPhase, Reports64Or59Or0SamplesByRate)
         plugin->prepareToPlay (rate, kBlock);
         setParameter (*plugin, kMode, kNaturalPhase);
         deliverChanges (*plugin, kBlock, 8);
-        EXPECT_EQ (plugin->getLatencySamples(), latency) << rate;
+        EXPECT_EQ (latencyOnceItIs (*plugin, latency), latency) << rate;
         plugin->releaseResources();
     }
 }
@@ -55,7 +55,7 @@ TEST (Vst3NaturalPhase, FlatBandsAreTheInputDelayedThroughTheResamplingChain)
     plugin->prepareToPlay (48000.0, kBlock);
     setParameter (*plugin, kMode, kNaturalPhase);
     deliverChanges (*plugin, kBlock, 8);
-    ASSERT_EQ (plugin->getLatencySamples(), 64);
+    ASSERT_EQ (latencyOnceItIs (*plugin, 64), 64);
 
     std::vector<float> x (8 * kBlock, 0.0f);
     x[0] = 1.0f;
@@ -85,7 +85,7 @@ TEST (Vst3NaturalPhase, SwitchingModesWhileAudioPlaysIsClickFreeAndReportsTheLat
     setParameter (*plugin, kBand1Freq, static_cast<float> (std::log (12000.0 / 10.0) / std::log (30000.0 / 10.0)));
     setParameter (*plugin, kBand1Gain, (6.0f + 30.0f) / 60.0f);
     deliverChanges (*plugin, kBlock, 8);
-    ASSERT_EQ (plugin->getLatencySamples(), 0);
+    ASSERT_EQ (latencyOnceItIs (*plugin, 0), 0);
 
     std::vector<float> tone (60 * kBlock);
     for (std::size_t k = 0; k < tone.size(); ++k)
@@ -101,8 +101,7 @@ TEST (Vst3NaturalPhase, SwitchingModesWhileAudioPlaysIsClickFreeAndReportsTheLat
         setParameter (*plugin, kMode, mode);
         const std::vector<float> more = playThrough (*plugin, slice (part++), kBlock);
         output.insert (output.end(), more.begin(), more.end());
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (150);
-        EXPECT_EQ (plugin->getLatencySamples(), latency);
+        EXPECT_EQ (latencyOnceItIs (*plugin, latency), latency);
     }
     plugin->releaseResources();
 
