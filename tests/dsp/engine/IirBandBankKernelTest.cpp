@@ -133,6 +133,40 @@ void expectClose (double actual, double expected, const std::string& where)
     ASSERT_LE (std::abs (actual - expected), 1e-12 * std::abs (expected)) << where << ": " << actual << " vs " << expected;
 }
 
+// n samples of noise on each channel of a pair.
+std::array<std::vector<double>, 2> stereoNoise (std::mt19937& rng, int n)
+{
+    std::normal_distribution<double> noise (0.0, 0.2);
+    std::array<std::vector<double>, 2> block;
+    for (auto& channel : block)
+        channel.resize (static_cast<std::size_t> (n));
+    for (std::size_t k = 0; k < block[0].size(); ++k)
+    {
+        block[0][k] = noise (rng);
+        block[1][k] = noise (rng);
+    }
+    return block;
+}
+
+// The bank's samples (right only when stereo) and states against the reference's.
+void expectSameAsReference (const IirBandBank& bank, const std::vector<double>& left, const std::vector<double>& right,
+                            const std::vector<double>& expectedLeft, const std::vector<double>& expectedRight,
+                            const std::array<CascadeState, kNumBands>& states, bool stereo, const std::string& where)
+{
+    for (std::size_t k = 0; k < left.size(); ++k)
+    {
+        expectClose (left[k], expectedLeft[k], where + ", left sample " + std::to_string (k));
+        if (stereo)
+            expectClose (right[k], expectedRight[k], where + ", right sample " + std::to_string (k));
+    }
+    for (int i = 0; i < kNumBands; ++i)
+        for (int set = 0; set < 2; ++set)
+            for (int j = 0; j < kMaxSections; ++j)
+                for (int v = 0; v < 2; ++v)
+                    expectClose (bank.band (i).state.sets[set][j][v], states[static_cast<std::size_t> (i)].sets[set][j][v],
+                                 where + ", state of band " + std::to_string (i));
+}
+
 // Runs 24 bands from combination first on, changing them while they play so that fades,
 // take-overs and glides overlap, and compares every chunk with the reference.
 void compareWithReference (int first, bool stereo, const std::string& target)
@@ -146,7 +180,6 @@ void compareWithReference (int first, bool stereo, const std::string& target)
     bank->takeOverAll();
 
     std::mt19937 rng (static_cast<unsigned> (first));
-    std::normal_distribution<double> noise (0.0, 0.2);
     constexpr int kChunks = 60;
     for (int chunk = 0; chunk < kChunks; ++chunk)
     {
@@ -172,12 +205,7 @@ void compareWithReference (int first, bool stereo, const std::string& target)
 
         // The odd chunk is shorter, as the end of a host block is.
         const int n = chunk % 9 == 8 ? 7 : kChunk;
-        std::vector<double> left (static_cast<std::size_t> (n)), right (static_cast<std::size_t> (n));
-        for (int k = 0; k < n; ++k)
-        {
-            left[static_cast<std::size_t> (k)] = noise (rng);
-            right[static_cast<std::size_t> (k)] = noise (rng);
-        }
+        auto [left, right] = stereoNoise (rng, n);
         const auto inputLeft = left, inputRight = right;
         auto expectedLeft = left, expectedRight = right;
 
@@ -200,20 +228,7 @@ void compareWithReference (int first, bool stereo, const std::string& target)
 
         const std::string where = target + (stereo ? ", stereo" : ", mono") + ", bands from " + std::to_string (first)
                                 + ", chunk " + std::to_string (chunk);
-        for (int k = 0; k < n; ++k)
-        {
-            const auto s = static_cast<std::size_t> (k);
-            expectClose (left[s], expectedLeft[s], where + ", left sample " + std::to_string (k));
-            if (stereo)
-                expectClose (right[s], expectedRight[s], where + ", right sample " + std::to_string (k));
-        }
-        for (int i = 0; i < kNumBands; ++i)
-            for (int set = 0; set < 2; ++set)
-                for (int j = 0; j < kMaxSections; ++j)
-                    for (int v = 0; v < 2; ++v)
-                        expectClose (bank->band (i).state.sets[set][j][v],
-                                     states[static_cast<std::size_t> (i)].sets[set][j][v],
-                                     where + ", state of band " + std::to_string (i));
+        expectSameAsReference (*bank, left, right, expectedLeft, expectedRight, states, stereo, where);
     }
 }
 
@@ -248,16 +263,10 @@ void compareLongBlocksWithReference (bool stereo, const std::string& target)
     bank->takeOverAll();
 
     std::mt19937 rng (7);
-    std::normal_distribution<double> noise (0.0, 0.2);
     for (const int n : { 1000, 37, 4096, 512 })
     {
         bank->load (bands, false, 10.0, 120.0);
-        std::vector<double> left (static_cast<std::size_t> (n)), right (static_cast<std::size_t> (n));
-        for (int k = 0; k < n; ++k)
-        {
-            left[static_cast<std::size_t> (k)] = noise (rng);
-            right[static_cast<std::size_t> (k)] = noise (rng);
-        }
+        auto [left, right] = stereoNoise (rng, n);
         const auto inputLeft = left, inputRight = right;
         auto expectedLeft = left, expectedRight = right;
         std::array<CascadeState, kNumBands> states;
@@ -271,20 +280,7 @@ void compareLongBlocksWithReference (bool stereo, const std::string& target)
                             std::min (kChunk, n - start));
 
         const std::string where = target + (stereo ? ", stereo" : ", mono") + ", block of " + std::to_string (n);
-        for (int k = 0; k < n; ++k)
-        {
-            const auto s = static_cast<std::size_t> (k);
-            expectClose (left[s], expectedLeft[s], where + ", left sample " + std::to_string (k));
-            if (stereo)
-                expectClose (right[s], expectedRight[s], where + ", right sample " + std::to_string (k));
-        }
-        for (int i = 0; i < kNumBands; ++i)
-            for (int set = 0; set < 2; ++set)
-                for (int j = 0; j < kMaxSections; ++j)
-                    for (int v = 0; v < 2; ++v)
-                        expectClose (bank->band (i).state.sets[set][j][v],
-                                     states[static_cast<std::size_t> (i)].sets[set][j][v],
-                                     where + ", state of band " + std::to_string (i));
+        expectSameAsReference (*bank, left, right, expectedLeft, expectedRight, states, stereo, where);
     }
 }
 
