@@ -95,6 +95,21 @@ struct GraphUnderTest
     ~GraphUnderTest() { display.setLookAndFeel (nullptr); }
 };
 
+// The whole graph painted at a scale into one image kept across paints, as repaints draw it.
+struct Painter
+{
+    EqDisplay& display;
+    float scale;
+    juce::Image image { juce::Image::ARGB, juce::roundToInt (graphWidth * scale), juce::roundToInt (graphHeight * scale), true };
+
+    void operator()()
+    {
+        juce::Graphics g (image);
+        g.addTransform (juce::AffineTransform::scale (scale));
+        display.paintEntireComponent (g, true);
+    }
+};
+
 enum class Changed
 {
     gridAndCurves,
@@ -108,12 +123,7 @@ void repaint (benchmark::State& state, Changed changed)
     initialiseJuce();
     const float scale = float (state.range (0)) / 100.0f;
     GraphUnderTest graph { state.range (1) != 0, state.range (2) != 0 };
-    juce::Image image (juce::Image::ARGB, juce::roundToInt (graphWidth * scale), juce::roundToInt (graphHeight * scale), true);
-    const auto paint = [&] {
-        juce::Graphics g (image);
-        g.addTransform (juce::AffineTransform::scale (scale));
-        graph.display.paintEntireComponent (g, true);
-    };
+    Painter paint { graph.display, scale };
     paint();
     paint(); // makes the images
     auto uiState = graph.processor.getUiState();
@@ -166,13 +176,9 @@ void warmRepaintComparing (benchmark::State& state)
     graph.display.setCompareInstance (otherId);
     graph.display.refresh();
 
-    juce::Image image (juce::Image::ARGB, juce::roundToInt (graphWidth * scale), juce::roundToInt (graphHeight * scale), true);
+    Painter paint { graph.display, scale };
     for (auto _ : state)
-    {
-        juce::Graphics g (image);
-        g.addTransform (juce::AffineTransform::scale (scale));
-        graph.display.paintEntireComponent (g, true);
-    }
+        paint();
     registry.unregisterInstance (otherId);
 }
 BENCHMARK (warmRepaintComparing)->Arg (100)->Arg (200)->Unit (benchmark::kMillisecond);
@@ -235,13 +241,9 @@ void analyzerRepaint (benchmark::State& state)
     GraphUnderTest graph { false, false };
     fillAnalyzers (graph.processor, (int) state.range (1));
     graph.display.refresh();
-    juce::Image image (juce::Image::ARGB, juce::roundToInt (graphWidth * scale), juce::roundToInt (graphHeight * scale), true);
+    Painter paint { graph.display, scale };
     for (auto _ : state)
-    {
-        juce::Graphics g (image);
-        g.addTransform (juce::AffineTransform::scale (scale));
-        graph.display.paintEntireComponent (g, true);
-    }
+        paint();
 }
 // Arguments: scale in percent, analyzer resolution.
 BENCHMARK (analyzerRepaint)->ArgsProduct ({ { 100, 200 }, { 0, 1, 2, 3 } })->Unit (benchmark::kMillisecond);
