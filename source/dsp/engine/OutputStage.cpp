@@ -36,6 +36,7 @@ void OutputStage::prepare (double sampleRate) noexcept
     panLeft = { 1.0 };
     panRight = { 1.0 };
     bypassMix = { 0.0 };
+    startAtTargets = true;
     solo.prepare (sampleRate);
     autoGain.reset();
 }
@@ -85,6 +86,15 @@ void OutputStage::process (double* wetLeft, double* wetRight, const double* dryL
     const double panRightTarget = pan < 0.0 ? 1.0 + pan : 1.0;
     const double bypassTarget = globals.bypass ? 1.0 : 0.0;
     const double a = smoothing;
+
+    if (startAtTargets)
+    {
+        outputGainLin.value = gainTarget;
+        panLeft.value = panLeftTarget;
+        panRight.value = panRightTarget;
+        bypassMix.value = bypassTarget;
+        startAtTargets = false;
+    }
 
     // Settled gains and fades: every sample gets the same ones, so the loop keeps them in
     // constants (same arithmetic, but vectorised for the CPU). Settled fades are exactly 1, and a

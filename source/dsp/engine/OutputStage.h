@@ -13,7 +13,8 @@ namespace vorlen
 
 // Turns the processed signal into the plug-in's output: band solo, "Character" on the
 // difference the equaliser makes, auto gain, then per sample output gain, pan, polarity, the
-// configuration fades and bypass, all gliding so that no change clicks.
+// configuration fades and bypass, all gliding so that no change clicks (from the first block
+// after prepare on: that block plays them as set).
 class OutputStage
 {
 public:
@@ -38,6 +39,9 @@ private:
     OnePoleSmoother bypassMix { 0.0 };
     double poweredGainDb = 0.0;  // the last gain in dB and its linear value
     double poweredGain = 1.0;
+    // The first block after prepare starts every glide at its target: an export or a bounce
+    // begins at the set level, polarity and bypass, as the bands and the mode do.
+    bool startAtTargets = true;
 
     SoloFilter solo;
     AutoGain autoGain;

@@ -132,12 +132,70 @@ TEST (EqEngine, PhaseInvertNegatesTheProcessedSignal)
         ASSERT_NEAR (negated.l[k], -plain.l[k], 1e-6) << k;
         ASSERT_NEAR (negated.r[k], -plain.r[k], 1e-6) << k;
     }
-    // Switched on, it glides through zero in about 20 ms instead of jumping.
-    const Stereo dc { std::vector<float> (4800, 0.5f), std::vector<float> (4800, 0.5f) };
-    const Stereo glide = process (dc, Bands {}, inverted);
+    // Switched on while playing, it glides through zero in about 20 ms instead of jumping.
+    EqEngine engine;
+    engine.prepare (kRate, 512, true);
+    Stereo dc { std::vector<float> (512, 0.5f), std::vector<float> (512, 0.5f) };
+    run (engine, dc.l, &dc.r, Bands {}, GlobalSettings {}, 512);
+    Stereo glide { std::vector<float> (4800, 0.5f), std::vector<float> (4800, 0.5f) };
+    run (engine, glide.l, &glide.r, Bands {}, inverted, 512);
     EXPECT_LT (maxStep (glide.l, 0, 4800), 0.5 * 2.0 / 960.0);
     EXPECT_GT (glide.l[400], 0.0f);
     EXPECT_LT (glide.l[1600], 0.0f);
+}
+
+// An export or a bounce prepares the engine and starts at once: the first samples must already
+// have the output stage's set level, balance, polarity and bypass, not glide there from unity.
+TEST (EqEngine, FirstBlockPlaysTheOutputStageAsSet)
+{
+    const Bands boost = oneBand (makeBand (shapeBell, slope12, 1000.0f, 12.0f, 1.0f));
+    const Stereo in { sine (2048, 1000.0, kRate), sine (2048, 1000.0, kRate, 0.25) };
+    const Stereo neutral = process (in, boost, GlobalSettings {});
+
+    struct Case
+    {
+        const char* name;
+        GlobalSettings globals;
+        double left, right; // expected factor on the neutral output (before auto gain)
+        bool dry = false;   // expected: the input itself
+    };
+    const auto with = [] (auto change) {
+        GlobalSettings g;
+        change (g);
+        return g;
+    };
+    const Case cases[] = {
+        { "output -12 dB", with ([] (GlobalSettings& g) { g.outputDb = -12.0; }), 0.251188643, 0.251188643 },
+        { "pan 0.6", with ([] (GlobalSettings& g) { g.pan = 0.6; }), 0.4, 1.0 },
+        { "polarity", with ([] (GlobalSettings& g) { g.phaseInvert = true; }), -1.0, -1.0 },
+        { "auto gain", with ([] (GlobalSettings& g) { g.autoGain = true; }), 1.0, 1.0 },
+        { "all", with ([] (GlobalSettings& g) { g.outputDb = -12.0; g.pan = -0.5; g.phaseInvert = true; g.autoGain = true; }),
+          -0.251188643, -0.125594322 },
+        { "bypass", with ([] (GlobalSettings& g) { g.bypass = true; g.outputDb = -12.0; }), 1.0, 1.0, true },
+    };
+
+    const double tolerance = std::pow (10.0, 0.01 / 20.0) - 1.0;
+    for (const auto& c : cases)
+    {
+        EqEngine engine;
+        engine.prepare (kRate, 512, true);
+        Stereo out = in;
+        engine.process (out.l.data(), out.r.data(), nullptr, nullptr, 512, boost.data(), c.globals);
+        const double autoGainDb = static_cast<double> (engine.getAutoGainDb());
+        const double autoGain = c.globals.autoGain ? std::pow (10.0, autoGainDb / 20.0) : 1.0;
+        if (c.globals.autoGain)
+        {
+            EXPECT_LT (autoGainDb, -0.5) << c.name;
+        }
+
+        for (std::size_t k = 0; k < 512; ++k)
+        {
+            const double expectedL = static_cast<double> (c.dry ? in.l[k] : neutral.l[k]) * (c.dry ? 1.0 : c.left * autoGain);
+            const double expectedR = static_cast<double> (c.dry ? in.r[k] : neutral.r[k]) * (c.dry ? 1.0 : c.right * autoGain);
+            ASSERT_NEAR (out.l[k], expectedL, std::abs (expectedL) * tolerance + 1e-6) << c.name << " at " << k;
+            ASSERT_NEAR (out.r[k], expectedR, std::abs (expectedR) * tolerance + 1e-6) << c.name << " at " << k;
+        }
+    }
 }
 
 TEST (EqEngine, PanIsALinearBalance)
