@@ -126,7 +126,6 @@ void repaint (benchmark::State& state, Changed changed)
     Painter paint { graph.display, scale };
     paint();
     paint(); // makes the images
-    auto uiState = graph.processor.getUiState();
     auto* gainScale = graph.processor.parameters.getParameter ("gainScale");
     bool toggled = false;
     for (auto _ : state)
@@ -138,7 +137,7 @@ void repaint (benchmark::State& state, Changed changed)
             gainScale->setValueNotifyingHost (gainScale->convertTo0to1 (toggled ? 99.9f : 100.0f));
             graph.display.refresh();
             if (changed != Changed::curves)
-                uiState.setProperty (ui::anaRange.name, toggled ? 0 : 1, nullptr);
+                graph.processor.setUiProperty (ui::anaRange.name, toggled ? 0 : 1);
             if (changed == Changed::nothingSinceAChange)
                 paint();
             state.ResumeTiming();
@@ -218,7 +217,7 @@ void fillAnalyzers (QuorvalVorlenProcessor& processor, int resolution)
     processor.setBusesLayout (layout);
     constexpr int tickSamples = 1584;
     processor.prepareToPlay (48000.0, tickSamples);
-    processor.getUiState().setProperty (ui::anaPeaks.name, true, nullptr);
+    processor.setUiProperty (ui::anaPeaks.name, true);
 
     juce::Random random (3);
     juce::AudioBuffer<float> buffer (4, tickSamples);

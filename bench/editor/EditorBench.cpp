@@ -24,7 +24,7 @@ struct OpenEditor
     {
         initialiseJuce();
         processor.loadFactoryPreset (1);
-        processor.getUiState().setProperty (ui::uiScale, scale, nullptr);
+        processor.setUiProperty (ui::uiScale, scale);
         editor = std::make_unique<QuorvalVorlenEditor> (processor);
         editor->timerCallback();
     }
@@ -72,7 +72,7 @@ void analyzerTick (benchmark::State& state)
     processor.setBusesLayout (layout);
     constexpr int tickSamples = 1584;
     processor.prepareToPlay (48000.0, tickSamples);
-    processor.getUiState().setProperty (ui::anaRes.name, static_cast<int> (state.range (0)), nullptr);
+    processor.setUiProperty (ui::anaRes.name, static_cast<int> (state.range (0)));
 
     juce::Random random (3);
     juce::AudioBuffer<float> buffer (4, tickSamples);

@@ -81,7 +81,7 @@ void tickWatched (benchmark::State& state)
     const auto rate = static_cast<double> (state.range (1));
     const bool curveChanges = state.range (2) != 0;
     auto p = makeProcessor (rate);
-    p->getUiState().setProperty (ui::anaRes.name, resolution, nullptr);
+    p->setUiProperty (ui::anaRes.name, resolution);
     p->editorOpen.store (true);
     auto& registry = InstanceRegistry::instance();
     registry.setWatching (p->getRegistryId(), true);

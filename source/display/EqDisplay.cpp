@@ -34,14 +34,14 @@ EqDisplay::~EqDisplay() = default;
 
 graph::Mapping EqDisplay::getMapping() const
 {
-    const int rangeIndex = ui::readIndex (processor.getUiState(), ui::range, (int) graph::displayRangesDb.size() - 1);
+    const int rangeIndex = ui::readIndex (processor.copyUiState(), ui::range, (int) graph::displayRangesDb.size() - 1);
     return { plotArea, graph::displayRangesDb[(size_t) rangeIndex] };
 }
 
 void EqDisplay::resized()
 {
     const auto layout = graph::layoutGraph ((float) getWidth(), (float) getHeight(),
-                                            ui::readFlag (processor.getUiState(), ui::piano));
+                                            ui::readFlag (processor.copyUiState(), ui::piano));
     plotArea = layout.plot;
     pianoArea = layout.piano;
 }
@@ -187,7 +187,7 @@ juce::int64 EqDisplay::computeSignature()
     // The marks also follow this instance's own output spectrum.
     out.writeInt (drawsCollisionMarks() ? processor.postAnalyzer.frameCounter() : 0);
 
-    const auto uiState = processor.getUiState();
+    const auto uiState = processor.copyUiState();
     out.writeInt (uiState.getNumProperties());
     for (int i = 0; i < uiState.getNumProperties(); ++i)
         out.writeString (uiState.getProperty (uiState.getPropertyName (i)).toString());

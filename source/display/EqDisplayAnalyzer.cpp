@@ -54,7 +54,7 @@ namespace
 
 graph::AnalyzerScale EqDisplay::analyzerScale() const
 {
-    const auto uiState = processor.getUiState();
+    const auto uiState = processor.copyUiState();
     const int range = ui::readIndex (uiState, ui::anaRange, (int) graph::analyzerRangesDb.size() - 1);
     const int tilt = ui::readIndex (uiState, ui::anaTilt, (int) graph::analyzerTiltsDbPerOctave.size() - 1);
     return { plotArea, graph::analyzerRangesDb[(size_t) range], graph::analyzerTiltsDbPerOctave[(size_t) tilt] };
@@ -63,7 +63,7 @@ graph::AnalyzerScale EqDisplay::analyzerScale() const
 // An enabled sidechain bus that carries silence would otherwise draw a line along the floor.
 bool EqDisplay::sidechainShown() const
 {
-    return ui::readFlag (processor.getUiState(), ui::anaSc) && processor.sidechainActive.load()
+    return ui::readFlag (processor.copyUiState(), ui::anaSc) && processor.sidechainActive.load()
         && processor.sidechainAnalyzer.peakLevelDb() > sidechainPresentDb;
 }
 
@@ -71,7 +71,7 @@ bool EqDisplay::sidechainShown() const
 // when some drawn point moved, so silence at the floor, or below the visible range, costs nothing.
 juce::uint64 EqDisplay::analyzerSignature() const
 {
-    const auto uiState = processor.getUiState();
+    const auto uiState = processor.copyUiState();
     const auto scale = analyzerScale();
     Fold fold;
     const auto addLayer = [&] (const DisplayCurve& levels) {
@@ -111,7 +111,7 @@ juce::Path EqDisplay::spectrumPath (const DisplayCurve& levels, const graph::Ana
 // peaks, then the sidechain as an amber line.
 void EqDisplay::paintAnalyzer (juce::Graphics& g)
 {
-    const auto uiState = processor.getUiState();
+    const auto uiState = processor.copyUiState();
     const auto scale = analyzerScale();
     const juce::PathStrokeType line (1.1f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt);
 
@@ -149,7 +149,7 @@ void EqDisplay::paintAnalyzer (juce::Graphics& g)
 //==============================================================================
 int EqDisplay::findSpectrumPeak (juce::Point<float> p) const
 {
-    if (! ui::readFlag (processor.getUiState(), ui::anaPost) || plotArea.isEmpty())
+    if (! ui::readFlag (processor.copyUiState(), ui::anaPost) || plotArea.isEmpty())
         return -1;
 
     const auto map = getMapping();

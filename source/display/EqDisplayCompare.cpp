@@ -39,7 +39,7 @@ void EqDisplay::readComparedInstance()
 
 bool EqDisplay::drawsCollisionMarks() const
 {
-    return otherAvailable && other.hasSpectrum && ui::readFlag (processor.getUiState(), ui::collisions);
+    return otherAvailable && other.hasSpectrum && ui::readFlag (processor.copyUiState(), ui::collisions);
 }
 
 void EqDisplay::paintComparison (juce::Graphics& g)

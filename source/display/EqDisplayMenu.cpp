@@ -159,7 +159,7 @@ void EqDisplay::handleBandMenuResult (int slot, int result)
 
 juce::PopupMenu EqDisplay::buildBackgroundMenu() const
 {
-    const auto uiState = processor.getUiState();
+    const auto uiState = processor.copyUiState();
     const auto text = [this] (const char* english, const char* spanish) {
         return isSpanish ? juce::String::fromUTF8 (spanish) : juce::String (english);
     };
@@ -209,9 +209,9 @@ void EqDisplay::showBackgroundMenu()
 // View settings are written without undo; only deleting the bands is an undo step.
 void EqDisplay::handleBackgroundMenuResult (int result)
 {
-    auto uiState = processor.getUiState();
-    const auto invert = [&uiState] (const ui::Property& property) {
-        uiState.setProperty (property.name, ! ui::readFlag (uiState, property), nullptr);
+    const auto uiState = processor.copyUiState();
+    const auto invert = [this, &uiState] (const ui::Property& property) {
+        processor.setUiProperty (property.name, ! ui::readFlag (uiState, property));
     };
 
     switch (result)
@@ -227,9 +227,7 @@ void EqDisplay::handleBackgroundMenuResult (int result)
             processor.postAnalyzer.resetPeakHold();
             break;
         case deleteAllItem:
-            processor.beginUndoStep ("Delete all");
-            processor.resetAllBands (false);
-            processor.recordPendingParameterChanges();
+            processor.deleteAllBands();
             selectOnly (-1);
             break;
         case specReserveItem: processor.setSpecReserve (! processor.specReserve.load()); break;
@@ -240,7 +238,7 @@ void EqDisplay::handleBackgroundMenuResult (int result)
             });
             if (choice == indexChoices.end())
                 return;
-            uiState.setProperty (choice->property.name, result - choice->base, nullptr);
+            processor.setUiProperty (choice->property.name, result - choice->base);
             break;
         }
     }

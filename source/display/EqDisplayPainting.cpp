@@ -92,7 +92,7 @@ void EqDisplay::paint (juce::Graphics& g)
 void EqDisplay::paintGridLayer (juce::Graphics& g)
 {
     const auto map = getMapping();
-    const int analyzerRangeIndex = ui::readIndex (processor.getUiState(), ui::anaRange, 2);
+    const int analyzerRangeIndex = ui::readIndex (processor.copyUiState(), ui::anaRange, 2);
     const auto key = LayerKey()
                          .add (map.plot)
                          .add (map.rangeDb)
@@ -176,7 +176,7 @@ void EqDisplay::paintGrid (juce::Graphics& g)
                     juce::Justification::centredRight, false);
     }
 
-    const auto uiState = processor.getUiState();
+    const auto uiState = processor.copyUiState();
     const double analyzerRange = graph::analyzerRangesDb[(size_t) ui::readIndex (uiState, ui::anaRange, 2)];
     const int analyzerStep = analyzerRange > 90.0 ? 20 : 10;
     g.setColour (colourDim.withAlpha ((juce::uint8) 0xa6));

@@ -49,7 +49,7 @@ GlobalControlsStrip::GlobalControlsStrip (QuorvalVorlenProcessor& owner, QuorvaT
     rangeBox.onChange = [this] {
         const int index = rangeBox.getSelectedItemIndex();
         if (index >= 0)
-            processor.getUiState().setProperty (ui::range.name, index, nullptr);
+            processor.setUiProperty (ui::range.name, index);
     };
 
     // Labels.
@@ -70,14 +70,14 @@ GlobalControlsStrip::GlobalControlsStrip (QuorvalVorlenProcessor& owner, QuorvaT
     gainQAttachment = std::make_unique<ButtonAttachment> (parameters, "gainQ", gainQButton);
     autoGainAttachment = std::make_unique<ButtonAttachment> (parameters, "autoGain", autoGainButton);
     phaseAttachment = std::make_unique<ButtonAttachment> (parameters, "phase", phaseButton);
-    pianoButton.setToggleState (ui::readFlag (processor.getUiState(), ui::piano), juce::dontSendNotification);
+    pianoButton.setToggleState (ui::readFlag (processor.copyUiState(), ui::piano), juce::dontSendNotification);
 
     analyzerButton.onClick = [this] {
         if (onAnalyzerClicked)
             onAnalyzerClicked();
     };
     pianoButton.onClick = [this] {
-        processor.getUiState().setProperty (ui::piano.name, pianoButton.getToggleState(), nullptr);
+        processor.setUiProperty (ui::piano.name, pianoButton.getToggleState());
         if (onPianoToggled)
             onPianoToggled();
     };
@@ -214,14 +214,14 @@ void GlobalControlsStrip::refreshStatus()
 void GlobalControlsStrip::followViewSettings()
 {
     rangeBox.setSelectedItemIndex (rangeIndexFromProperty(), juce::dontSendNotification);
-    pianoButton.setToggleState (ui::readFlag (processor.getUiState(), ui::piano), juce::dontSendNotification);
+    pianoButton.setToggleState (ui::readFlag (processor.copyUiState(), ui::piano), juce::dontSendNotification);
 }
 
 // The stored index as it is: a value outside 0..3 selects no item, and the box stays empty until
 // the user picks one.
 int GlobalControlsStrip::rangeIndexFromProperty()
 {
-    const auto value = processor.getUiState().getProperty (ui::range.name, ui::range.defaultValue);
+    const auto value = processor.copyUiState().getProperty (ui::range.name, ui::range.defaultValue);
     const double index = static_cast<double> (value);
     return std::isfinite (index) && index >= 0.0 && index < numRanges ? static_cast<int> (std::lround (index)) : -1;
 }

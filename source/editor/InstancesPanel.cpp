@@ -37,9 +37,9 @@ InstancesPanel::InstancesPanel (QuorvalVorlenProcessor& owner, QuorvaTooltips& t
         addAndMakeVisible (child);
 
     collisionsButton.setClickingTogglesState (true);
-    collisionsButton.setToggleState (ui::readFlag (processor.getUiState(), ui::collisions), juce::dontSendNotification);
+    collisionsButton.setToggleState (ui::readFlag (processor.copyUiState(), ui::collisions), juce::dontSendNotification);
     collisionsButton.onClick = [this] {
-        processor.getUiState().setProperty (ui::collisions.name, collisionsButton.getToggleState(), nullptr);
+        processor.setUiProperty (ui::collisions.name, collisionsButton.getToggleState());
     };
     noneButton.onClick = [this] { choose (0); };
     closeButton.onClick = [this] {
@@ -69,6 +69,8 @@ void InstancesPanel::refreshList (bool spanish)
     titleLabel.setText (textFor (titleText, language), juce::dontSendNotification);
     collisionsButton.setButtonText (textFor (collisionsText, language));
     noneButton.setButtonText (textFor (noneText, language));
+    // A restored project or another editor may have changed it meanwhile.
+    collisionsButton.setToggleState (ui::readFlag (processor.copyUiState(), ui::collisions), juce::dontSendNotification);
 
     const auto others = InstanceRegistry::instance().getOthers (processor.getRegistryId());
     std::vector<int> ids;
@@ -85,6 +87,9 @@ void InstancesPanel::refreshList (bool spanish)
         {
             auto row = std::make_unique<QuorvaPillButton> (juce::String());
             row->onClick = [this, id] { choose (id); };
+            // As every control but the graph: a click leaves the keys with the graph.
+            row->setWantsKeyboardFocus (false);
+            row->setMouseClickGrabsKeyboardFocus (false);
             addAndMakeVisible (*row);
             rows.push_back (std::move (row));
         }

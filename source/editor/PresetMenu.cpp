@@ -12,6 +12,10 @@ namespace
     constexpr TextPair saveText { "Save preset...", "Guardar preset..." };
     constexpr TextPair openFolderText { "Open presets folder", "Abrir la carpeta de presets" };
     constexpr TextPair saveTitle { "Save preset", "Guardar preset" };
+    constexpr TextPair loadFailed { "Could not load the preset \"%s\": it is not a preset file of this equaliser, or it is damaged.",
+                                    "No se pudo cargar el preset \"%s\": no es un archivo de preset de este ecualizador o está dañado." };
+    constexpr TextPair saveFailed { "Could not save the preset to \"%s\": the file cannot be written.",
+                                    "No se pudo guardar el preset en \"%s\": no se puede escribir el archivo." };
 }
 
 juce::Array<juce::File> listUserPresets (const juce::File& folder)
@@ -64,6 +68,16 @@ juce::File saveTarget (const juce::File& chosen)
 juce::String saveDialogTitle (int language)
 {
     return textFor (saveTitle, language);
+}
+
+juce::String loadFailedText (const juce::File& presetFile, int language)
+{
+    return textFor (loadFailed, language).replace ("%s", presetFile.getFileName());
+}
+
+juce::String saveFailedText (const juce::File& target, int language)
+{
+    return textFor (saveFailed, language).replace ("%s", target.getFullPathName());
 }
 
 } // namespace vorlen::presetmenu

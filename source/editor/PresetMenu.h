@@ -29,4 +29,8 @@ juce::File saveTarget (const juce::File& chosen);
 // The save dialog's title.
 juce::String saveDialogTitle (int language);
 
+// What the editor says when a preset file cannot be loaded or written.
+juce::String loadFailedText (const juce::File& presetFile, int language);
+juce::String saveFailedText (const juce::File& target, int language);
+
 } // namespace vorlen::presetmenu

@@ -60,6 +60,14 @@ QuorvalVorlenEditor::QuorvalVorlenEditor (QuorvalVorlenProcessor& p)
     addAndMakeVisible (globalStrip);
     connectParts();
 
+    notice.setComponentID ("notice");
+    notice.setJustificationType (juce::Justification::centred);
+    notice.setColour (juce::Label::backgroundColourId, colourControl.withAlpha (0.94f));
+    notice.setColour (juce::Label::outlineColourId, colourWarning);
+    notice.setColour (juce::Label::textColourId, colourText);
+    notice.setInterceptsMouseClicks (false, false);
+    addChildComponent (notice);
+
     addHeaderControls();
     addAndMakeVisible (tooltips.getLanguageSwitch());
 
@@ -77,7 +85,7 @@ QuorvalVorlenEditor::QuorvalVorlenEditor (QuorvalVorlenProcessor& p)
     }
     addAndMakeVisible (content);
 
-    const auto stored = static_cast<double> (processor.getUiState().getProperty (ui::uiScale, 0.0));
+    const auto stored = static_cast<double> (processor.copyUiState().getProperty (ui::uiScale, 0.0));
     const float scale = scaling::initialScale (stored, mainDisplayHeight());
 
     setResizable (true, true);
@@ -199,7 +207,7 @@ void QuorvalVorlenEditor::setUiScale (float scale, int designWidth, int designHe
 {
     uiScale = scaling::clampScale (scale);
     // The tree only reports a change of value.
-    processor.getUiState().setProperty (ui::uiScale, static_cast<double> (uiScale), nullptr);
+    processor.setUiProperty (ui::uiScale, static_cast<double> (uiScale));
     sizeButton.setButtonText (scaling::pillText (uiScale));
 
     setResizeLimits (scaling::scaled (1040, uiScale), scaling::scaled (720, uiScale),
@@ -255,8 +263,11 @@ void QuorvalVorlenEditor::choosePreset (int menuResult, const juce::Array<juce::
         const int index = menuResult - presetmenu::firstUserItem;
         if (index < userPresets.size())
         {
-            processor.loadPresetFileAsUndoStep (userPresets.getReference (index));
-            graph.selectOnly (-1);
+            const auto& file = userPresets.getReference (index);
+            if (processor.loadPresetFileAsUndoStep (file))
+                graph.selectOnly (-1);
+            else
+                showNotice (presetmenu::loadFailedText (file, isSpanish ? 1 : 0));
         }
     }
     else if (menuResult >= presetmenu::firstFactoryItem)
@@ -285,7 +296,18 @@ void QuorvalVorlenEditor::choosePreset (int menuResult, const juce::Array<juce::
 
 void QuorvalVorlenEditor::savePresetAs (const juce::File& chosen)
 {
-    processor.savePresetFile (presetmenu::saveTarget (chosen));
+    const auto target = presetmenu::saveTarget (chosen);
+    if (! processor.savePresetFile (target))
+        showNotice (presetmenu::saveFailedText (target, isSpanish ? 1 : 0));
+}
+
+void QuorvalVorlenEditor::showNotice (const juce::String& text)
+{
+    constexpr int shownMs = 6000;
+    notice.setText (text, juce::dontSendNotification);
+    notice.setVisible (true);
+    notice.toFront (false);
+    noticeTicksLeft = shownMs / tickIntervalMs;
 }
 
 void QuorvalVorlenEditor::showSidePanel (SidePanel which, bool shown)
@@ -355,6 +377,8 @@ void QuorvalVorlenEditor::timerCallback()
     globalStrip.followViewSettings();
     if (matchPanel.isVisible())
         matchPanel.updateStatus();
+    if (noticeTicksLeft > 0 && --noticeTicksLeft == 0)
+        notice.setVisible (false);
     if (++tickCounter >= ticksPerListRefresh)
     {
         tickCounter = 0;
@@ -416,6 +440,7 @@ void QuorvalVorlenEditor::layoutContent (juce::Rectangle<int> area)
 
     tooltips.getLanguageSwitch().setBounds (layout.languageSwitch);
     graph.setBounds (layout.graph);
+    notice.setBounds (layout.graph.withSizeKeepingCentre (std::min (layout.graph.getWidth() - 40, 760), 30).withY (layout.graph.getY() + 12));
     bandStrip.setBounds (layout.bandStrip);
     matchPanel.setBounds (layout.matchPanel);
     instancesPanel.setBounds (layout.instancesPanel);

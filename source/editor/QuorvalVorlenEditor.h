@@ -59,6 +59,10 @@ public:
     // Re-texts the editor for the language the hover texts are in.
     void applyLanguage();
 
+    // A one-line message over the top of the graph for a few seconds: what an operation the
+    // user asked for could not do.
+    void showNotice (const juce::String& text);
+
     enum class SidePanel
     {
         match,
@@ -126,6 +130,8 @@ private:
         copyButton { "A>B" }, undoButton { "UNDO" }, redoButton { "REDO" };
     juce::ToggleButton bypassButton;
     QuorvaVuArc vuArc;
+    juce::Label notice;
+    int noticeTicksLeft = 0;
     std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> bypassAttachment;
 
     bool isSpanish = false;

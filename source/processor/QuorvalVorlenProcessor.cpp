@@ -195,6 +195,7 @@ juce::String QuorvalVorlenProcessor::getTrackName() const
 //==============================================================================
 void QuorvalVorlenProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
+    const juce::ScopedLock lock (stateLock);
     auto state = parameters.copyState();
     state.setProperty ("preset", getPresetName(), nullptr);
     if (auto xml = state.createXml())
@@ -208,43 +209,65 @@ void QuorvalVorlenProcessor::setStateInformation (const void* data, int sizeInBy
         return;
 
     auto tree = juce::ValueTree::fromXml (*xml);
-    const auto presetName = statetree::readPresetName (tree);
-    if (! presetName || ! statetree::prepareForLoading (tree, parameters))
-        return;
+    statetree::prepareForLoading (tree, parameters);
 
-    setPresetName (*presetName);
+    const juce::ScopedLock lock (stateLock);
+    setPresetName (statetree::readPresetName (tree));
     parameters.replaceState (tree);
-    specReserve.store (ui::readFlag (getUiState(), ui::specReserve));
+    specReserve.store (ui::readFlag (liveUiState(), ui::specReserve));
+    soloBand.store (-1);
 }
 
 void QuorvalVorlenProcessor::copyToOtherAB()
 {
+    const juce::ScopedLock lock (stateLock);
     abSlots[(size_t) (currentAB ^ 1)] = parameters.copyState();
+    soloBand.store (-1);
 }
 
 void QuorvalVorlenProcessor::toggleAB()
 {
+    const juce::ScopedLock lock (stateLock);
     abSlots[(size_t) currentAB] = parameters.copyState();
     currentAB ^= 1;
+    soloBand.store (-1);
 
     const auto& stored = abSlots[(size_t) currentAB];
     if (! stored.isValid())
         return;
 
     auto tree = stored.createCopy();
-    statetree::replaceUiChild (tree, getUiState());
+    statetree::replaceUiChild (tree, liveUiState());
     parameters.replaceState (tree);
 }
 
-juce::ValueTree QuorvalVorlenProcessor::getUiState()
+juce::ValueTree QuorvalVorlenProcessor::liveUiState()
 {
     return parameters.state.getOrCreateChildWithName (ui::treeType, nullptr);
+}
+
+juce::ValueTree QuorvalVorlenProcessor::copyUiState()
+{
+    const juce::ScopedLock lock (stateLock);
+    return liveUiState().createCopy();
+}
+
+void QuorvalVorlenProcessor::setUiProperty (const juce::Identifier& name, const juce::var& value)
+{
+    const juce::ScopedLock lock (stateLock);
+    liveUiState().setProperty (name, value, nullptr);
+}
+
+void QuorvalVorlenProcessor::removeUiProperty (const juce::Identifier& name)
+{
+    const juce::ScopedLock lock (stateLock);
+    liveUiState().removeProperty (name, nullptr);
 }
 
 void QuorvalVorlenProcessor::setSpecReserve (bool shouldReserve)
 {
     specReserve.store (shouldReserve);
-    getUiState().setProperty (ui::specReserve.name, shouldReserve, nullptr);
+    setUiProperty (ui::specReserve.name, shouldReserve);
 }
 
 //==============================================================================
@@ -293,8 +316,7 @@ juce::ValueTree QuorvalVorlenProcessor::readPresetForLoading (const juce::File& 
         return {};
 
     auto tree = juce::ValueTree::fromXml (*xml);
-    if (! statetree::prepareForLoading (tree, parameters))
-        return {};
+    statetree::prepareForLoading (tree, parameters);
     return tree;
 }
 
@@ -304,9 +326,11 @@ bool QuorvalVorlenProcessor::loadPresetFile (const juce::File& file)
     if (! tree.isValid())
         return false;
 
-    statetree::replaceUiChild (tree, getUiState());
+    const juce::ScopedLock lock (stateLock);
+    statetree::replaceUiChild (tree, liveUiState());
     parameters.replaceState (tree);
     setPresetName (userpresets::presetNameOf (file));
+    soloBand.store (-1);
     return true;
 }
 
@@ -319,7 +343,7 @@ bool QuorvalVorlenProcessor::loadPresetFileAsUndoStep (const juce::File& file)
     recordPendingParameterChanges();
     undoManager.beginNewTransaction ("Preset");
 
-    // Parameters the file does not name keep their values, as they do with a replaced tree.
+    // The checked tree names every parameter, so this sets each as a replaced tree would.
     for (const auto& child : tree)
     {
         auto* parameter = parameters.getParameter (child.getProperty ("id").toString());
@@ -332,6 +356,7 @@ bool QuorvalVorlenProcessor::loadPresetFileAsUndoStep (const juce::File& file)
 
     recordPendingParameterChanges();
     setPresetName (userpresets::presetNameOf (file));
+    soloBand.store (-1);
     return true;
 }
 
@@ -474,6 +499,7 @@ int QuorvalVorlenProcessor::findFreeBand() const noexcept
 
 void QuorvalVorlenProcessor::resetAllBands (bool alsoGlobals)
 {
+    soloBand.store (-1);
     for (int slot = 0; slot < kNumBands; ++slot)
     {
         const auto& freqRange = getBandParameter (slot, params::freq)->getNormalisableRange();
@@ -494,6 +520,13 @@ void QuorvalVorlenProcessor::resetAllBands (bool alsoGlobals)
         parameter->setValueNotifyingHost (parameter->getDefaultValue());
         parameter->endChangeGesture();
     }
+}
+
+void QuorvalVorlenProcessor::deleteAllBands()
+{
+    beginUndoStep ("Delete all");
+    resetAllBands (false);
+    recordPendingParameterChanges();
 }
 
 void QuorvalVorlenProcessor::replaceBands (std::span<const BandSettings> bands, const juce::String& undoName)
@@ -545,7 +578,7 @@ void QuorvalVorlenProcessor::timerCallback()
     if (! editorOpen.load() && watchers == 0)
         return;
 
-    const auto uiState = getUiState();
+    const auto uiState = copyUiState();
     const int resolution = ui::readIndex (uiState, ui::anaRes, SpectrumAnalyzer::numResolutions - 1);
     const int speed = ui::readIndex (uiState, ui::anaSpeed, SpectrumAnalyzer::numSpeeds - 1);
     const bool freeze = ui::readFlag (uiState, ui::anaFreeze);

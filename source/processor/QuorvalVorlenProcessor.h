@@ -54,8 +54,9 @@ public:
     void updateTrackProperties (const TrackProperties& properties) override;
 
     // The parameter tree as single-line XML in the framework's binary wrapper, with the preset
-    // name and the "UI" child. A blob that cannot be read, or that stores a value which is not a
-    // number inside its parameter's range, changes nothing.
+    // name and the "UI" child. A blob that is not wrapped XML, does not parse (or exceeds the
+    // parser's limits) or has another root changes nothing; any other tree loads all it can (see
+    // statetree::prepareForLoading). Restoring ends a band solo.
     void getStateInformation (juce::MemoryBlock& destData) override;
     void setStateInformation (const void* data, int sizeInBytes) override;
 
@@ -68,7 +69,11 @@ public:
     void setBandParameter (int slot, int paramSlot, float value);
     void setBand (int slot, const BandSettings& band);
     int findFreeBand() const noexcept;
+    // Every band back to its defaults (and the globals up to "Phase Invert" when asked); a band
+    // solo ends with the bands it soloed.
     void resetAllBands (bool alsoGlobals);
+    // "Delete all bands" as one undo step.
+    void deleteAllBands();
 
     // Replaces all bands by the given records, written to slots 1, 2, ... in order, as one undo
     // step with the given name: how EQ Match ("EQ Match") and EQ Sketch ("Sketch") install their
@@ -94,17 +99,23 @@ public:
 
     //==============================================================================
     // A/B comparison: two stored copies of the sound-shaping state. The "UI" child (the view
-    // settings) is never switched.
+    // settings) is never switched. Both end a band solo.
     void copyToOtherAB();
     void toggleAB();
 
-    // The "UI" child of the parameter tree, created (without undo) on first use.
-    juce::ValueTree getUiState();
+    // The view settings: the "UI" child of the parameter tree. The editor writes them on the
+    // message thread while a host may save or restore the state on another, so they are read
+    // as copies and written through these calls, all under the lock the state operations take.
+    // The child is created (without undo) the first time anyone asks for it.
+    juce::ValueTree copyUiState();
+    void setUiProperty (const juce::Identifier& name, const juce::var& value);
+    void removeUiProperty (const juce::Identifier& name);
     void setSpecReserve (bool shouldReserve);
 
     //==============================================================================
     // Presets. Factory presets load as one undo step named "Preset"; user preset files replace
-    // the tree and clear the undo history. Loading never changes the "UI" child.
+    // the tree and clear the undo history. Loading never changes the "UI" child and ends a band
+    // solo. A preset file loads by the same rules as a host state; false when it cannot be read.
     juce::StringArray getFactoryPresetNames() const;
     void loadFactoryPreset (int index);
     juce::File getUserPresetFolder() const;
@@ -152,12 +163,17 @@ public:
 
 private:
     void updateLatency (int latency);
+    // The live tree's "UI" child, created (without undo) when missing. Only under stateLock.
+    juce::ValueTree liveUiState();
     // The file's state checked and completed as a restored state would be; invalid if unusable.
     juce::ValueTree readPresetForLoading (const juce::File& file);
     bool readSwitch (const std::atomic<float>* raw) const noexcept { return raw->load() > 0.5f; }
 
     static int readChoice (const std::atomic<float>* raw, int maxIndex) noexcept;
 
+    // Held around every copy, replacement and view-setting access of the tree that may meet a
+    // host's state call on another thread; the framework's own lock is taken inside it.
+    juce::CriticalSection stateLock;
     juce::CriticalSection presetNameLock;
     juce::String currentPresetName { "Init" };
     juce::CriticalSection trackNameLock;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <optional>
 #include <cmath>
 #include <set>
 
@@ -34,45 +35,52 @@ namespace
     }
 }
 
-bool prepareForLoading (juce::ValueTree& tree, const juce::AudioProcessorValueTreeState& parameters)
+void prepareForLoading (juce::ValueTree& tree, const juce::AudioProcessorValueTreeState& parameters)
 {
     std::set<juce::String> seen;
 
-    for (auto child : tree)
+    for (int i = 0; i < tree.getNumChildren();)
     {
+        auto child = tree.getChild (i);
         const auto id = child.getProperty (idProperty).toString();
-        auto* parameter = parameters.getParameter (id);
+        const auto* parameter = parameters.getParameter (id);
         if (parameter == nullptr)
+        {
+            ++i;
             continue;
+        }
 
         if (! child.hasType (paramType) || ! seen.insert (id).second)
-            return false;
-
-        if (! child.hasProperty (valueProperty))
+        {
+            tree.removeChild (i, nullptr);
             continue;
-
-        const auto number = readNumber (child.getProperty (valueProperty));
-        if (! number || ! std::isfinite (*number))
-            return false;
+        }
 
         const auto& range = parameter->getNormalisableRange();
-        const auto start = static_cast<double> (range.start);
-        const auto end = static_cast<double> (range.end);
-        const double margin = 1.0e-6 * (end - start);
-        if (*number < start - margin || *number > end + margin)
-            return false;
-
-        child.setProperty (valueProperty, std::clamp (*number, start, end), nullptr);
+        const auto number = readNumber (child.getProperty (valueProperty, juce::String()));
+        const double value = number && std::isfinite (*number)
+                                 ? std::clamp (*number, static_cast<double> (range.start), static_cast<double> (range.end))
+                                 : static_cast<double> (parameter->convertFrom0to1 (parameter->getDefaultValue()));
+        child.setProperty (valueProperty, value, nullptr);
+        ++i;
     }
-    return true;
+
+    for (auto* processorParameter : parameters.processor.getParameters())
+    {
+        const auto* parameter = dynamic_cast<const juce::RangedAudioParameter*> (processorParameter);
+        if (parameter == nullptr || seen.count (parameter->paramID) != 0)
+            continue;
+
+        juce::ValueTree child (paramType);
+        child.setProperty (idProperty, parameter->paramID, nullptr);
+        child.setProperty (valueProperty, static_cast<double> (parameter->convertFrom0to1 (parameter->getDefaultValue())), nullptr);
+        tree.appendChild (child, nullptr);
+    }
 }
 
-std::optional<juce::String> readPresetName (const juce::ValueTree& tree)
+juce::String readPresetName (const juce::ValueTree& tree)
 {
-    const auto name = tree.getProperty (presetProperty, "Init").toString();
-    if (name.length() > maxPresetNameLength)
-        return std::nullopt;
-    return name;
+    return tree.getProperty (presetProperty, "Init").toString().substring (0, maxPresetNameLength);
 }
 
 void removeUiChildren (juce::ValueTree& tree)

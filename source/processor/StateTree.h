@@ -2,7 +2,6 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
-#include <optional>
 
 namespace vorlen
 {
@@ -12,19 +11,25 @@ namespace vorlen
 // view settings out of A/B slots and preset files.
 namespace statetree
 {
-    // Longest preset name a tree may carry; a longer one marks the tree as unreadable.
+    // Longest preset name a tree keeps; a longer one is cut to it.
     constexpr int maxPresetNameLength = 1024;
 
-    // Prepares a tree read from outside for replaceState. It is readable when every child that
-    // names a parameter by "id" is a "PARAM" element, no parameter is named twice, and each
-    // stored value is a finite number within the parameter's range (a rounding margin of 1e-6 of
-    // the range is accepted and clamped). Accepted values are rewritten as numbers, so the
-    // parameters take exactly what was checked. Children and attributes it does not know stay.
-    // On false the tree may be partly rewritten and must be dropped.
-    bool prepareForLoading (juce::ValueTree& tree, const juce::AudioProcessorValueTreeState& parameters);
+    // Prepares a tree read from outside (a host state or a preset file) for replaceState, keeping
+    // all it can of a tree that another version, another tool or a hand wrote:
+    // - a stored value outside its parameter's range is clamped into it (the parameter then
+    //   snaps it as it snaps any value it is given);
+    // - a value that is not a finite number, or no value, gives the parameter its default;
+    // - a parameter named twice counts once, the first time; later copies are dropped;
+    // - a child that names a parameter by "id" but is not a "PARAM" element is dropped, since the
+    //   framework would otherwise bind the parameter to it;
+    // - a parameter the tree does not name gets a "PARAM" child with its default, so that the
+    //   next save writes it again;
+    // - every other child and attribute stays and is saved again.
+    // Values are rewritten as numbers, so the parameters take exactly what was checked.
+    void prepareForLoading (juce::ValueTree& tree, const juce::AudioProcessorValueTreeState& parameters);
 
-    // The "preset" property; "Init" when it is missing, nothing when it is too long.
-    std::optional<juce::String> readPresetName (const juce::ValueTree& tree);
+    // The "preset" property; "Init" when it is missing, cut to maxPresetNameLength.
+    juce::String readPresetName (const juce::ValueTree& tree);
 
     void removeUiChildren (juce::ValueTree& tree);
 

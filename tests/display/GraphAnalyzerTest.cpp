@@ -78,7 +78,7 @@ struct GraphAnalyzer : test::GraphFixture
         processor.prepareToPlay (rate, tickSamples);
     }
 
-    juce::ValueTree ui() { return processor.getUiState(); }
+    juce::ValueTree ui() { return processor.copyUiState(); }
 
     // Each tick plays 33 ms through the processor, then runs its timer and the graph's refresh;
     // `repainted` tells whether any of the refreshes repainted.
@@ -170,7 +170,7 @@ TEST_F (GraphAnalyzer, FreshInstanceDrawsInputGreyAndOutputPinkButNoSilentSidech
 
 TEST_F (GraphAnalyzer, LoudToneShowsAtItsFrequencyOnly)
 {
-    ui().setProperty (ui::anaPre.name, false, nullptr);
+    processor.setUiProperty (ui::anaPre.name, false);
     play (30, tone (1000.0, -6.0));
 
     const auto image = render (display);
@@ -212,7 +212,7 @@ TEST_F (GraphAnalyzer, PeakHoldRestartsFromTheFloor)
 
 TEST_F (GraphAnalyzer, FreezeHoldsTheLinesAndStopsRepainting)
 {
-    ui().setProperty (ui::anaPre.name, false, nullptr);
+    processor.setUiProperty (ui::anaPre.name, false);
     play (30, tone (1000.0, -6.0));
     play (12, tone (100.0, -6.0)); // 1 kHz has fallen, its peak is still held
     const auto plot = mapping().plot;
@@ -352,7 +352,7 @@ TEST_F (GraphAnalyzer, DeleteAllBandsIsOneUndoStepAndKeepsTheGlobals)
 
 TEST_F (GraphAnalyzer, PeakMarkerFollowsTheHoveredPeakAndCreatesABellThere)
 {
-    ui().setProperty (ui::anaPre.name, false, nullptr);
+    processor.setUiProperty (ui::anaPre.name, false);
     play (30, tone (1000.0, -6.0));
     const auto peakPoint = juce::Point<float> { mapping().frequencyToX (1000.0), scale().levelToY (-6.0, 1000.0) };
 
@@ -376,10 +376,10 @@ TEST_F (GraphAnalyzer, PeakMarkerFollowsTheHoveredPeakAndCreatesABellThere)
         EXPECT_EQ (display.getHoveredPeak(), -1) << c.where;
     }
 
-    ui().setProperty (ui::anaPost.name, false, nullptr);
+    processor.setUiProperty (ui::anaPost.name, false);
     move (peakPoint);
     EXPECT_EQ (display.getHoveredPeak(), -1) << "no marker without the output spectrum";
-    ui().setProperty (ui::anaPost.name, true, nullptr);
+    processor.setUiProperty (ui::anaPost.name, true);
 
     move (peakPoint);
     ASSERT_GE (display.getHoveredPeak(), 0);
@@ -403,7 +403,7 @@ TEST_F (GraphAnalyzer, PeakMarkerFollowsTheHoveredPeakAndCreatesABellThere)
 
 TEST_F (GraphAnalyzer, PeakClickedDragsTheNewBandAlong)
 {
-    ui().setProperty (ui::anaPre.name, false, nullptr);
+    processor.setUiProperty (ui::anaPre.name, false);
     play (30, tone (1000.0, -6.0));
     const auto peakPoint = juce::Point<float> { mapping().frequencyToX (1000.0), scale().levelToY (-6.0, 1000.0) };
     move (peakPoint);

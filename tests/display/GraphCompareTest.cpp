@@ -44,7 +44,7 @@ struct GraphCompare : test::GraphFixture
     GraphCompare()
     {
         // Untilted, so a flat spectrum is a level line.
-        processor.getUiState().setProperty (ui::anaTilt.name, 0, nullptr);
+        processor.setUiProperty (ui::anaTilt.name, 0);
         display.refresh();
     }
 
@@ -146,11 +146,10 @@ TEST_F (GraphCompare, CollisionMarksFadeAsTheSpectraDiffer)
         for (auto& v : louder)
             v += delta;
         other.publish (louder);
-        auto uiState = processor.getUiState();
-        uiState.setProperty (ui::collisions.name, false, nullptr);
+        processor.setUiProperty (ui::collisions.name, false);
         display.refresh();
         const auto off = render (display).getPixelAt (probe.x, probe.y);
-        uiState.setProperty (ui::collisions.name, true, nullptr);
+        processor.setUiProperty (ui::collisions.name, true);
         display.refresh();
         const auto on = render (display).getPixelAt (probe.x, probe.y);
         return int (on.getRed()) - int (off.getRed());

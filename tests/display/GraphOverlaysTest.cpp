@@ -52,7 +52,7 @@ struct GraphOverlays : test::GraphFixture
 
     void showPiano()
     {
-        processor.getUiState().setProperty (ui::piano.name, true, nullptr);
+        processor.setUiProperty (ui::piano.name, true);
         display.refresh();
         render (display); // the layout follows the view setting at the next paint
     }

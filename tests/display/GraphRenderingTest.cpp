@@ -160,7 +160,7 @@ TEST_F (GraphRendering, RepaintsOnlyWhenSomethingDrawnChanged)
     processor.soloBand.store (0);
     EXPECT_TRUE (display.refresh()) << "solo";
 
-    processor.getUiState().setProperty (ui::range.name, 3, nullptr);
+    processor.setUiProperty (ui::range.name, 3);
     EXPECT_TRUE (display.refresh()) << "display range";
     EXPECT_FALSE (display.refresh());
 }
@@ -244,7 +244,7 @@ TEST_F (GraphRendering, CachedLayersFollowBandsHoverRangeAndScale)
                    plain[i].getPixelAt (insideFill.x, insideFill.y).getBrightness() + 0.01f)
             << "hover, paint " << i;
 
-    processor.getUiState().setProperty (ui::range.name, 3, nullptr);
+    processor.setUiProperty (ui::range.name, 3);
     for (const auto& image : renderTwice())
         EXPECT_TRUE (mainCurveAt (image, -6.0)) << "display range, before any refresh";
 

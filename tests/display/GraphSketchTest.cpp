@@ -79,7 +79,7 @@ struct GraphSketch : test::GraphFixture
 
     void setRange (int index)
     {
-        processor.getUiState().setProperty (ui::range.name, index, nullptr);
+        processor.setUiProperty (ui::range.name, index);
         display.refresh();
     }
 

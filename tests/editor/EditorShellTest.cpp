@@ -3,7 +3,9 @@
 #include "EditorTestSupport.h"
 #include "RenderSupport.h"
 
+#include "display/EqDisplay.h"
 #include "editor/EditorScaling.h"
+#include "editor/PresetMenu.h"
 #include "editor/QuorvalVorlenEditor.h"
 #include "editor/ShellLayout.h"
 #include "processor/InstanceRegistry.h"
@@ -28,13 +30,13 @@ struct EditorShell : testing::Test
     std::unique_ptr<QuorvalVorlenEditor> open (std::optional<double> storedScale = 1.0)
     {
         if (storedScale.has_value())
-            processor.getUiState().setProperty (ui::uiScale, *storedScale, nullptr);
+            processor.setUiProperty (ui::uiScale, *storedScale);
         return std::make_unique<QuorvalVorlenEditor> (processor);
     }
 
     juce::RangedAudioParameter& parameter (const juce::String& id) { return *processor.parameters.getParameter (id); }
     float real (const juce::String& id) { return processor.parameters.getRawParameterValue (id)->load(); }
-    double storedScale() { return processor.getUiState().getProperty (ui::uiScale); }
+    double storedScale() { return processor.copyUiState().getProperty (ui::uiScale); }
 };
 
 //==============================================================================
@@ -282,6 +284,68 @@ TEST_F (EditorShell, NoControlTakesKeyboardFocusButTheGraph)
         }
     };
     check (*editor);
+}
+
+// Rows of the Instances panel come and go while the editor is open; they follow the same rule.
+TEST_F (EditorShell, InstancesRowsLeaveTheKeysWithTheGraph)
+{
+    auto editor = open();
+    QuorvalVorlenProcessor other;
+    editor->showSidePanel (QuorvalVorlenEditor::SidePanel::instances, true);
+    auto* panel = test::findChild<juce::Component> (*editor, [] (juce::Component& c) { return c.getName() == "instances panel"; });
+    ASSERT_NE (panel, nullptr);
+
+    auto* row = test::findChild<juce::Button> (*panel, [] (juce::Button& b) { return b.getComponentID().isEmpty(); });
+    ASSERT_NE (row, nullptr) << "a row for the other instance";
+    EXPECT_FALSE (row->getWantsKeyboardFocus());
+    EXPECT_FALSE (row->getMouseClickGrabsKeyboardFocus());
+}
+
+// A preset that cannot be loaded or saved is said so over the graph, in the editor's language,
+// and nothing changes: not the parameters, not the preset name, not the selection.
+TEST_F (EditorShell, PresetThatFailsIsSaidAndChangesNothing)
+{
+    auto editor = open();
+    auto* graph = test::findChild<EqDisplay> (*editor, [] (EqDisplay&) { return true; });
+    auto* notice = test::findChild<juce::Label> (*editor, [] (juce::Label& l) { return l.getComponentID() == "notice"; });
+    ASSERT_NE (graph, nullptr);
+    ASSERT_NE (notice, nullptr);
+
+    const auto broken = processor.getUserPresetFolder().getChildFile ("Broken.xml");
+    ASSERT_TRUE (broken.replaceWithText ("<PARAMETERS><PARAM id=\"b1_gain\" value=\"3\"/>"));
+    const auto unwritable = juce::File ("/proc/vorlen-no-such-folder/Mine.xml");
+
+    struct Case
+    {
+        int language;
+        const char* loadText;
+        const char* saveText;
+    };
+    for (const Case c : { Case { 0, "Could not load the preset \"Broken.xml\"", "Could not save the preset to" },
+                          Case { 1, "No se pudo cargar el preset \"Broken.xml\"", "No se pudo guardar el preset en" } })
+    {
+        editor->getTooltips().showLanguage (c.language);
+        editor->timerCallback();
+        processor.setBand (2, [] { BandSettings b; b.used = true; b.gain = 4.0f; return b; }());
+        processor.setPresetName ("Kept");
+        graph->selectOnly (2);
+        const auto before = processor.parameters.copyState().createXml()->toString();
+
+        editor->choosePreset (presetmenu::firstUserItem, { broken });
+        EXPECT_TRUE (notice->isVisible());
+        EXPECT_TRUE (notice->getText().startsWith (c.loadText)) << notice->getText();
+        EXPECT_EQ (graph->getSelection(), std::vector<int> { 2 });
+
+        editor->savePresetAs (unwritable);
+        EXPECT_TRUE (notice->getText().startsWith (c.saveText)) << notice->getText();
+        EXPECT_EQ (processor.getPresetName(), "Kept");
+        EXPECT_EQ (processor.parameters.copyState().createXml()->toString(), before);
+    }
+
+    // It goes by itself after a few seconds.
+    for (int tick = 0; tick < 200; ++tick)
+        editor->timerCallback();
+    EXPECT_FALSE (notice->isVisible());
 }
 
 //==============================================================================

@@ -496,11 +496,11 @@ TEST_F (Strip, ViewSwitchesWriteTheViewSettingsAndCallTheEditor)
                                                                 { "match", false } };
     EXPECT_EQ (toggles, expected);
     EXPECT_EQ (pianoCalls, 1);
-    EXPECT_TRUE (static_cast<bool> (processor.getUiState().getProperty ("piano")));
+    EXPECT_TRUE (static_cast<bool> (processor.copyUiState().getProperty ("piano")));
     EXPECT_FALSE (find<juce::Button> ("analyzerButton").getToggleState()) << "ANALYZER never stays on";
 
     find<juce::ComboBox> ("rangeBox").setSelectedItemIndex (0, juce::sendNotificationSync);
-    EXPECT_EQ (static_cast<int> (processor.getUiState().getProperty ("range")), 0);
+    EXPECT_EQ (static_cast<int> (processor.copyUiState().getProperty ("range")), 0);
     EXPECT_FALSE (processor.undoManager.canUndo()) << "view settings are written without undo";
 }
 
@@ -546,17 +546,16 @@ TEST_F (Strip, RangeAndPianoFollowAReloadWithoutRunningTheirActions)
     };
     for (const auto& c : cases)
     {
-        auto ui = processor.getUiState();
-        ui.setProperty ("range", c.range, nullptr);
-        ui.setProperty ("piano", c.piano, nullptr);
+        processor.setUiProperty ("range", c.range);
+        processor.setUiProperty ("piano", c.piano);
         strip.followViewSettings();
         EXPECT_EQ (range.getText(), c.shown) << c.range.toString();
         EXPECT_EQ (piano.getToggleState(), c.piano) << c.range.toString();
-        EXPECT_TRUE (ui.getProperty ("range").equalsWithSameType (c.range)) << "no change action ran";
+        EXPECT_TRUE (processor.copyUiState().getProperty ("range").equalsWithSameType (c.range)) << "no change action ran";
     }
     EXPECT_EQ (pianoCalls, 0);
 
-    processor.getUiState().removeProperty ("range", nullptr);
+    processor.removeUiProperty ("range");
     strip.followViewSettings();
     EXPECT_EQ (range.getText(), "+/- 12 dB");
 }

@@ -37,9 +37,9 @@ struct Track
         processor->prepareToPlay (sampleRate, tickSamples);
         // Untilted and over 120 dB, so the white-noise spectrum the other plays is a level line
         // well below the 0 dB line of the curves.
-        processor->getUiState().setProperty (ui::anaTilt.name, 0, nullptr);
-        processor->getUiState().setProperty (ui::anaRange.name, 2, nullptr);
-        processor->getUiState().setProperty (ui::uiScale, 1.0, nullptr);
+        processor->setUiProperty (ui::anaTilt.name, 0);
+        processor->setUiProperty (ui::anaRange.name, 2);
+        processor->setUiProperty (ui::uiScale, 1.0);
         openEditor();
     }
 

@@ -227,10 +227,9 @@ TEST_F (InstancesPanelTest, CollisionsFollowTheProjectsProperty)
     const Case cases[] = { { nullptr, true }, { "0", false }, { "1", true } };
     for (const auto& c : cases)
     {
-        auto uiState = self.getUiState();
-        uiState.removeProperty (ui::collisions.name, nullptr);
+        self.removeUiProperty (ui::collisions.name);
         if (c.stored != nullptr)
-            uiState.setProperty (ui::collisions.name, juce::String (c.stored).getIntValue() != 0, nullptr);
+            self.setUiProperty (ui::collisions.name, juce::String (c.stored).getIntValue() != 0);
 
         InstancesPanel fresh (self, tooltips);
         auto& pill = *dynamic_cast<juce::Button*> (fresh.findChildWithID ("collisionsButton"));
@@ -239,7 +238,7 @@ TEST_F (InstancesPanelTest, CollisionsFollowTheProjectsProperty)
 
         test::mouseClick (pill);
         EXPECT_EQ (pill.getToggleState(), ! c.on);
-        EXPECT_EQ ((bool) uiState.getProperty (ui::collisions.name), ! c.on) << "written to the project";
+        EXPECT_EQ ((bool) self.copyUiState().getProperty (ui::collisions.name), ! c.on) << "written to the project";
     }
 }
 

@@ -179,7 +179,7 @@ TEST (EditorOnScreen, IdleTicksRepaintOnlyTheBypassLamp)
     ScratchHome home;
     vorlen::QuorvalVorlenProcessor processor;
     processor.loadFactoryPreset (1);
-    processor.getUiState().setProperty (vorlen::ui::uiScale, 1.0, nullptr);
+    processor.setUiProperty (vorlen::ui::uiScale, 1.0);
 
     PaintRecordingEditor editor (processor);
     editor.addToDesktop (0);
@@ -215,7 +215,7 @@ TEST (EditorOnScreen, PointerOverTheGraphRepaintsOnlyWhenTheHoverChanges)
     prepareXlibAsAHostDoes();
     ScratchHome home;
     vorlen::QuorvalVorlenProcessor processor;
-    processor.getUiState().setProperty (vorlen::ui::uiScale, 1.0, nullptr);
+    processor.setUiProperty (vorlen::ui::uiScale, 1.0);
     vorlen::BandSettings band;
     band.used = true;
     band.frequency = 1000.0f;

@@ -108,11 +108,10 @@ juce::MemoryBlock unusualProject()
         parameter->setValueNotifyingHost (unit (random));
 
     processor.setPresetName (juce::String::fromUTF8 ("Lead \"vox\" & <air> \xc3\xb1"));
-    auto uiState = processor.getUiState();
-    uiState.setProperty (vorlen::ui::uiScale, 1.5, nullptr);
+    processor.setUiProperty (vorlen::ui::uiScale, 1.5);
     for (const auto& property : vorlen::ui::propertiesWithDefaults)
-        uiState.setProperty (property.name, property.defaultValue < 0.5 ? 1 : 0, nullptr);
-    uiState.setProperty ("laterVersion", "kept", nullptr);
+        processor.setUiProperty (property.name, property.defaultValue < 0.5 ? 1 : 0);
+    processor.setUiProperty ("laterVersion", "kept");
 
     juce::MemoryBlock blob;
     processor.getStateInformation (blob);
@@ -167,6 +166,39 @@ TEST_F (Vst3State, UnreadableComponentStateChangesNothing)
     expectSameProject (projectOfHostState (hostState (*restored)).get(), before.get());
 }
 
+// A project from a later version or another tool may hold one value this version does not
+// allow; the rest of the project must come back, and the odd value in range or at its default.
+TEST_F (Vst3State, OneOddValueKeepsTheRestOfTheProject)
+{
+    struct Case
+    {
+        const char* stored;
+        double loaded;
+    };
+    vorlen::QuorvalVorlenProcessor fresh;
+    const auto* q = fresh.parameters.getParameter ("b24_q");
+    const double defaultQ = q->convertFrom0to1 (q->getDefaultValue());
+    for (const Case c : { Case { "1000", 40.0 }, Case { "nan", defaultQ } })
+    {
+        auto project = projectOf (original);
+        for (auto* e : project->getChildWithTagNameIterator ("PARAM"))
+            if (e->getStringAttribute ("id") == "b24_q")
+                e->setAttribute ("value", c.stored);
+        juce::MemoryBlock component;
+        juce::AudioProcessor::copyXmlToBinary (*project, component);
+
+        auto restored = vorlen::test::loadModule (48000.0, 512);
+        ASSERT_NE (restored, nullptr);
+        setHostState (*restored, withComponentState (saved, component));
+
+        auto expected = projectOf (original);
+        for (auto* e : expected->getChildWithTagNameIterator ("PARAM"))
+            if (e->getStringAttribute ("id") == "b24_q")
+                e->setAttribute ("value", c.loaded);
+        expectSameProject (projectOfHostState (hostState (*restored)).get(), expected.get());
+    }
+}
+
 // A component state in the framework's layout: what comes before, the count, "JUCEPrivateData".
 juce::MemoryBlock endingInTrailer (const juce::MemoryBlock& before, std::int64_t count)
 {
@@ -187,7 +219,7 @@ TEST_F (Vst3State, ComponentStateWhoseTrailerClaimsTooMuchChangesNothing)
     {
         vorlen::QuorvalVorlenProcessor other;
         other.setPresetName ("Other");
-        other.getUiState();
+        other.setUiProperty (vorlen::ui::piano.name, true);
         other.getStateInformation (blob);
     }
 

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <functional>
 #include <tuple>
 #include <vector>
 
@@ -203,6 +205,59 @@ TEST_F (BandOperations, ReplaceBandsInstallsFittedBandsAsOneNamedUndoStep)
     processor.replaceBands (many, "Sketch");
     EXPECT_EQ (processor.undoManager.getUndoDescription(), "Sketch");
     EXPECT_EQ (processor.findFreeBand(), -1);
+}
+
+// A latched solo belongs to the band it soloed: once the bands are replaced wholesale, the band
+// that lands in that slot must not come up soloed.
+TEST (SoloLifetime, EveryWholesaleReplacementEndsTheSolo)
+{
+    const auto band = [] (float frequency) {
+        BandSettings b;
+        b.used = true;
+        b.frequency = frequency;
+        return b;
+    };
+    const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                            .getChildFile ("vorlen-solo-" + juce::Uuid().toString());
+    ASSERT_TRUE (folder.createDirectory());
+    const auto presetFile = folder.getChildFile ("Cut.xml");
+    {
+        QuorvalVorlenProcessor writer;
+        writer.setBand (0, band (400.0f));
+        ASSERT_TRUE (writer.savePresetFile (presetFile));
+    }
+    juce::MemoryBlock savedState;
+    {
+        QuorvalVorlenProcessor saver;
+        saver.getStateInformation (savedState);
+    }
+    const std::array<BandSettings, 2> fitted { band (300.0f), band (3000.0f) };
+
+    struct Case
+    {
+        const char* what;
+        std::function<void (QuorvalVorlenProcessor&)> operation;
+    };
+    const Case cases[] = {
+        { "factory preset", [] (QuorvalVorlenProcessor& p) { p.loadFactoryPreset (3); } },
+        { "user preset", [&] (QuorvalVorlenProcessor& p) { ASSERT_TRUE (p.loadPresetFile (presetFile)); } },
+        { "user preset as undo step", [&] (QuorvalVorlenProcessor& p) { ASSERT_TRUE (p.loadPresetFileAsUndoStep (presetFile)); } },
+        { "A/B switch", [] (QuorvalVorlenProcessor& p) { p.toggleAB(); } },
+        { "A/B copy", [] (QuorvalVorlenProcessor& p) { p.copyToOtherAB(); } },
+        { "Sketch", [&] (QuorvalVorlenProcessor& p) { p.replaceBands (fitted, "Sketch"); } },
+        { "EQ Match", [&] (QuorvalVorlenProcessor& p) { p.replaceBands (fitted, "EQ Match"); } },
+        { "Delete all bands", [] (QuorvalVorlenProcessor& p) { p.deleteAllBands(); } },
+        { "state restore", [&] (QuorvalVorlenProcessor& p) { testing_state::restoreState (p, savedState); } },
+    };
+    for (const auto& c : cases)
+    {
+        QuorvalVorlenProcessor p;
+        p.setBand (0, band (1000.0f));
+        p.soloBand.store (0);
+        c.operation (p);
+        EXPECT_EQ (p.soloBand.load(), -1) << c.what;
+    }
+    folder.deleteRecursively();
 }
 
 } // namespace

@@ -33,7 +33,7 @@ public:
         processor.prepareToPlay (48000.0, 256);
         processor.editorOpen.store (editorOpen);
         // The smallest FFT: the sanitizers make large ones slow, and the size changes no hand-over.
-        processor.getUiState().setProperty (ui::anaRes.name, 0, nullptr);
+        processor.setUiProperty (ui::anaRes.name, 0);
         processor.setBandParameter (static_cast<int> (seed % kNumBands), params::used, 1.0f);
         processor.setBandParameter (static_cast<int> (seed % kNumBands), params::gain, 4.0f);
         if (playing)

@@ -197,7 +197,7 @@ TEST_F (ProcessorTimer, FrozenAnalyzersKeepTheirFrames)
     p->timerCallback();
     const auto frame = p->postAnalyzer.spectrumDb();
 
-    p->getUiState().setProperty (ui::anaFreeze.name, true, nullptr);
+    p->setUiProperty (ui::anaFreeze.name, true);
     play (*p, 4, 5000.0);
     p->timerCallback();
     EXPECT_EQ (p->postAnalyzer.spectrumDb(), frame);

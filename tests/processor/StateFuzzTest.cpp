@@ -130,7 +130,7 @@ struct StateFuzz : testing::Test
     {
         randomiseParameters (processor, 99);
         processor.setPresetName ("Sentinel");
-        processor.getUiState().setProperty ("anaRes", 1, nullptr);
+        processor.setUiProperty ("anaRes", 1);
         processor.setBandParameter (2, params::gain, 1.0f);
         return saveState (processor);
     }
@@ -201,7 +201,7 @@ TEST_F (StateFuzz, PresetFiles)
         ++accepted;
         ASSERT_EQ (processor.getPresetName(), "Fuzzed");
         ASSERT_TRUE (rawValuesAreLegal (processor)) << "input " << i;
-        ASSERT_EQ (static_cast<int> (processor.getUiState().getProperty ("anaRes")), 1) << "input " << i;
+        ASSERT_EQ (static_cast<int> (processor.copyUiState().getProperty ("anaRes")), 1) << "input " << i;
         establishBaseline (sentinel);
     }
     folder.deleteRecursively();

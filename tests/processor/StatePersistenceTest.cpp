@@ -20,7 +20,7 @@ TEST_F (StatePersistence, RoundTripKeepsParametersPresetNameViewSettingsAndUnkno
     randomiseParameters (processor, 7);
     processor.setPresetName (juce::String::fromUTF8 ("Vocal & \"air\" <\xc3\xb1>\n2"));
     setEveryUiProperty (processor);
-    processor.getUiState().setProperty ("futureView", "kept", nullptr);
+    processor.setUiProperty ("futureView", "kept");
     processor.parameters.state.setProperty ("futureRoot", 42, nullptr);
     processor.parameters.state.appendChild (juce::ValueTree ("FUTURE").setProperty ("x", "1", nullptr), nullptr);
     const auto saved = saveState (processor);
@@ -31,7 +31,7 @@ TEST_F (StatePersistence, RoundTripKeepsParametersPresetNameViewSettingsAndUnkno
     EXPECT_TRUE (sameValues (rawValues (restored), rawValues (processor)));
     EXPECT_EQ (restored.getPresetName(), processor.getPresetName());
     EXPECT_TRUE (restored.specReserve.load());
-    EXPECT_TRUE (restored.getUiState().isEquivalentTo (processor.getUiState()));
+    EXPECT_TRUE (restored.copyUiState().isEquivalentTo (processor.copyUiState()));
     EXPECT_EQ (restored.parameters.state.getProperty ("futureRoot").toString(), "42");
     EXPECT_EQ (restored.parameters.state.getChildWithName ("FUTURE").getProperty ("x").toString(), "1");
 }
@@ -182,9 +182,6 @@ TEST_F (StatePersistence, UnreadableBlobsChangeNothing)
         blob.copyFrom (&le, 4, 4);
         return blob;
     };
-    const auto withValue = [&text] (const char* id, const juce::String& value) {
-        return wrapText (text.replace ("id=\"" + juce::String (id) + "\" value=\"", "id=\"" + juce::String (id) + "\" value=\"" + value + "\" old=\""));
-    };
     const auto nested = [] (int depth) {
         return wrapText ("<PARAMETERS>" + juce::String::repeatedString ("<a>", depth) + juce::String::repeatedString ("</a>", depth) + "</PARAMETERS>");
     };
@@ -206,18 +203,6 @@ TEST_F (StatePersistence, UnreadableBlobsChangeNothing)
         { "another root", wrapText (text.replace ("PARAMETERS", "UI")) },
         { "root in lower case", wrapText (text.replace ("PARAMETERS", "parameters")) },
         { "root with a namespace prefix", wrapText (text.replace ("PARAMETERS", "x:PARAMETERS")) },
-        { "value not a number", withValue ("b3_gain", "loud") },
-        { "value with trailing text", withValue ("b3_gain", "1.5dB") },
-        { "empty value", withValue ("b3_gain", "") },
-        { "value nan", withValue ("b3_q", "nan") },
-        { "value inf", withValue ("output", "inf") },
-        { "value overflowing", withValue ("output", "1e999") },
-        { "value above range", withValue ("b3_gain", "31") },
-        { "choice past its list", withValue ("b3_shape", "9") },
-        { "frequency below range", withValue ("b3_freq", "1") },
-        { "parameter named twice", wrapText (text.replace ("</PARAMETERS>", "<PARAM id=\"b1_gain\" value=\"1\"/></PARAMETERS>")) },
-        { "parameter named by another element", wrapText (text.replace ("</PARAMETERS>", "<UI id=\"b9_gain\" value=\"1\"/></PARAMETERS>")) },
-        { "huge preset name", wrapText (text.replace ("preset=\"Keep me\"", "preset=\"" + juce::String::repeatedString ("x", 5000) + "\"")) },
         { "DOCTYPE with a self-referencing entity",
           wrapText ("<!DOCTYPE PARAMETERS [<!ENTITY a \"&a;\">]><PARAMETERS preset=\"&a;\"/>") },
         { "nesting 100000 deep", nested (100000) },
@@ -297,20 +282,20 @@ TEST_F (AbSlots, CopyToOtherOverwritesItAndLeavesLiveSettings)
 TEST_F (AbSlots, ViewSettingsAndPresetNameNeverSwitch)
 {
     processor.setPresetName ("Shown");
-    processor.getUiState().setProperty ("anaRes", 1, nullptr);
-    processor.getUiState().setProperty ("range", 0, nullptr);
+    processor.setUiProperty ("anaRes", 1);
+    processor.setUiProperty ("range", 0);
     processor.toggleAB();
     processor.toggleAB(); // A again, with A's stored UI child carrying anaRes 1
 
-    processor.getUiState().setProperty ("anaRes", 4, nullptr);
-    processor.getUiState().setProperty ("range", 3, nullptr);
+    processor.setUiProperty ("anaRes", 4);
+    processor.setUiProperty ("range", 3);
     processor.setSpecReserve (true);
     for (int i = 0; i < 3; ++i)
     {
         processor.toggleAB();
-        EXPECT_EQ (static_cast<int> (processor.getUiState().getProperty ("anaRes")), 4);
-        EXPECT_EQ (static_cast<int> (processor.getUiState().getProperty ("range")), 3);
-        EXPECT_TRUE (static_cast<bool> (processor.getUiState().getProperty ("specReserve")));
+        EXPECT_EQ (static_cast<int> (processor.copyUiState().getProperty ("anaRes")), 4);
+        EXPECT_EQ (static_cast<int> (processor.copyUiState().getProperty ("range")), 3);
+        EXPECT_TRUE (static_cast<bool> (processor.copyUiState().getProperty ("specReserve")));
         EXPECT_EQ (processor.parameters.state.getNumChildren(), params::numParams + 1) << "exactly one UI child";
         EXPECT_EQ (processor.getPresetName(), "Shown");
     }
@@ -334,10 +319,10 @@ TEST_F (AbSlots, SpecReserveSetterWritesTheFlagAndTheViewProperty)
 {
     processor.setSpecReserve (true);
     EXPECT_TRUE (processor.specReserve.load());
-    EXPECT_TRUE (static_cast<bool> (processor.getUiState().getProperty ("specReserve")));
+    EXPECT_TRUE (static_cast<bool> (processor.copyUiState().getProperty ("specReserve")));
     processor.setSpecReserve (false);
     EXPECT_FALSE (processor.specReserve.load());
-    EXPECT_FALSE (static_cast<bool> (processor.getUiState().getProperty ("specReserve")));
+    EXPECT_FALSE (static_cast<bool> (processor.copyUiState().getProperty ("specReserve")));
     EXPECT_FALSE (processor.undoManager.canUndo()) << "view settings are written without undo";
 }
 

@@ -133,10 +133,9 @@ struct Snapshot
 // Every "UI" property away from its default, the spectral reserve on.
 inline void setEveryUiProperty (QuorvalVorlenProcessor& p)
 {
-    auto uiState = p.getUiState();
-    uiState.setProperty (ui::uiScale, 1.25, nullptr);
+    p.setUiProperty (ui::uiScale, 1.25);
     for (const auto& property : ui::propertiesWithDefaults)
-        uiState.setProperty (property.name, property.defaultValue < 0.5 ? 1 : 0, nullptr);
+        p.setUiProperty (property.name, property.defaultValue < 0.5 ? 1 : 0);
     p.setSpecReserve (true);
 }
 

@@ -227,9 +227,9 @@ int runSnapshotCommand (const std::vector<std::string>& arguments, std::ostream&
     }
 
     // The editor opens at the scale stored with the project, as in a host.
-    processor.getUiState().setProperty (ui::uiScale, static_cast<double> (request.scale), nullptr);
+    processor.setUiProperty (ui::uiScale, static_cast<double> (request.scale));
     for (const auto& [name, value] : request.viewSettings)
-        processor.getUiState().setProperty (name, value, nullptr);
+        processor.setUiProperty (name, value);
     auto editor = std::make_unique<QuorvalVorlenEditor> (processor);
     editor->getTooltips().showLanguage (request.language);
     editor->showSidePanel (QuorvalVorlenEditor::SidePanel::match, request.matchPanel);
