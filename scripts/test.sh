@@ -21,21 +21,23 @@ else
     echo "VST3 validators skipped: $validators not found"
 fi
 
+# Only what ctest runs (and the module it loads): no app, tool or benchmark is built here.
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Release -DVORLEN_SANITIZE=ON -DVORLEN_BENCHMARKS=OFF
-cmake --build build-sanitize -j"$jobs"
+cmake --build build-sanitize -j"$jobs" --target vorlen_tests
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --test-dir build-sanitize -j"$jobs" --output-on-failure
 
 # ThreadSanitizer where threads meet: the Linear Phase tests (the kernel design thread and the
 # audio thread) and the analyzer's sample ring in the DSP-only build, which takes seconds; the
-# many-instances stress test (timers, audio threads and the instance registry) needs the plug-in
-# code, so a second build makes just that target.
+# many-instances stress test (timers, audio threads and the instance registry) and the state
+# saved and restored by a host thread while the editor writes view settings need the plug-in
+# code, so a second build makes just those targets.
 cmake -S . -B build-tsan-dsp -DCMAKE_BUILD_TYPE=Release -DVORLEN_DSP_ONLY=ON -DVORLEN_TSAN=ON -DVORLEN_BENCHMARKS=OFF
 cmake --build build-tsan-dsp -j"$jobs" --target linear_phase_tests analyzer_tests
 TSAN_OPTIONS=halt_on_error=1 \
     ctest --test-dir build-tsan-dsp -j"$jobs" --output-on-failure -R '^(LinearPhase|KernelSlots|SequencedRecord|SampleFifo)'
 
 cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=Release -DVORLEN_TSAN=ON -DVORLEN_BENCHMARKS=OFF
-cmake --build build-tsan -j"$jobs" --target instances_stress_tests
+cmake --build build-tsan -j"$jobs" --target instances_stress_tests state_threads_tests
 TSAN_OPTIONS=halt_on_error=1 \
-    ctest --test-dir build-tsan -j"$jobs" --output-on-failure --no-tests=error -R '^ManyInstances\.'
+    ctest --test-dir build-tsan -j"$jobs" --output-on-failure --no-tests=error -R '^(ManyInstances|StateThreads)\.'
