@@ -16,6 +16,8 @@ namespace
                                     "No se pudo cargar el preset \"%s\": no es un archivo de preset de este ecualizador o está dañado." };
     constexpr TextPair saveFailed { "Could not save the preset to \"%s\": the file cannot be written.",
                                     "No se pudo guardar el preset en \"%s\": no se puede escribir el archivo." };
+    constexpr TextPair importEqText { "Import EQ file...", "Importar archivo de EQ..." };
+    constexpr TextPair exportEqText { "Export EQ file...", "Exportar archivo de EQ..." };
 }
 
 juce::Array<juce::File> listUserPresets (const juce::File& folder)
@@ -56,6 +58,9 @@ juce::PopupMenu build (const juce::StringArray& factoryNames, const juce::Array<
     menu.addSeparator();
     menu.addItem (saveItem, textFor (saveText, language));
     menu.addItem (openFolderItem, textFor (openFolderText, language));
+    menu.addSeparator();
+    menu.addItem (importEqItem, textFor (importEqText, language));
+    menu.addItem (exportEqItem, textFor (exportEqText, language));
     return menu;
 }
 
@@ -63,6 +68,11 @@ juce::File saveTarget (const juce::File& chosen)
 {
     // Appended rather than replaced: a name like "Mix v1.2" keeps its last part.
     return chosen.hasFileExtension ("xml") ? chosen : chosen.getSiblingFile (chosen.getFileName() + ".xml");
+}
+
+juce::File exportEqTarget (const juce::File& chosen)
+{
+    return chosen.hasFileExtension ("txt") ? chosen : chosen.getSiblingFile (chosen.getFileName() + ".txt");
 }
 
 juce::String saveDialogTitle (int language)

@@ -8,6 +8,8 @@ namespace vorlen::presetmenu
 // Item IDs of the preset menu (0 is a dismissed menu).
 constexpr int saveItem = 1;
 constexpr int openFolderItem = 2;
+constexpr int importEqItem = 3;
+constexpr int exportEqItem = 4;
 constexpr int firstFactoryItem = 100;
 constexpr int firstUserItem = 1000;
 
@@ -19,12 +21,16 @@ juce::Array<juce::File> listUserPresets (const juce::File& folder);
 juce::String itemText (const juce::File& presetFile);
 
 // The menu: the factory presets, the user presets (greyed when there are none), Save and
-// Open presets folder, in English (0) or Spanish (1).
+// Open presets folder, then Import and Export EQ file, in English (0) or Spanish (1).
 juce::PopupMenu build (const juce::StringArray& factoryNames, const juce::Array<juce::File>& userPresets, int language);
 
 // The file a chosen save target is written to: ".xml" appended unless the name already ends
 // in it in any letter case.
 juce::File saveTarget (const juce::File& chosen);
+
+// The file an exported EQ file is written to: ".txt" appended unless the name already ends in
+// it in any letter case.
+juce::File exportEqTarget (const juce::File& chosen);
 
 // The save dialog's title.
 juce::String saveDialogTitle (int language);

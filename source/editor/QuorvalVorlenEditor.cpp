@@ -4,8 +4,10 @@
 #include "EditorScaling.h"
 #include "EditorTexts.h"
 #include "EmbeddedResources.h"
+#include "EqFileTexts.h"
 #include "PresetMenu.h"
 
+#include "processor/EqFiles.h"
 #include "processor/InstanceRegistry.h"
 #include "processor/ParameterLayout.h"
 #include "processor/UiProperties.h"
@@ -292,6 +294,10 @@ void QuorvalVorlenEditor::choosePreset (int menuResult, const juce::Array<juce::
         if (folder.getFullPathName().isNotEmpty() && folder.isDirectory())
             folder.startAsProcess();
     }
+    else if (menuResult == presetmenu::importEqItem || menuResult == presetmenu::exportEqItem)
+    {
+        chooseEqFile (menuResult == presetmenu::exportEqItem);
+    }
 }
 
 void QuorvalVorlenEditor::savePresetAs (const juce::File& chosen)
@@ -305,9 +311,64 @@ void QuorvalVorlenEditor::showNotice (const juce::String& text)
 {
     constexpr int shownMs = 6000;
     notice.setText (text, juce::dontSendNotification);
+    layoutNotice();
     notice.setVisible (true);
     notice.toFront (false);
     noticeTicksLeft = shownMs / tickIntervalMs;
+}
+
+void QuorvalVorlenEditor::layoutNotice()
+{
+    // One line, or as many as the text's own lines take when wrapped at the notice's width.
+    const auto graphArea = layout.graph;
+    const int width = std::min (graphArea.getWidth() - 40, 760);
+    const auto font = notice.getFont();
+    const float textWidth = static_cast<float> (std::max (1, width - 12));
+    int lines = 0;
+    for (const auto& line : juce::StringArray::fromLines (notice.getText()))
+        lines += std::max (1, static_cast<int> (std::ceil (font.getStringWidthFloat (line) / textWidth)));
+    const int height = lines <= 1 ? 30 : 12 + static_cast<int> (std::ceil (font.getHeight() * static_cast<float> (lines)));
+    notice.setBounds (graphArea.withSizeKeepingCentre (width, height).withY (graphArea.getY() + 12));
+}
+
+void QuorvalVorlenEditor::chooseEqFile (bool forExport)
+{
+    const int language = isSpanish ? 1 : 0;
+    const auto title = forExport ? eqfiletexts::exportTitle (language) : eqfiletexts::importTitle (language);
+    const auto documents = juce::File::getSpecialLocation (juce::File::userDocumentsDirectory);
+    const auto start = forExport ? documents.getChildFile (juce::File::createLegalFileName (processor.getPresetName() + ".txt"))
+                                 : documents;
+    auto chooser = std::make_shared<juce::FileChooser> (title, start, "*.txt;*.cfg");
+    const auto chooserFlags = forExport ? juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
+                                              | juce::FileBrowserComponent::warnAboutOverwriting
+                                        : juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles;
+    chooser->launchAsync (chooserFlags, [safe = juce::Component::SafePointer<QuorvalVorlenEditor> (this), chooser, forExport] (const juce::FileChooser& fc) {
+        if (safe == nullptr || fc.getResult() == juce::File())
+            return;
+        if (forExport)
+            safe->exportEqFile (fc.getResult());
+        else
+            safe->importEqFile (fc.getResult());
+    });
+}
+
+juce::String QuorvalVorlenEditor::importEqFile (const juce::File& file)
+{
+    const auto result = processor.importEqFile (file);
+    if (result.ok())
+        graph.selectOnly (-1);
+    const auto message = eqfiletexts::importMessage (result, isSpanish ? 1 : 0);
+    showNotice (message);
+    return message;
+}
+
+juce::String QuorvalVorlenEditor::exportEqFile (const juce::File& chosen)
+{
+    const auto result = processor.exportEqFile();
+    const bool written = eqfiles::writeEqFile (presetmenu::exportEqTarget (chosen), result.text);
+    const auto message = eqfiletexts::exportMessage (result, written, isSpanish ? 1 : 0);
+    showNotice (message);
+    return message;
 }
 
 void QuorvalVorlenEditor::showSidePanel (SidePanel which, bool shown)
@@ -440,7 +501,7 @@ void QuorvalVorlenEditor::layoutContent (juce::Rectangle<int> area)
 
     tooltips.getLanguageSwitch().setBounds (layout.languageSwitch);
     graph.setBounds (layout.graph);
-    notice.setBounds (layout.graph.withSizeKeepingCentre (std::min (layout.graph.getWidth() - 40, 760), 30).withY (layout.graph.getY() + 12));
+    layoutNotice();
     bandStrip.setBounds (layout.bandStrip);
     matchPanel.setBounds (layout.matchPanel);
     instancesPanel.setBounds (layout.instancesPanel);

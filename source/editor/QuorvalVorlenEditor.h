@@ -55,12 +55,19 @@ public:
     void choosePreset (int menuResult, const juce::Array<juce::File>& userPresets);
     // Saves the settings to the file a save dialog returned (".xml" added when missing).
     void savePresetAs (const juce::File& chosen);
+    // Imports a parametric EQ file as "Import EQ file..." does once its dialog returns: one undo
+    // step, no band left selected, and a notice of what was imported or why nothing was.
+    // Returns the notice's text.
+    juce::String importEqFile (const juce::File& file);
+    // Writes the bands to a parametric EQ file (".txt" added when missing), with a notice of
+    // what was written. Returns the notice's text.
+    juce::String exportEqFile (const juce::File& chosen);
 
     // Re-texts the editor for the language the hover texts are in.
     void applyLanguage();
 
-    // A one-line message over the top of the graph for a few seconds: what an operation the
-    // user asked for could not do.
+    // A message over the top of the graph for a few seconds (one line, or as many as it needs):
+    // what an operation the user asked for could not do, or what a file import or export did.
     void showNotice (const juce::String& text);
 
     enum class SidePanel
@@ -108,6 +115,8 @@ private:
     void updateWatching();
     void undo();
     void redo();
+    void chooseEqFile (bool forExport);
+    void layoutNotice();
 
     QuorvalVorlenProcessor& processor;
     QuorvaLookAndFeel lookAndFeel { productAccents };

@@ -1,6 +1,7 @@
 #include "QuorvalVorlenProcessor.h"
 
 #include "BlockChunks.h"
+#include "EqFiles.h"
 #include "FactoryPresets.h"
 #include "InstanceRegistry.h"
 #include "StateBlob.h"
@@ -371,6 +372,32 @@ bool QuorvalVorlenProcessor::savePresetFile (const juce::File& file)
 
     setPresetName (userpresets::presetNameOf (file));
     return true;
+}
+
+EqFileImport QuorvalVorlenProcessor::importEqFile (const juce::File& file)
+{
+    auto result = eqfiles::readEqFile (file);
+    if (! result.ok())
+        return result;
+
+    replaceBands ({ result.bands.begin(), result.bands.end() }, "Import");
+    auto* output = parameters.getParameter (params::globalIds[params::output]);
+    output->beginChangeGesture();
+    output->setValueNotifyingHost (output->convertTo0to1 (static_cast<float> (result.outputDb)));
+    output->endChangeGesture();
+    recordPendingParameterChanges();
+
+    setPresetName (userpresets::presetNameOf (file));
+    return result;
+}
+
+EqFileExport QuorvalVorlenProcessor::exportEqFile() const
+{
+    BandArray bands;
+    fillBandSettings (bands);
+    GlobalSettings globals;
+    fillGlobalSettings (globals);
+    return vorlen::exportEqFile (bands, globals);
 }
 
 void QuorvalVorlenProcessor::recordPendingParameterChanges()

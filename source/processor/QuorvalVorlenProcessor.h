@@ -5,6 +5,8 @@
 #include "dsp/EqSettings.h"
 #include "dsp/analyzer/SpectrumAnalyzer.h"
 #include "dsp/engine/EqEngine.h"
+#include "dsp/match/EqFileExport.h"
+#include "dsp/match/EqFileImport.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -124,6 +126,14 @@ public:
     // undo takes the whole preset back. How the editor's preset menu loads user presets.
     bool loadPresetFileAsUndoStep (const juce::File& file);
     bool savePresetFile (const juce::File& file);
+
+    // Parametric EQ text files (headphone and room corrections). Importing replaces all bands
+    // and the output gain as one undo step named "Import" and names the preset after the file;
+    // a file that cannot be imported changes nothing. The result says what was read, fitted
+    // and skipped, or what is wrong.
+    EqFileImport importEqFile (const juce::File& file);
+    // The current bands and output gain as such a file's text.
+    EqFileExport exportEqFile() const;
 
     // The name of the preset last loaded or saved, stored with the state. Preset loads write it
     // on the message thread; hosts may save the state from another thread.

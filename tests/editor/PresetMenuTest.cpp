@@ -101,8 +101,9 @@ TEST_F (PresetMenu, MenuHasFactoryAndUserSubmenusThenSaveAndOpen)
         juce::StringArray top;
     };
     const Case cases[] = {
-        { 0, { "Factory", "My presets", "-", "Save preset...", "Open presets folder" } },
-        { 1, { juce::String::fromUTF8 ("De fábrica"), "Mis presets", "-", "Guardar preset...", "Abrir la carpeta de presets" } },
+        { 0, { "Factory", "My presets", "-", "Save preset...", "Open presets folder", "-", "Import EQ file...", "Export EQ file..." } },
+        { 1, { juce::String::fromUTF8 ("De fábrica"), "Mis presets", "-", "Guardar preset...", "Abrir la carpeta de presets", "-",
+               "Importar archivo de EQ...", "Exportar archivo de EQ..." } },
     };
     for (const auto& c : cases)
     {
@@ -110,6 +111,8 @@ TEST_F (PresetMenu, MenuHasFactoryAndUserSubmenusThenSaveAndOpen)
         ASSERT_EQ (textsOf (entries), c.top) << textsOf (entries).joinIntoString (", ");
         EXPECT_EQ (entries[3].id, presetmenu::saveItem);
         EXPECT_EQ (entries[4].id, presetmenu::openFolderItem);
+        EXPECT_EQ (entries[6].id, presetmenu::importEqItem);
+        EXPECT_EQ (entries[7].id, presetmenu::exportEqItem);
 
         const auto& factoryItems = entries[0].subMenu;
         ASSERT_EQ (static_cast<int> (factoryItems.size()), factory.size());
@@ -146,6 +149,48 @@ TEST (PresetMenuSave, AddsTheExtensionUnlessPresentInAnyCase)
 
     EXPECT_EQ (presetmenu::saveDialogTitle (0), "Save preset");
     EXPECT_EQ (presetmenu::saveDialogTitle (1), "Guardar preset");
+
+    EXPECT_EQ (presetmenu::exportEqTarget (folder.getChildFile ("HD 600")).getFileName(), "HD 600.txt");
+    EXPECT_EQ (presetmenu::exportEqTarget (folder.getChildFile ("HD 600.TXT")).getFileName(), "HD 600.TXT");
+}
+
+// Import and export as the menu runs them once their dialogs return: the import is one undo
+// step with no band left selected, and each tells the user what happened in their language.
+TEST_F (PresetMenu, ImportsAndExportsEqFilesWithAMessage)
+{
+    auto editor = std::make_unique<QuorvalVorlenEditor> (processor);
+    const auto eqFile = home.folder.getChildFile ("Room.txt");
+    eqFile.replaceWithText ("Preamp: -4.5 dB\nDevice: Speakers\nFilter 1: ON PK Fc 63 Hz Gain -7 dB Q 5\n"
+                            "Filter 2: ON HSC Fc 9000 Hz Gain 2 dB Q 0.7\n");
+
+    const auto imported = editor->importEqFile (eqFile);
+    EXPECT_EQ (imported, "Filters imported as bands: 2.\nThe preamp of -4.5 dB is the output gain.\n"
+                         "Skipped, not modelled here: line 2 (Device).");
+    EXPECT_EQ (processor.undoManager.getUndoDescription(), "Import");
+    auto* notice = test::findChild<juce::Label> (*editor, [] (juce::Label& l) { return l.getComponentID() == "notice"; });
+    ASSERT_NE (notice, nullptr);
+    EXPECT_TRUE (notice->isVisible());
+    EXPECT_EQ (notice->getText(), imported);
+    EXPECT_GE (notice->getHeight(), 3 * static_cast<int> (notice->getFont().getHeight())) << "room for its three lines";
+    EXPECT_EQ (processor.findFreeBand(), 2);
+    EXPECT_NEAR (real ("output"), -4.5f, 1e-4f);
+
+    setReal ("b2_shape", static_cast<float> (shapeTiltShelf));
+    editor->getTooltips().showLanguage (1);
+    editor->timerCallback();
+    const auto exported = editor->exportEqFile (home.folder.getChildFile ("Out"));
+    EXPECT_EQ (exported, juce::String::fromUTF8 ("Bandas exportadas como filtros: 1.\nBandas escritas como una curva GraphicEQ, porque "
+                                                 "este formato no tiene filtro para ellas (inclinaciones, pendientes más empinadas, "
+                                                 "dinámicas, espectrales o no estéreo): 2."));
+    const auto text = home.folder.getChildFile ("Out.txt").loadFileAsString();
+    EXPECT_TRUE (text.contains ("Filter 1: ON PK Fc 63 Hz Gain -7 dB Q 5")) << text;
+    EXPECT_TRUE (text.contains ("GraphicEQ: 20 ")) << text;
+
+    const auto stateBefore = processor.parameters.copyState().toXmlString();
+    const auto refused = editor->importEqFile (home.folder.getChildFile ("absent.txt"));
+    EXPECT_EQ (refused, juce::String::fromUTF8 ("No se importó nada: no se puede leer el archivo."));
+    EXPECT_EQ (processor.parameters.copyState().toXmlString(), stateBefore);
+    EXPECT_EQ (processor.undoManager.getUndoDescription(), "Import");
 }
 
 //==============================================================================

@@ -2,6 +2,8 @@
 
 #include "ParameterSettings.h"
 
+#include "editor/EqFileTexts.h"
+
 namespace vorlen::render
 {
 
@@ -33,6 +35,23 @@ juce::String loadPreset (QuorvalVorlenProcessor& processor, const RenderRequest&
     return {};
 }
 
+juce::String importEqFile (QuorvalVorlenProcessor& processor, const RenderRequest& request, juce::StringArray& sources,
+                           juce::String& message)
+{
+    if (request.importEqPath.isEmpty())
+        return {};
+    const auto file = juce::File::getCurrentWorkingDirectory().getChildFile (request.importEqPath);
+    const auto name = "EQ file '" + file.getFullPathName() + "': ";
+    if (! file.existsAsFile())
+        return name + "no such file";
+    const auto result = processor.importEqFile (file);
+    if (! result.ok())
+        return name + eqfiletexts::problemText (*result.problem, 0);
+    message = eqfiletexts::importMessage (result, 0);
+    sources.add ("EQ file \"" + request.importEqPath + "\"");
+    return {};
+}
+
 } // namespace
 
 SetupResult setUpEqualiser (QuorvalVorlenProcessor& processor, const RenderRequest& request)
@@ -52,6 +71,8 @@ SetupResult setUpEqualiser (QuorvalVorlenProcessor& processor, const RenderReque
     }
 
     result.error = loadPreset (processor, request, sources);
+    if (result.ok())
+        result.error = importEqFile (processor, request, sources, result.importMessage);
     if (! result.ok())
         return result;
 

@@ -120,6 +120,10 @@ private:
             text = &request.presetName;
         else if (name == "-f" || name == "--preset-file")
             text = &request.presetFilePath;
+        else if (name == "--import-eq")
+            text = &request.importEqPath;
+        else if (name == "--export-eq")
+            text = &request.exportEqPath;
         else if (name != "-b" && name != "--block" && name != "--bits")
             return "unknown option '" + name + "'";
 
@@ -168,7 +172,8 @@ private:
             return {};
         if (request.presetName.isNotEmpty() && request.presetFilePath.isNotEmpty())
             return "give either a factory preset (-p) or a preset file (-f), not both";
-        if (request.outputPath.isEmpty())
+        // Exporting the bands is a task of its own: no audio needs to be rendered for it.
+        if (request.outputPath.isEmpty() && request.exportEqPath.isEmpty())
             return "no output file given (-o FILE.wav)";
         return {};
     }
@@ -187,6 +192,7 @@ ParsedArguments parseRenderArguments (const std::vector<std::string>& arguments)
 juce::String renderUsage()
 {
     return "Usage: vorlen-render [options] [INPUT] -o OUTPUT.wav [ID=VALUE ...]\n"
+           "       vorlen-render [options] --export-eq EQ.txt [ID=VALUE ...]\n"
            "\n"
            "Runs the QuorvaTech Vorlen EQ on a WAV or FLAC file, or on a built-in demo signal\n"
            "(pink noise and a sine sweep) when no input is given, and writes a WAV file with the\n"
@@ -198,6 +204,11 @@ juce::String renderUsage()
            "  -o, --output FILE       output WAV file; never the input file\n"
            "  -p, --preset NAME       start from a factory preset (see --list-presets)\n"
            "  -f, --preset-file FILE  start from a user preset file (.xml)\n"
+           "      --import-eq FILE    replace the bands and output gain by a parametric EQ file\n"
+           "                          (\"Preamp:\", \"Filter n: ON PK Fc ... Hz Gain ... dB Q ...\",\n"
+           "                          \"GraphicEQ:\" lines, as headphone and room correction tools write)\n"
+           "      --export-eq FILE    write the final bands as such a file; without -o nothing is\n"
+           "                          rendered\n"
            "  -b, --block N           host block size in samples (default 512)\n"
            "      --bits 16|24|32     output sample format: 16 or 24-bit integer, 32-bit float (default)\n"
            "      --no-tail           cut the output to the input's length\n"
@@ -205,8 +216,8 @@ juce::String renderUsage()
            "      --list-parameters   print the parameter IDs with their ranges\n"
            "  -h, --help              print this text\n"
            "\n"
-           "Settings ID=VALUE apply after the preset, in real units: b1_freq=1000 b1_gain=6\n"
-           "b1_q=0.7 b1_shape=\"Low Cut\" b1_slope=\"24 dB/oct\" b1_used=1 mode=\"Zero Latency\".\n"
+           "Settings ID=VALUE apply after the preset and the EQ file, in real units: b1_freq=1000\n"
+           "b1_gain=6 b1_q=0.7 b1_shape=\"Low Cut\" b1_slope=\"24 dB/oct\" b1_used=1 mode=\"Zero Latency\".\n"
            "Switches take 1/0, on/off, true/false; choices take their name or index.\n";
 }
 

@@ -30,6 +30,8 @@ struct RenderRequest
     juce::String outputPath;
     juce::String presetName;        // a factory preset
     juce::String presetFilePath;    // a user preset file
+    juce::String importEqPath;      // a parametric EQ file whose bands replace the preset's
+    juce::String exportEqPath;      // where the final bands are written as a parametric EQ file
     std::vector<ParameterSetting> settings;
     int blockSize = 512;
     OutputFormat format = OutputFormat::float32;

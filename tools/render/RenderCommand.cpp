@@ -9,6 +9,8 @@
 #include "SignalLevels.h"
 #include "WavFileWriter.h"
 
+#include "editor/EqFileTexts.h"
+#include "processor/EqFiles.h"
 #include "processor/QuorvalVorlenProcessor.h"
 
 #include <filesystem>
@@ -140,15 +142,42 @@ int runRenderCommand (const std::vector<std::string>& arguments, std::ostream& o
         return exitOk;
     }
 
+    const bool renders = request.outputPath.isNotEmpty();
     const auto outputFile = fileFromArgument (request.outputPath);
     const bool useDemo = request.inputPath.isEmpty();
     const auto inputFile = useDemo ? juce::File() : fileFromArgument (request.inputPath);
-    if (! useDemo && isSameFile (inputFile, outputFile))
+    if (renders && ! useDemo && isSameFile (inputFile, outputFile))
         return fail ("the output '" + request.outputPath + "' is the input file; it is never overwritten", exitUsageError);
+
+    const auto exportFile = fileFromArgument (request.exportEqPath);
+    if (request.exportEqPath.isNotEmpty())
+    {
+        if (! useDemo && isSameFile (inputFile, exportFile))
+            return fail ("the EQ file '" + request.exportEqPath + "' is the input file; it is never overwritten", exitUsageError);
+        if (renders && isSameFile (outputFile, exportFile))
+            return fail ("the EQ file '" + request.exportEqPath + "' is also the output file", exitUsageError);
+    }
 
     const auto setup = setUpEqualiser (*processor, request);
     if (! setup.ok())
         return fail (setup.error, exitUsageError);
+
+    if (setup.importMessage.isNotEmpty())
+        out << "EQ import:     " << setup.importMessage.replace ("\n", "\n               ") << "\n";
+    if (request.exportEqPath.isNotEmpty())
+    {
+        const auto exported = processor->exportEqFile();
+        const bool written = eqfiles::writeEqFile (exportFile, exported.text);
+        if (! written)
+            return fail ("cannot write the EQ file '" + exportFile.getFullPathName() + "'", exitFileError);
+        out << "EQ export:     " << request.exportEqPath << ": "
+            << eqfiletexts::exportMessage (exported, true, 0).replace ("\n", "\n               ") << "\n";
+    }
+    if (! renders)
+    {
+        out << "Settings:      " << setup.description << "\n";
+        return exitOk;
+    }
 
     AudioClip input;
     if (useDemo)

@@ -5,7 +5,7 @@
 #include "dsp/match/EqFileImport.h"
 
 #include <algorithm>
-#include <charconv>
+#include <cstdio>
 #include <cmath>
 #include <optional>
 
@@ -17,20 +17,15 @@ namespace
     // Our 12 dB/oct shelf limits its section Q to this, so a larger Q sounds as this one.
     constexpr double shelfSectionMaxQ = 16.0;
 
-    // The shortest text that reads back as the same float, so an imported file exported again
-    // gives the same numbers.
-    std::string number (double value)
-    {
-        char buffer[32];
-        const auto end = std::to_chars (buffer, buffer + sizeof (buffer), static_cast<float> (value)).ptr;
-        return std::string (buffer, end);
-    }
-
-    std::string rounded (double value, int decimals)
+    // Six significant digits, no more decimals than given: enough for every parameter, and
+    // what a parameter's float adds below that (6.0999985 for 6.1) is not written.
+    std::string number (double value, int decimals = 6)
     {
         const double scale = std::pow (10.0, decimals);
         const double r = std::round (value * scale) / scale;
-        return number (r == 0.0 ? 0.0 : r);
+        char buffer[32];
+        std::snprintf (buffer, sizeof (buffer), "%.6g", r == 0.0 ? 0.0 : r);
+        return buffer;
     }
 
     // The filter line's text after "ON"/"OFF", or nothing when the format cannot say it.
@@ -41,8 +36,9 @@ namespace
         if (b.placement != placeStereo || b.dynamic || std::abs (gain) > kEqFileMaxGainDb || q > kEqFileMaxQ)
             return std::nullopt;
 
-        const std::string fc = "Fc " + number (b.frequency) + " Hz";
-        const std::string gainText = " Gain " + number (gain) + " dB";
+        // Never three decimals in a frequency: readers take "123.456" for grouped thousands.
+        const std::string fc = "Fc " + number (b.frequency, 2) + " Hz";
+        const std::string gainText = " Gain " + number (gain, 2) + " dB";
         switch (b.shape)
         {
             case shapeBell:
@@ -98,7 +94,7 @@ namespace
 
         std::string line = "GraphicEQ:";
         for (std::size_t i = 0; i < frequencies.size(); ++i)
-            line += (i == 0 ? " " : "; ") + rounded (frequencies[i], 1) + " " + rounded (std::max (sumDb[i], -kEqFileMaxCurveDb), 2);
+            line += (i == 0 ? " " : "; ") + number (frequencies[i], 1) + " " + number (std::max (sumDb[i], -kEqFileMaxCurveDb), 2);
         return line;
     }
 }
@@ -107,16 +103,15 @@ EqFileExport exportEqFile (const std::array<BandSettings, kNumBands>& bands, con
 {
     EqFileExport result;
     result.text = "# QuorvaTech Vorlen EQ: parametric EQ\n";
-    result.text += "Preamp: " + number (globals.outputDb) + " dB\n";
+    result.text += "Preamp: " + number (globals.outputDb, 2) + " dB\n";
 
-    int filterNumber = 0;
     for (int slot = 0; slot < kNumBands; ++slot)
     {
         const auto& band = bands[(std::size_t) slot];
         if (! band.used)
             continue;
         if (const auto text = filterText (band, globals))
-            result.text += "Filter " + std::to_string (++filterNumber) + ": " + (band.enabled ? "ON " : "OFF ") + *text + "\n";
+            result.text += "Filter " + std::to_string (++result.filterCount) + ": " + (band.enabled ? "ON " : "OFF ") + *text + "\n";
         else if (band.enabled)
             result.curveSlots.push_back (slot);
     }

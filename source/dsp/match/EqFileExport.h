@@ -18,6 +18,7 @@ constexpr int kEqFileCurvePointsPerOctave = 24;
 struct EqFileExport
 {
     std::string text;
+    int filterCount = 0;    // bands written as Filter lines
     // Slots (0-based) of the bands the format has no filter for, written into the GraphicEQ
     // line as their summed curve instead; empty when every band became a filter.
     std::vector<int> curveSlots;
@@ -28,7 +29,8 @@ struct EqFileExport
 // 18 dB/oct (one section, as at 12). It must also be "Stereo", not dynamic, and within the
 // format's reading limits. Every other sounding band goes into one GraphicEQ line of their summed
 // curve. Gains are written as they sound (times the gain scale), Q as designed (gain-Q applied);
-// the output gain becomes the Preamp.
+// the output gain becomes the Preamp. Numbers have six significant digits, frequencies and
+// gains at most two decimals.
 EqFileExport exportEqFile (const std::array<BandSettings, kNumBands>& bands, const GlobalSettings& globals);
 
 } // namespace vorlen

@@ -9,7 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <charconv>
 #include <cmath>
 #include <string>
 
@@ -89,6 +88,8 @@ TEST (EqFileExport, WritesWhatTheFormatHasAsFiltersAndTheRestAsOneCurve)
 
     const Case cases[] = {
         { band (shapeBell, 1000, 3, 2), "Filter 1: ON PK Fc 1000 Hz Gain 3 dB Q 2" },
+        // Readers take three decimals in a frequency for grouped thousands.
+        { band (shapeBell, 123.456f, -2.345f, 0.5f), "Filter 1: ON PK Fc 123.46 Hz Gain -2.35 dB Q 0.5" },
         { band (shapeLowShelf, 105, 6.1f, 0.7f), "Filter 1: ON LSC Fc 105 Hz Gain 6.1 dB Q 0.7" },
         { band (shapeHighShelf, 8000, -2, 0.7f, slope6), "Filter 1: ON HSC 6dB Fc 8000 Hz Gain -2 dB" },
         { band (shapeLowCut, 30, 0, 0.7071f), "Filter 1: ON HPQ Fc 30 Hz Q 0.7071" },
@@ -136,11 +137,9 @@ TEST (EqFileExport, WritesTheBandsAsTheySound)
     const auto text = exportEqFile (bands, globals).text;
     // Gain-Q narrows the bell by its sounding gain: Q 10^(3/60).
     const auto q = static_cast<float> (effectiveQ (1.0, 3.0, shapeBell, true));
-    char qText[32];
-    *std::to_chars (qText, qText + 31, q).ptr = 0;
     EXPECT_FLOAT_EQ (q, static_cast<float> (std::pow (10.0, 3.0 / 60.0)));
     EXPECT_NE (text.find ("Preamp: -2.5 dB\n"), std::string::npos);
-    EXPECT_NE (text.find ("Filter 1: ON PK Fc 1000 Hz Gain 3 dB Q " + std::string (qText) + "\n"), std::string::npos) << text;
+    EXPECT_NE (text.find ("Filter 1: ON PK Fc 1000 Hz Gain 3 dB Q 1.12202\n"), std::string::npos) << text;
 }
 
 // Bands the format has no filter for come back through the curve: imported again, the sound

@@ -57,6 +57,16 @@ TEST (RenderArguments, PathsWithEqualsSignsAndDashesStayFiles)
     EXPECT_EQ (dashed.request.inputPath, "-take.wav");
 }
 
+TEST (RenderArguments, ReadsEqFilesAndExportsWithoutOutput)
+{
+    const auto parsed = parse ({ "--import-eq", "HD 600.txt", "--export-eq=fitted.txt", "b1_gain=2" });
+    ASSERT_TRUE (parsed.ok()) << parsed.error;
+    EXPECT_EQ (parsed.request.importEqPath, "HD 600.txt");
+    EXPECT_EQ (parsed.request.exportEqPath, "fitted.txt");
+    EXPECT_TRUE (parsed.request.outputPath.isEmpty());
+    EXPECT_FALSE (parse ({ "--import-eq", "HD 600.txt" }).ok()) << "importing alone renders nothing";
+}
+
 TEST (RenderArguments, ListingAndHelpNeedNoOutput)
 {
     for (const auto* option : { "--help", "-h", "--list-presets", "--list-parameters" })

@@ -212,6 +212,7 @@ TEST_P (RenderFailures, StopWithOneLineAndNoOutput)
     folder.file ("folder").createDirectory();
     folder.file ("garbage.wav").replaceWithText ("RIFF? no, just text");
     test::writeWav (folder.file ("surround.wav"), juce::AudioBuffer<float> (3, 1000), rate, 16);
+    folder.file ("bad.txt").replaceWithText ("Preamp: -2 dB\nFilter 1: ON PK Fc 40000 Hz Gain 3 dB Q 1\n");
 
     std::vector<std::string> arguments;
     for (const auto& a : c.arguments)
@@ -243,7 +244,13 @@ INSTANTIATE_TEST_SUITE_P (
         FailingRun { "MissingPresetFile", { "IN", "-o", "OUT", "-f", "@none.xml" }, exitUsageError, "none.xml': no such file" },
         FailingRun { "PresetFileThatIsNoPreset", { "IN", "-o", "OUT", "-f", "@garbage.wav" }, exitUsageError,
                      "not a Vorlen EQ preset" },
-        FailingRun { "OutputFolderMissing", { "IN", "-o", "@nowhere/out.wav" }, exitFileError, "folder does not exist" }),
+        FailingRun { "OutputFolderMissing", { "IN", "-o", "@nowhere/out.wav" }, exitFileError, "folder does not exist" },
+        FailingRun { "MissingEqFile", { "IN", "-o", "OUT", "--import-eq", "@none.txt" }, exitUsageError, "none.txt': no such file" },
+        FailingRun { "EqFileThatIsNoEqFile", { "IN", "-o", "OUT", "--import-eq", "@garbage.wav" }, exitUsageError,
+                     "not a parametric EQ file" },
+        FailingRun { "EqFileOutOfRange", { "IN", "-o", "OUT", "--import-eq", "@bad.txt" }, exitUsageError,
+                     "line 2: Fc 40000 Hz is out of range (10 - 30000 Hz)" },
+        FailingRun { "ExportOverInput", { "IN", "-o", "OUT", "--export-eq", "IN" }, exitUsageError, "is the input file" }),
     [] (const auto& test) { return std::string (test.param.name); });
 
 TEST_F (RenderCommand, AppliesAUserPresetFileThenTheSettings)
@@ -269,6 +276,44 @@ TEST_F (RenderCommand, AppliesAUserPresetFileThenTheSettings)
     EXPECT_NEAR (gainDb (100.0), 0.0, 0.2);
     EXPECT_NEAR (gainDb (1000.0), 12.0, 0.2);
     EXPECT_NEAR (gainDb (10000.0), 6.0, 0.2);
+}
+
+TEST_F (RenderCommand, ImportsAnEqFileThenTheSettingsAndExportsTheResult)
+{
+    folder.file ("room.txt").replaceWithText ("Preamp: -3 dB\nDevice: Speakers\n"
+                                              "Filter 1: ON PK Fc 1000 Hz Gain 9 dB Q 2\n"
+                                              "Filter 2: ON PK Fc 10000 Hz Gain -6 dB Q 2\n");
+    const auto run = render ({ writeTones ("tones.wav"), "-o", path ("out.wav"), "--import-eq", path ("room.txt"),
+                               "b2_gain=-3", "--export-eq", path ("result.txt") });
+    ASSERT_EQ (run.exitCode, exitOk) << run.err;
+    EXPECT_NE (run.out.find ("EQ import:     Filters imported as bands: 2.\n               The preamp of -3.0 dB is the output gain.\n"
+                             "               Skipped, not modelled here: line 2 (Device).\n"),
+               std::string::npos) << run.out;
+    EXPECT_NE (run.out.find ("EQ export:     " + path ("result.txt") + ": Bands exported as filters: 2.\n"), std::string::npos) << run.out;
+    EXPECT_NE (run.out.find ("Settings:      EQ file \"" + path ("room.txt") + "\"; b2_gain = -3 dB"), std::string::npos) << run.out;
+    EXPECT_TRUE (folder.file ("result.txt").loadFileAsString().contains ("Filter 2: ON PK Fc 10000 Hz Gain -3 dB Q 2"));
+
+    const auto input = test::makeSines (2, fileLength, rate, { 100.0, 1000.0, 10000.0 }, 0.1f);
+    const auto output = test::readWav (folder.file ("out.wav"));
+    const auto gainDb = [&] (double frequency) {
+        return 20.0 * std::log10 (test::amplitudeAt (output, 0, frequency, rate, measureStart, measureLength)
+                                  / test::amplitudeAt (input, 0, frequency, rate, measureStart, measureLength));
+    };
+    EXPECT_NEAR (gainDb (100.0), -3.0, 0.2);
+    EXPECT_NEAR (gainDb (1000.0), 6.0, 0.2);
+    EXPECT_NEAR (gainDb (10000.0), -6.0, 0.2);
+}
+
+// Without an output file only the EQ file is written: a preset or a correction converted.
+TEST_F (RenderCommand, ExportsWithoutRendering)
+{
+    const auto run = render ({ "-p", "Telephone", "--export-eq", path ("telephone.txt") });
+    ASSERT_EQ (run.exitCode, exitOk) << run.err;
+    EXPECT_NE (run.out.find ("Bands exported as filters: 1.\n               Bands written as one GraphicEQ curve"), std::string::npos)
+        << run.out;
+    const auto text = folder.file ("telephone.txt").loadFileAsString();
+    EXPECT_TRUE (text.contains ("Filter 1: ON PK Fc 1500 Hz Gain 6 dB Q 1.2")) << text;
+    EXPECT_TRUE (text.contains ("GraphicEQ: 20 ")) << text;
 }
 
 TEST_F (RenderCommand, ListsTheFactoryPresets)
