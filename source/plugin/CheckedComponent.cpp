@@ -1,5 +1,7 @@
 #include "CheckedComponent.h"
 
+#include "AutomationSplitter.h"
+
 #include <pluginterfaces/base/ibstream.h>
 #include <pluginterfaces/base/smartpointer.h>
 #include <pluginterfaces/vst/ivstaudioprocessor.h>
@@ -68,7 +70,8 @@ bool readState (IBStream& stream, std::vector<char>& state)
 }
 
 // Hosts reach the framework's component only through this object: every interface the component
-// offers to hosts is answered here and passed on unchanged, except that setState checks first.
+// offers to hosts is answered here and passed on unchanged, except that setState checks first
+// and process lands automation at the sample the host put it.
 // Queries for anything else (the framework's controller finds its processor through a private
 // one) go to the component itself.
 class CheckedComponent final : public IComponent,
@@ -176,7 +179,7 @@ public:
     uint32 PLUGIN_API getLatencySamples() override { return processor->getLatencySamples(); }
     tresult PLUGIN_API setupProcessing (ProcessSetup& setup) override { return processor->setupProcessing (setup); }
     tresult PLUGIN_API setProcessing (TBool state) override { return processor->setProcessing (state); }
-    tresult PLUGIN_API process (ProcessData& data) override { return processor->process (data); }
+    tresult PLUGIN_API process (ProcessData& data) override { return automation.process (*processor, data); }
     uint32 PLUGIN_API getTailSamples() override { return processor->getTailSamples(); }
 
     uint32 PLUGIN_API getProcessContextRequirements() override
@@ -241,6 +244,7 @@ private:
     FUnknownPtr<IProcessContextRequirements> contextRequirements;
     FUnknownPtr<IUnitInfo> units;
     FUnknownPtr<IConnectionPoint> connection;
+    AutomationSplitter automation;
 };
 
 } // namespace

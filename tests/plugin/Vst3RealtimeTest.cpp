@@ -14,10 +14,15 @@
 // listener-list lock inside it. So the block without parameter changes must take no lock inside
 // another (nothing inside the callback lock), and every block must take exactly the locks the
 // same module takes for the same host traffic with all its bands switched off.
+//
+// The same holds when the host's automation points lie inside its blocks, which the module
+// runs in parts split at those points; JUCE's hosting sends every change at a block's start,
+// so those blocks are sent through the module's own VST3 interfaces.
 #include "support/RealtimeGuard.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "DirectProcess.h"
 #include "LoadedModule.h"
 
 #include <gtest/gtest.h>
@@ -44,6 +49,10 @@ constexpr int kBands = 24;
 constexpr int kMode = kBands * kParamsPerBand;
 constexpr int kAutoGain = kBands * kParamsPerBand + 4;
 constexpr int kGainQ = kBands * kParamsPerBand + 5;
+
+constexpr int kLargeBlock = 2048;
+constexpr int kLargeBlocks = 12;
+constexpr int kPointSpacing = 64;
 
 // Slots within a band, in host order.
 enum BandParam
@@ -176,6 +185,99 @@ Played play (int mode, bool bandsOn)
     return run;
 }
 
+// The points of large block `block`: every band's frequency, gain and Q along the glides above,
+// a point every 64 samples, and in every fourth block new shapes, slopes and placements at
+// sample 1000.
+void automateInside (vorlen::test::DirectProcess& host, int block)
+{
+    const auto point = [&] (int band, int slot, int offset, double value) {
+        host.addPoint (band * kParamsPerBand + slot, offset, value);
+    };
+
+    for (int band = 0; band < kBands; ++band)
+    {
+        for (int offset = 0; offset < kLargeBlock; offset += kPointSpacing)
+        {
+            const double phase = 0.05 * (block * kLargeBlock + offset) / kBlock + 0.7 * band;
+            point (band, freq, offset, 0.15 + 0.035 * band + 0.05 * std::sin (phase));
+            point (band, gain, offset, 0.5 + 0.3 * std::cos (phase));
+            point (band, q, offset, 0.5 + 0.2 * std::sin (1.3 * phase));
+        }
+        if (block % 4 == 1)
+        {
+            const int layout = block / 4 + band;
+            point (band, shape, 1000, choice (layout % 9, 9));
+            point (band, slope, 1000, choice ((3 * layout + 1) % 10, 10));
+            point (band, place, 1000, choice (layout % 5, 5));
+        }
+    }
+}
+
+// As play, in large blocks with the points above, sent through the module's own interfaces
+// with the sidechain bus enabled. The set-up block (every band in use, dynamic and spectral as
+// above, on or off; auto gain; the mode) is played on this thread before the instance is
+// prepared again.
+Played playWithPointsInside (int mode, bool bandsOn)
+{
+    Played run;
+    auto plugin = vorlen::test::loadModule (kRate, kLargeBlock);
+    EXPECT_NE (plugin, nullptr);
+    if (plugin == nullptr)
+        return run;
+
+    auto layout = plugin->getBusesLayout();
+    layout.inputBuses.getReference (1) = juce::AudioChannelSet::stereo();
+    EXPECT_TRUE (plugin->setBusesLayout (layout));
+    plugin->prepareToPlay (kRate, kLargeBlock);
+    vorlen::test::DirectProcess host (*plugin);
+
+    std::vector<float> left (kLargeBlock), right (kLargeBlock), sidechainLeft (kLargeBlock), sidechainRight (kLargeBlock);
+    for (int band = 0; band < kBands; ++band)
+    {
+        const auto setUp = [&] (int slot, bool value) { host.addPoint (band * kParamsPerBand + slot, 0, value ? 1.0 : 0.0); };
+        setUp (used, true);
+        setUp (on, bandsOn);
+        setUp (dyn, band % 3 != 2);
+        setUp (sc, band % 2 == 0);
+        setUp (spec, band % 4 == 1);
+        host.addPoint (band * kParamsPerBand + thr, 0, 0.5);
+    }
+    host.addPoint (kAutoGain, 0, 1.0);
+    host.addPoint (kMode, 0, choice (mode, kModes));
+    EXPECT_EQ (host.process (left.data(), right.data(), kLargeBlock, sidechainLeft.data(), sidechainRight.data()),
+               Steinberg::kResultOk);
+    plugin->releaseResources();
+    plugin->prepareToPlay (kRate, kLargeBlock);
+
+    run.perBlock.reserve (kLargeBlocks);
+    std::thread audioThread ([&] {
+        for (int b = 0; b < kLargeBlocks; ++b)
+        {
+            automateInside (host, b);
+            for (std::size_t i = 0; i < left.size(); ++i)
+            {
+                const auto t = static_cast<float> (static_cast<std::size_t> (b * kLargeBlock) + i);
+                const auto v = 0.25f * std::sin (0.07f * t);
+                const float level = (static_cast<int> (i) / 512 + b) % 2 == 0 ? 1.0f : 0.05f;
+                left[i] = level * v;
+                right[i] = -level * v;
+                sidechainLeft[i] = sidechainRight[i] = (static_cast<int> (i) / 700 + b) % 2 == 0 ? 0.8f * v : 0.0f;
+            }
+
+            const RealtimeGuard guard;
+            const auto result = host.process (left.data(), right.data(), kLargeBlock, sidechainLeft.data(), sidechainRight.data());
+            run.perBlock.push_back (guard.counts());
+            run.finite = run.finite && result == Steinberg::kResultOk;
+
+            for (std::size_t i = 0; i < left.size(); ++i)
+                run.finite = run.finite && std::isfinite (left[i]) && std::isfinite (right[i]);
+        }
+    });
+    audioThread.join();
+    plugin->releaseResources();
+    return run;
+}
+
 class Vst3Realtime : public testing::TestWithParam<int>
 {
 };
@@ -199,6 +301,27 @@ TEST_P (Vst3Realtime, ProcessOnAFreshHostThreadNeitherAllocatesNorLocks)
         EXPECT_EQ (counts.nestedLocks, idle.perBlock[b].nestedLocks) << "block " << b;
     }
     EXPECT_EQ (working.perBlock[0].nestedLocks, 0) << "the first block carries no parameter change";
+    EXPECT_TRUE (working.finite);
+}
+
+TEST_P (Vst3Realtime, BlocksWithPointsInsideNeitherAllocateNorLock)
+{
+    if (! RealtimeGuard::available())
+        GTEST_SKIP() << "the allocator belongs to the sanitizer in this build";
+
+    const Played idle = playWithPointsInside (GetParam(), false);
+    const Played working = playWithPointsInside (GetParam(), true);
+    ASSERT_EQ (idle.perBlock.size(), static_cast<std::size_t> (kLargeBlocks));
+    ASSERT_EQ (working.perBlock.size(), static_cast<std::size_t> (kLargeBlocks));
+
+    for (std::size_t b = 0; b < working.perBlock.size(); ++b)
+    {
+        const auto& counts = working.perBlock[b];
+        EXPECT_EQ (counts.allocations, 0) << "block " << b;
+        EXPECT_EQ (idle.perBlock[b].allocations, 0) << "block " << b;
+        EXPECT_EQ (counts.locks, idle.perBlock[b].locks) << "block " << b;
+        EXPECT_EQ (counts.nestedLocks, idle.perBlock[b].nestedLocks) << "block " << b;
+    }
     EXPECT_TRUE (working.finite);
 }
 
