@@ -127,7 +127,13 @@ DirectProcess::DirectProcess (juce::AudioPluginInstance& plugin)
     }
     changes = std::make_unique<Changes> (ids.size());
 
-    auto* component = static_cast<IComponent*> (plugin.getPlatformSpecificData());
+    struct FindComponent : juce::ExtensionsVisitor
+    {
+        IComponent* component = nullptr;
+        void visitVST3Client (const VST3Client& client) override { component = client.getIComponentPtr(); }
+    } find;
+    plugin.getExtensions (find);
+    auto* component = find.component;
     if (component == nullptr
         || component->queryInterface (IAudioProcessor::iid, reinterpret_cast<void**> (&processor)) != kResultOk)
         throw std::runtime_error ("no VST3 audio processor");
@@ -210,7 +216,7 @@ std::vector<double> windowLevelsDb (const std::vector<float>& signal, int window
     {
         double sum = 0.0;
         for (std::size_t i = start; i < start + size; ++i)
-            sum += static_cast<double> (signal[i]) * signal[i];
+            sum += static_cast<double> (signal[i]) * static_cast<double> (signal[i]);
         levels.push_back (10.0 * std::log10 (std::max (sum / window, 1.0e-20)));
     }
     return levels;

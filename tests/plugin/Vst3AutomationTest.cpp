@@ -73,18 +73,23 @@ std::vector<double> levelsWith (int blockSize, const std::vector<Point>& points,
     return levels;
 }
 
-// "Band 1 Gain" at the block's first sample, at 1000 and at 4000, and the output gain at 6000,
-// all inside one large block. In 32-sample blocks each change starts at the start of the block
-// that holds its point; in the large block it must start at the 32-sample step nearest to the
-// point. Band 1's points lie on the same steps either way (1000 is nearer 992 than 1024), so
-// the two runs agree until the output gain's change, which the small blocks start 16 samples
-// before its point and the large block 16 samples after: the runs line up within one window
-// there and agree again once its glide has settled.
+// "Band 1 Gain" jumps at the block's first sample, at 1000 and at 4000, and the output gain at
+// 6000, all inside one large block. Points are corners of a straight-line curve, so a host sends
+// a jump as two points, the old value on the sample before and the new one on the point; the
+// output gain's single point is the first of its curve, which holds its value until then. In
+// 32-sample blocks each change starts at the start of the block that holds its point; in the
+// large block it must start at the 32-sample step nearest to the point. Band 1's points lie on
+// the same steps either way (1000 is nearer 992 than 1024), so the two runs agree until the
+// output gain's change, which the small blocks start 16 samples before its point and the large
+// block 16 samples after: the runs line up within one window there and agree again once its
+// glide has settled.
 TEST (Vst3Automation, PointsInsideALargeBlockSoundWhereTheHostPutThem)
 {
     const std::vector<Point> points {
         { kGain, 0, bandGain (6.0) },
+        { kGain, 999, bandGain (6.0) },
         { kGain, 1000, bandGain (-6.0) },
+        { kGain, 3999, bandGain (-6.0) },
         { kGain, 4000, bandGain (0.0) },
         { kOutputGain, 6000, outputGain (-12.0) },
     };
@@ -106,7 +111,7 @@ TEST (Vst3Automation, PointsInsideALargeBlockSoundWhereTheHostPutThem)
         ASSERT_NEAR (large[static_cast<std::size_t> (w)], small[static_cast<std::size_t> (w)], 0.05) << "at sample " << w * kWindow;
 
     // During the output gain's glide one of the shifts by up to a window lines the runs up.
-    const int glideEnd = (6000 + 2048) / kWindow;
+    const int glideEnd = (6000 + 4096) / kWindow;
     double bestError = 1.0e9;
     int bestShift = 0;
     for (int shift = -2; shift <= 2; ++shift)
