@@ -27,6 +27,7 @@ packages=(
     libgtest-dev
     libbenchmark-dev
     libhwy-dev
+    libfftw3-dev
     xvfb
     xauth
     "$@"

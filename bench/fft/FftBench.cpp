@@ -1,5 +1,6 @@
-// Time of one real forward plus one inverse transform, per size and precision: the convolver's
-// 1024-point pair, the kernel designer's inverse sizes and the analyzer's float sizes.
+// Time of one real forward plus one inverse transform, per size and precision, on aligned
+// buffers as the engine holds them: every power of two from the convolver's 1024 points to the
+// kernel designer's 262144. bench/fft/run-fftw-comparison.sh runs it beside FFTW's own.
 
 #include "dsp/fft/RealFft.h"
 
@@ -7,7 +8,6 @@
 
 #include <complex>
 #include <random>
-#include <vector>
 
 namespace vorlen
 {
@@ -23,10 +23,10 @@ void forwardAndInverse (benchmark::State& state)
 
     std::mt19937 random (1u);
     std::uniform_real_distribution<double> uniform (-1.0, 1.0);
-    std::vector<Sample> samples (static_cast<std::size_t> (n));
+    AlignedVector<Sample> samples (static_cast<std::size_t> (n));
     for (auto& s : samples)
         s = static_cast<Sample> (uniform (random));
-    std::vector<std::complex<Sample>> spectrum (static_cast<std::size_t> (fft.bins()));
+    AlignedVector<std::complex<Sample>> spectrum (static_cast<std::size_t> (fft.bins()));
 
     for (auto _ : state)
     {
@@ -36,8 +36,8 @@ void forwardAndInverse (benchmark::State& state)
     }
 }
 
-BENCHMARK (forwardAndInverse<double>)->RangeMultiplier (4)->Range (1024, 262144);
-BENCHMARK (forwardAndInverse<float>)->Arg (2048)->Arg (8192)->Arg (65536);
+BENCHMARK (forwardAndInverse<double>)->RangeMultiplier (2)->Range (1024, 262144);
+BENCHMARK (forwardAndInverse<float>)->RangeMultiplier (2)->Range (1024, 262144);
 
 } // namespace
 } // namespace vorlen

@@ -1,6 +1,6 @@
-// The same forward plus inverse real transforms as fft_bench, through FFTW (double precision,
-// plans measured once), to show what a library FFT would change. Built only where FFTW is
-// installed (bench/fft/run-fftw-comparison.sh installs it).
+// The same forward plus inverse real transforms as fft_bench, straight through FFTW with plans
+// measured once (FFTW_MEASURE) and scaled as the project's inverse is: the reference the
+// project's transforms are held to.
 
 #include <benchmark/benchmark.h>
 
@@ -42,7 +42,37 @@ void fftwForwardAndInverse (benchmark::State& state)
     fftw_free (samples);
 }
 
-BENCHMARK (fftwForwardAndInverse)->RangeMultiplier (4)->Range (1024, 262144);
+void fftwfForwardAndInverse (benchmark::State& state)
+{
+    const int n = static_cast<int> (state.range (0));
+    float* samples = fftwf_alloc_real (static_cast<std::size_t> (n));
+    fftwf_complex* spectrum = fftwf_alloc_complex (static_cast<std::size_t> (n / 2 + 1));
+    fftwf_plan forward = fftwf_plan_dft_r2c_1d (n, samples, spectrum, FFTW_MEASURE);
+    fftwf_plan inverse = fftwf_plan_dft_c2r_1d (n, spectrum, samples, FFTW_MEASURE);
+
+    std::mt19937 random (1u);
+    std::uniform_real_distribution<float> uniform (-1.0f, 1.0f);
+    for (int i = 0; i < n; ++i)
+        samples[i] = uniform (random);
+
+    const float scale = 1.0f / static_cast<float> (n);
+    for (auto _ : state)
+    {
+        fftwf_execute (forward);
+        fftwf_execute (inverse);
+        for (int i = 0; i < n; ++i)
+            samples[i] *= scale;
+        benchmark::DoNotOptimize (samples);
+    }
+
+    fftwf_destroy_plan (forward);
+    fftwf_destroy_plan (inverse);
+    fftwf_free (spectrum);
+    fftwf_free (samples);
+}
+
+BENCHMARK (fftwForwardAndInverse)->RangeMultiplier (2)->Range (1024, 262144);
+BENCHMARK (fftwfForwardAndInverse)->RangeMultiplier (2)->Range (1024, 262144);
 
 } // namespace
 } // namespace vorlen

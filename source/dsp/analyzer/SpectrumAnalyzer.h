@@ -63,8 +63,8 @@ private:
     std::vector<float> history;
     int historyWrite = 0;
     std::array<Resolution, numResolutions> resolutions;
-    std::vector<float> frame;
-    std::vector<std::complex<float>> bins;
+    AlignedVector<float> frame;
+    AlignedVector<std::complex<float>> bins;
 
     DisplayCurve spectrum {};
     DisplayCurve peaks {};

@@ -54,8 +54,10 @@ void SpectralProcessor::prepare (double newSampleRate, bool stereo)
 
     for (std::size_t c = 0; c < 2; ++c)
     {
-        for (auto* buffer : { &inputRings[c], &frames[c], &accumulators[c], &sidechainRings[c], &sidechainFrames[c] })
+        for (auto* buffer : { &inputRings[c], &accumulators[c], &sidechainRings[c] })
             buffer->assign (n, 0.0);
+        frames[c].assign (n, 0.0);
+        sidechainFrames[c].assign (n, 0.0);
         outputBlocks[c].assign (static_cast<std::size_t> (hop), 0.0);
         spectra[c].assign (k, Complex {});
         sidechainSpectra[c].assign (k, Complex {});
@@ -129,8 +131,8 @@ void SpectralProcessor::process (double* left, double* right, const double* side
     }
 }
 
-void SpectralProcessor::analyse (const std::vector<double>& ring, std::vector<double>& frame,
-                                 std::vector<Complex>& spectrum) noexcept
+void SpectralProcessor::analyse (const std::vector<double>& ring, AlignedVector<double>& frame,
+                                 AlignedVector<Complex>& spectrum) noexcept
 {
     for (std::size_t i = 0; i < frame.size(); ++i)
         frame[i] = ring[i] * window[i];

@@ -57,7 +57,7 @@ private:
 
     void processFrame (const BandSettings* bands, double attackMs, double releaseMs) noexcept;
     const double* binLevels (bool external, int placement, bool oneChannel) noexcept;
-    void analyse (const std::vector<double>& ring, std::vector<double>& frame, std::vector<Complex>& spectrum) noexcept;
+    void analyse (const std::vector<double>& ring, AlignedVector<double>& frame, AlignedVector<Complex>& spectrum) noexcept;
     bool applyGains() noexcept;
     void synthesise (int channel, bool spectrumChanged) noexcept;
     void shiftRings() noexcept;
@@ -76,11 +76,14 @@ private:
     std::vector<double> binFrequencies, zoneScratch;
 
     // Per channel: input ring, windowed frame, spectrum, overlap-add accumulator, finished hop.
-    std::array<std::vector<double>, 2> inputRings, frames, accumulators, outputBlocks;
-    std::array<std::vector<Complex>, 2> spectra;
-    std::array<std::vector<double>, 2> sidechainRings, sidechainFrames;
-    std::array<std::vector<Complex>, 2> sidechainSpectra;
-    std::vector<double> synthesis;
+    // What the transform reads or writes is aligned for it.
+    std::array<std::vector<double>, 2> inputRings, accumulators, outputBlocks;
+    std::array<AlignedVector<double>, 2> frames;
+    std::array<AlignedVector<Complex>, 2> spectra;
+    std::array<std::vector<double>, 2> sidechainRings;
+    std::array<AlignedVector<double>, 2> sidechainFrames;
+    std::array<AlignedVector<Complex>, 2> sidechainSpectra;
+    AlignedVector<double> synthesis;
 
     // Per-bin levels in dB of one frame, made once for all the bands that hear the same thing:
     // input or sidechain, one channel or one of the five placements.

@@ -1,36 +1,37 @@
 #pragma once
 
+#include "dsp/fft/AlignedAllocator.h"
+#include "dsp/fft/FftwPlan.h"
+
 #include <complex>
-#include <vector>
 
 namespace vorlen
 {
 
-// An in-place radix-2 complex FFT of one power-of-two size, in double or float. Tables are built
-// by prepare; a transform allocates nothing.
+// An in-place complex FFT of one power-of-two size, in double or float, through FFTW. The plans
+// are made by prepare; a transform allocates nothing and takes no lock. One object serves one
+// thread at a time (the scratch is its own).
 template <typename Sample>
 class ComplexFft
 {
 public:
     using Complex = std::complex<Sample>;
 
-    // Builds the bit-reversal and twiddle tables for size (a power of two, at least 1).
-    // Allocates: call from preparation only.
+    // Plans both directions for size (a power of two, at least 1). Allocates and takes the
+    // planner's lock: call from preparation or a background thread only.
     void prepare (int size);
 
     int size() const noexcept { return n; }
 
     // Transforms n values in place. The forward transform is X[k] = sum x[t] e^(-2 pi j k t / n);
-    // the inverse uses the conjugate twiddles and is not scaled.
-    void transform (Complex* data, bool inverse) const noexcept;
+    // the inverse uses e^(+2 pi j k t / n) and is not scaled. Data on a 64-byte boundary is
+    // transformed where it is, other data through a copy.
+    void transform (Complex* data, bool inverse) noexcept;
 
 private:
-    template <bool inverse>
-    void butterflies (Complex* data) const noexcept;
-
     int n = 0;
-    std::vector<int> bitReverse;
-    std::vector<Complex> twiddles;
+    AlignedVector<Complex> scratch;
+    FftwPlan<Sample> forwardPlan, inversePlan;
 };
 
 extern template class ComplexFft<double>;

@@ -1,23 +1,25 @@
 #pragma once
 
-#include "dsp/fft/ComplexFft.h"
+#include "dsp/fft/AlignedAllocator.h"
+#include "dsp/fft/FftwPlan.h"
 
 #include <complex>
-#include <vector>
 
 namespace vorlen
 {
 
-// The FFT of N real samples through a complex FFT of N/2 points, in double or float. Spectra hold
-// N/2 + 1 bins from DC to Nyquist. Tables and scratch are built by prepare; a transform allocates
-// nothing. One object serves one thread at a time (the scratch is its own).
+// The FFT of N real samples, in double or float, through FFTW. Spectra hold N/2 + 1 bins from DC
+// to Nyquist. The plans are made by prepare; a transform allocates nothing and takes no lock.
+// Buffers on a 64-byte boundary (AlignedVector) are transformed where they are, others through
+// a copy. One object serves one thread at a time (the scratch is its own).
 template <typename Sample>
 class RealFft
 {
 public:
     using Complex = std::complex<Sample>;
 
-    // size is a power of two, at least 2. Allocates: call from preparation only.
+    // size is a power of two, at least 2. Allocates and takes the planner's lock: call from
+    // preparation or a background thread only.
     void prepare (int size);
 
     int size() const noexcept { return n; }
@@ -26,15 +28,15 @@ public:
     // N samples in, N/2 + 1 bins out, unscaled: X[k] = sum x[t] e^(-2 pi j k t / N).
     void forward (const Sample* input, Complex* spectrum) noexcept;
 
-    // N/2 + 1 bins of a real signal's spectrum in, N samples out, scaled by 1/N so that
-    // inverse (forward (x)) = x.
+    // N/2 + 1 bins of a real signal's spectrum in (the imaginary parts of DC and Nyquist are
+    // taken as 0), N samples out, scaled by 1/N so that inverse (forward (x)) = x.
     void inverse (const Complex* spectrum, Sample* output) noexcept;
 
 private:
     int n = 0;
-    ComplexFft<Sample> half;
-    std::vector<Complex> scratch;
-    std::vector<Complex> splitTwiddles;
+    AlignedVector<Sample> samples;
+    AlignedVector<Complex> spectrumScratch; // the inverse's input, which FFTW overwrites
+    FftwPlan<Sample> forwardPlan, inversePlan;
 };
 
 extern template class RealFft<double>;

@@ -77,10 +77,10 @@ private:
     std::array<std::vector<double>, 4> magnitudes;
     std::vector<double> routeMagnitude;
     std::vector<std::complex<double>> spectrum;
-    std::vector<double> impulse;
+    AlignedVector<double> impulse;
     std::vector<double> kernel;
-    std::vector<double> segment;
-    std::vector<std::complex<double>> segmentSpectrum;
+    AlignedVector<double> segment;
+    AlignedVector<std::complex<double>> segmentSpectrum;
 
     DesignRequest last;
     bool designedOnce = false;

@@ -1,5 +1,7 @@
 #include "PartitionedConvolver.h"
 
+#include "dsp/paths/SpectrumProducts.h"
+
 #include <algorithm>
 #include <cstddef>
 
@@ -12,21 +14,6 @@ namespace
 std::size_t index (int i) noexcept
 {
     return static_cast<std::size_t> (i);
-}
-
-// accumulator += x * k over every bin, on separate real and imaginary parts so that it vectorises.
-void multiplyAdd (std::complex<double>* accumulator, const std::complex<double>* x, const std::complex<float>* k) noexcept
-{
-    auto* a = reinterpret_cast<double*> (accumulator);
-    const auto* xs = reinterpret_cast<const double*> (x);
-    const auto* ks = reinterpret_cast<const float*> (k);
-    for (int b = 0; b < kPartitionBins; ++b)
-    {
-        const double xr = xs[2 * b], xi = xs[2 * b + 1];
-        const double kr = static_cast<double> (ks[2 * b]), ki = static_cast<double> (ks[2 * b + 1]);
-        a[2 * b] += xr * kr - xi * ki;
-        a[2 * b + 1] += xr * ki + xi * kr;
-    }
 }
 
 } // namespace
@@ -42,10 +29,12 @@ void PartitionedConvolver::prepare (int maxPartitions, bool stereo)
         input[index (c)].assign (2 * kPartitionSize, 0.0);
         output[index (c)].assign (kPartitionSize, 0.0);
         fadeIn[index (c)].assign (kPartitionSize, 0.0);
-        delayLines[index (c)].assign (c < channels ? index (capacity) * kPartitionBins : 0, {});
+        delayLines[index (c)].assign (c < channels ? index (capacity) * kSpectrumStride : 0, {});
     }
     accumulator.assign (kPartitionBins, {});
     timeBlock.assign (2 * kPartitionSize, 0.0);
+    termInputs.assign (2 * index (capacity), nullptr);
+    termKernels.assign (2 * index (capacity), nullptr);
     taken = 0;
     reset (0);
 }
@@ -90,10 +79,10 @@ void PartitionedConvolver::process (double* left, double* right, int n, KernelSl
     }
 }
 
-const std::complex<double>* PartitionedConvolver::delayed (int channel, int age) const noexcept
+std::complex<double>* PartitionedConvolver::delayed (int channel, int age) noexcept
 {
     const int slot = (newest + age) % capacity;
-    return delayLines[index (channel)].data() + static_cast<std::ptrdiff_t> (slot) * kPartitionBins;
+    return delayLines[index (channel)].data() + static_cast<std::ptrdiff_t> (slot) * kSpectrumStride;
 }
 
 void PartitionedConvolver::processBlock (KernelSlots& slots) noexcept
@@ -104,7 +93,7 @@ void PartitionedConvolver::processBlock (KernelSlots& slots) noexcept
     for (int c = 0; c < channels; ++c)
     {
         auto& in = input[index (c)];
-        fft.forward (in.data(), delayLines[index (c)].data() + static_cast<std::ptrdiff_t> (newest) * kPartitionBins);
+        fft.forward (in.data(), delayed (c, 0));
         std::copy (in.begin() + kPartitionSize, in.end(), in.begin());
     }
 
@@ -161,18 +150,25 @@ void PartitionedConvolver::computeBlock (const KernelSlot& kernel, std::array<st
 
     for (int o = 0; o < channels; ++o)
     {
-        std::fill (accumulator.begin(), accumulator.end(), std::complex<double> {});
-
         // Output left hears input left through LL and, with mid/side, input right through RL;
         // output right hears input right through RR and input left through LR.
-        const int straight = o == 0 ? routeLL : routeRR;
+        const int straight = mono ? routeLL : (o == 0 ? routeLL : routeRR);
         const int cross = o == 0 ? routeRL : routeLR;
-        for (int m = 0; m < partitions; ++m)
+        const bool crossed = kernel.midSide && ! mono;
+        int terms = 0;
+        const auto addTerms = [&] (int channel, int route)
         {
-            multiplyAdd (accumulator.data(), delayed (o, m), kernel.partition (mono ? routeLL : straight, m));
-            if (kernel.midSide && ! mono)
-                multiplyAdd (accumulator.data(), delayed (1 - o, m), kernel.partition (cross, m));
-        }
+            for (int m = 0; m < partitions; ++m, ++terms)
+            {
+                termInputs[index (terms)] = reinterpret_cast<const double*> (delayed (channel, m));
+                termKernels[index (terms)] = reinterpret_cast<const float*> (kernel.partition (route, m));
+            }
+        };
+        addTerms (o, straight);
+        if (crossed)
+            addTerms (1 - o, cross);
+        sumOfProducts (termInputs.data(), termKernels.data(), terms, reinterpret_cast<double*> (accumulator.data()),
+                       kPartitionBins);
 
         // Overlap-save: the second half of the circular result is the linear convolution.
         fft.inverse (accumulator.data(), timeBlock.data());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dsp/fft/AlignedAllocator.h"
 #include "dsp/fft/RealFft.h"
 #include "dsp/paths/KernelSlots.h"
 
@@ -30,11 +31,13 @@ public:
     int kernelsTaken() const noexcept { return taken; }
 
 private:
-    using Spectrum = std::vector<std::complex<double>>;
+    // Input spectra start on 64-byte boundaries in the delay lines, so that the transform writes
+    // them in place: 513 bins and three of padding.
+    static constexpr int kSpectrumStride = kPartitionBins + 3;
 
     void processBlock (KernelSlots& slots) noexcept;
     void computeBlock (const KernelSlot& kernel, std::array<std::vector<double>, 2>& out) noexcept;
-    const std::complex<double>* delayed (int channel, int age) const noexcept;
+    std::complex<double>* delayed (int channel, int age) noexcept;
 
     int channels = 2;
     int capacity = 0;       // partitions the delay lines hold
@@ -45,12 +48,17 @@ private:
     int taken = 0;
 
     RealFft<double> fft;
-    std::array<std::vector<double>, 2> input;        // 1024: the last block, then the one being filled
+    std::array<AlignedVector<double>, 2> input;      // 1024: the last block, then the one being filled
     std::array<std::vector<double>, 2> output;       // 512: the block being played
     std::array<std::vector<double>, 2> fadeIn;       // 512: the same block through a new kernel
-    std::array<std::vector<std::complex<double>>, 2> delayLines;   // capacity x 513 per channel
-    Spectrum accumulator;
-    std::vector<double> timeBlock;
+    std::array<AlignedVector<std::complex<double>>, 2> delayLines; // capacity x kSpectrumStride per channel
+    AlignedVector<std::complex<double>> accumulator;
+    AlignedVector<double> timeBlock;
+
+    // One output channel's products: input spectrum and kernel partition of each term, up to
+    // two routes of capacity partitions.
+    std::vector<const double*> termInputs;
+    std::vector<const float*> termKernels;
 };
 
 } // namespace vorlen

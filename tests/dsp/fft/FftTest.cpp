@@ -1,3 +1,4 @@
+#include "dsp/fft/AlignedAllocator.h"
 #include "dsp/fft/ComplexFft.h"
 #include "dsp/fft/RealFft.h"
 
@@ -7,8 +8,10 @@
 #include <cmath>
 #include <complex>
 #include <cstddef>
+#include <limits>
 #include <numbers>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace vorlen::test
@@ -58,6 +61,7 @@ double maxDifference (const std::vector<std::complex<Sample>>& a, const std::vec
     return worst;
 }
 
+// Also on data one value off the alignment the plans were made for, which goes through a copy.
 TEST (ComplexFft, MatchesTheDirectTransformForwardAndInverseAtEverySmallSize)
 {
     for (int n = 1; n <= 1024; n *= 2)
@@ -73,6 +77,11 @@ TEST (ComplexFft, MatchesTheDirectTransformForwardAndInverseAtEverySmallSize)
         auto data = x;
         fft.transform (data.data(), false);
         EXPECT_LT (maxDifference (data, directDft (x), x.size()), 1e-12 * n) << n;
+
+        AlignedVector<std::complex<double>> shifted (x.size() + 1);
+        std::copy (x.begin(), x.end(), shifted.begin() + 1);
+        fft.transform (shifted.data() + 1, false);
+        EXPECT_EQ (std::vector (shifted.begin() + 1, shifted.end()), data) << n;
 
         // The inverse is the forward transform of the conjugate, conjugated, and unscaled.
         auto conjugated = x;
@@ -108,6 +117,126 @@ TEST (RealFft, MatchesTheDirectTransformInBothPrecisions)
         fftFloat.forward (xFloat.data(), spectrumFloat.data());
         EXPECT_LT (maxDifference (spectrumFloat, expected, bins), 1e-6 * n) << n;
     }
+}
+
+// The defining sums at a few bins or samples, in long double: a whole plain DFT at 262144
+// points would take hours. Forward: X[k] = sum x[t] e^(-2 pi j k t / N). Inverse of a real
+// signal's bins: x[t] = (X[0] + X[N/2] (-1)^t + 2 sum_(0<k<N/2) Re (X[k] e^(2 pi j k t / N))) / N.
+struct PlainDft
+{
+    explicit PlainDft (int size) : n (size), roots (static_cast<std::size_t> (size))
+    {
+        for (std::size_t r = 0; r < roots.size(); ++r)
+        {
+            const long double angle = -2.0L * std::numbers::pi_v<long double> * static_cast<long double> (r) / n;
+            roots[r] = { std::cos (angle), std::sin (angle) };
+        }
+    }
+
+    std::complex<long double> bin (const std::vector<double>& x, std::size_t k) const
+    {
+        std::complex<long double> sum = 0.0L;
+        for (std::size_t t = 0; t < x.size(); ++t)
+            sum += static_cast<long double> (x[t]) * roots[(k * t) % roots.size()];
+        return sum;
+    }
+
+    long double sample (const std::vector<std::complex<double>>& bins, std::size_t t) const
+    {
+        const std::size_t half = roots.size() / 2;
+        long double sum = static_cast<long double> (bins[0].real()) + static_cast<long double> (bins[half].real()) * (t % 2 == 0 ? 1 : -1);
+        for (std::size_t k = 1; k < half; ++k)
+            sum += 2.0L * (std::complex<long double> (bins[k]) * std::conj (roots[(k * t) % roots.size()])).real();
+        return sum / n;
+    }
+
+    int n;
+    std::vector<std::complex<long double>> roots;
+};
+
+// A size's tolerance: the FFT's rounding grows with log2 N steps of epsilon, relative to the
+// root mean square of the values it produces.
+template <typename Sample>
+double tolerance (int n, double rms)
+{
+    return 4.0 * static_cast<double> (std::numeric_limits<Sample>::epsilon()) * std::log2 (static_cast<double> (n)) * rms;
+}
+
+template <typename Sample>
+void checkAgainstThePlainDft (int n)
+{
+    SCOPED_TRACE (std::string (sizeof (Sample) == 8 ? "double " : "float ") + std::to_string (n));
+    const PlainDft plain (n);
+    const auto bins = static_cast<std::size_t> (n / 2 + 1);
+    std::mt19937 pick (static_cast<unsigned> (n));
+    std::vector<std::size_t> checkedBins { 0, 1, bins - 2, bins - 1 }, checkedSamples { 0, 1, 2, static_cast<std::size_t> (n - 1) };
+    for (int i = 0; i < 12; ++i)
+    {
+        checkedBins.push_back (std::uniform_int_distribution<std::size_t> (0, bins - 1) (pick));
+        checkedSamples.push_back (std::uniform_int_distribution<std::size_t> (0, static_cast<std::size_t> (n - 1)) (pick));
+    }
+
+    RealFft<Sample> fft;
+    fft.prepare (n);
+
+    // Forward, on samples rounded to the precision so both sides transform the same values.
+    auto x = randomSignal (n, 7u);
+    for (auto& v : x)
+        v = static_cast<double> (static_cast<Sample> (v));
+    const AlignedVector<Sample> input (x.begin(), x.end());
+    AlignedVector<std::complex<Sample>> spectrum (bins);
+    fft.forward (input.data(), spectrum.data());
+    const double forwardTolerance = tolerance<Sample> (n, std::sqrt (n / 3.0)); // uniform in -1..1
+    for (const auto k : checkedBins)
+        ASSERT_LT (std::abs (std::complex<long double> (spectrum[k]) - plain.bin (x, k)), forwardTolerance) << "bin " << k;
+
+    // Inverse, of random bins with real DC and Nyquist.
+    std::vector<std::complex<double>> given (bins);
+    const auto re = randomSignal (static_cast<int> (bins), 8u);
+    const auto im = randomSignal (static_cast<int> (bins), 9u);
+    for (std::size_t k = 0; k < bins; ++k)
+        given[k] = { static_cast<Sample> (re[k]), k == 0 || k == bins - 1 ? Sample (0) : static_cast<Sample> (im[k]) };
+    const AlignedVector<std::complex<Sample>> binsIn (given.begin(), given.end());
+    AlignedVector<Sample> output (static_cast<std::size_t> (n));
+    fft.inverse (binsIn.data(), output.data());
+    const double inverseTolerance = tolerance<Sample> (n, std::sqrt (2.0 / 3.0 / n)); // each bin's parts uniform in -1..1
+    for (const auto t : checkedSamples)
+        ASSERT_LT (std::abs (static_cast<long double> (output[t]) - plain.sample (given, t)), inverseTolerance) << "sample " << t;
+}
+
+// Every size the engine uses: the convolver's 1024 points, the spectral frames, the kernel
+// designer's 4096 to 262144, the analyzer's float 2048 to 65536.
+TEST (RealFft, MatchesThePlainDftAtEverySizeInUse)
+{
+    for (int n = 1024; n <= 262144; n *= 2)
+        checkAgainstThePlainDft<double> (n);
+    for (int n = 1024; n <= 65536; n *= 2)
+        checkAgainstThePlainDft<float> (n);
+}
+
+// Buffers off the plans' alignment go through a copy and give exactly the same values.
+TEST (RealFft, UnalignedBuffersGiveTheAlignedResult)
+{
+    constexpr int n = 2048;
+    const auto x = randomSignal (n, 10u);
+    RealFft<double> fft;
+    fft.prepare (n);
+
+    AlignedVector<double> aligned (x.begin(), x.end());
+    AlignedVector<std::complex<double>> spectrum (static_cast<std::size_t> (fft.bins()));
+    AlignedVector<double> back (x.size());
+    fft.forward (aligned.data(), spectrum.data());
+    fft.inverse (spectrum.data(), back.data());
+
+    AlignedVector<double> shifted (x.size() + 1);
+    std::copy (x.begin(), x.end(), shifted.begin() + 1);
+    AlignedVector<std::complex<double>> shiftedSpectrum (spectrum.size() + 1);
+    AlignedVector<double> shiftedBack (x.size() + 1);
+    fft.forward (shifted.data() + 1, shiftedSpectrum.data() + 1);
+    fft.inverse (shiftedSpectrum.data() + 1, shiftedBack.data() + 1);
+
+    EXPECT_TRUE (std::equal (spectrum.begin(), spectrum.end(), shiftedSpectrum.begin() + 1));
+    EXPECT_TRUE (std::equal (back.begin(), back.end(), shiftedBack.begin() + 1));
 }
 
 TEST (RealFft, InverseOfForwardReturnsTheInputToDoublePrecision)
