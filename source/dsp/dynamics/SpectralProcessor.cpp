@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace vorlen
 {
@@ -14,6 +15,8 @@ namespace
 
 // Hann analysis times Hann synthesis at 75 % overlap sums to 1.5.
 constexpr double kOverlapGain = 2.0 / 3.0;
+
+constexpr double kNepersPerDb = std::numbers::ln10 / 20.0;
 
 // A level read from a bin that held NaN or infinity must not stay in an envelope for good.
 double saneLevel (double levelDb) noexcept
@@ -249,20 +252,23 @@ const double* SpectralProcessor::binLevels (bool external, int placement, bool o
 
     const Complex* x0 = external ? sidechainSpectra[0].data() : spectra[0].data();
     const Complex* x1 = external ? sidechainSpectra[1].data() : spectra[1].data();
+    // Magnitudes as square roots of the squared norms: std::abs on a complex value is hypot,
+    // which guards against overflow no audio spectrum comes near, at several times the cost.
     const double scale = 4.0 / frameSize;
+    const auto power = [] (Complex x) { return x.real() * x.real() + x.imag() * x.imag(); };
     for (int k = 0; k < bins; ++k)
     {
-        double magnitude = 0.0;
+        double squared = 0.0;
         switch (kind)
         {
-            case 1: magnitude = std::max (std::abs (x0[k]), std::abs (x1[k])); break;
-            case 1 + placeLeft: magnitude = std::abs (x0[k]); break;
-            case 1 + placeRight: magnitude = std::abs (x1[k]); break;
-            case 1 + placeMid: magnitude = std::abs (x0[k] + x1[k]) * 0.5; break;
-            case 1 + placeSide: magnitude = std::abs (x0[k] - x1[k]) * 0.5; break;
-            default: magnitude = std::abs (x0[k]); break;
+            case 1: squared = std::max (power (x0[k]), power (x1[k])); break;
+            case 1 + placeLeft: squared = power (x0[k]); break;
+            case 1 + placeRight: squared = power (x1[k]); break;
+            case 1 + placeMid: squared = power ((x0[k] + x1[k]) * 0.5); break;
+            case 1 + placeSide: squared = power ((x0[k] - x1[k]) * 0.5); break;
+            default: squared = power (x0[k]); break;
         }
-        level[k] = saneLevel (20.0 * std::log10 (magnitude * scale + 1e-12));
+        level[k] = saneLevel (20.0 * std::log10 (std::sqrt (squared) * scale + 1e-12));
     }
     levelsMade[slot] = true;
     return level;
@@ -271,7 +277,8 @@ const double* SpectralProcessor::binLevels (bool external, int placement, bool o
 bool SpectralProcessor::applyGains() noexcept
 {
     const auto acted = [this] (int c) { return classHigh[static_cast<std::size_t> (c)] >= classLow[static_cast<std::size_t> (c)]; };
-    const auto gain = [] (double changeDb) { return changeDb == 0.0 ? 1.0 : std::pow (10.0, changeDb / 20.0); };
+    // 10^(dB / 20) as an exponential, which costs less than pow.
+    const auto gain = [] (double changeDb) { return changeDb == 0.0 ? 1.0 : std::exp (changeDb * kNepersPerDb); };
     const bool two = channels == 2;
     bool any = false;
     Complex* xl = spectra[0].data();
