@@ -47,6 +47,7 @@ struct Options
     juce::StringArray scenarios;    // names of the scenarios to run; all when empty
     bool zeroLatencyOnly = false;
     bool listParameters = false;
+    juce::String lpResolution = "High";  // this equaliser's "Linear Phase Resolution" in the FIR rows
 };
 
 // One plug-in in one mode with the values that put it into a scenario.
@@ -226,6 +227,8 @@ std::optional<Options> parseOptions (int argc, char** argv)
         }
         else if (arg == "--scenario" && hasValue)
             options.scenarios.add (argv[++i]);
+        else if (arg == "--lp-resolution" && hasValue)
+            options.lpResolution = argv[++i];
         else if (arg == "--zero-latency-only")
             options.zeroLatencyOnly = true;
         else
@@ -260,7 +263,8 @@ int run (int argc, char** argv)
     if (! options.has_value())
     {
         std::cerr << "usage: vorlen_peer_bench [--vst3 BUNDLE] [--seconds N] [--repeats N] [--block N (divides "
-                  << responseWindow << ")]\n                         [--scenario NAME]... [--zero-latency-only] [--list-parameters]\n";
+                  << responseWindow << ")]\n                         [--scenario NAME]... [--zero-latency-only] [--lp-resolution NAME]\n"
+                  << "                         [--list-parameters]\n";
         return 2;
     }
     blockSize = options->block;
@@ -301,7 +305,8 @@ int run (int argc, char** argv)
     const auto material = makeNoise (options->seconds);
 
     std::cout << "Side-by-side benchmark: stereo white noise (-20 dBFS RMS), " << sampleRate << " Hz, "
-              << options->seconds << " s, host block " << blockSize << ", best of " << options->repeats << " runs\n"
+              << options->seconds << " s, host block " << blockSize << ", best of " << options->repeats << " runs, "
+              << "Linear Phase Resolution \"" << options->lpResolution << "\"\n"
               << machineNotes() << "\n"
               << "RTF = seconds of audio processed per second of CPU time on the processing thread (wall clock beside it);\n"
               << "Latency in samples as the plug-in reports it; Level = output level against input level;\n"
@@ -339,8 +344,12 @@ int run (int argc, char** argv)
     const auto measureScenario = [&] (const Scenario& scenario, const juce::String& vorlenMode,
                                       const juce::String& lspMode) {
         std::vector<Contender> contenders;
-        contenders.push_back ({ "Vorlen EQ (VST3)", vorlenMode, true, loadVorlen,
-                                [&scenario, vorlenMode] { return vorlenValues (scenario, vorlenMode); } });
+        const auto resolution = options->lpResolution;
+        contenders.push_back ({ "Vorlen EQ (VST3)", vorlenMode, true, loadVorlen, [&scenario, vorlenMode, resolution] {
+                                   auto values = vorlenValues (scenario, vorlenMode);
+                                   values.push_back ({ "Linear Phase Resolution", resolution });
+                                   return values;
+                               } });
         contenders.push_back ({ "LSP Para EQ x32 St. (LV2)", lspMode, false, loadLsp,
                                 [&scenario, lspMode] { return lspValues (scenario, lspMode); } });
         if (scenario.bands.empty() && lspMode == "IIR")
