@@ -1,5 +1,6 @@
 #include "dsp/filters/DigitalConversion.h"
 
+#include "dsp/filters/ConversionLoops.h"
 #include "dsp/filters/NumeratorFit.h"
 #include "dsp/filters/SectionConversion.h"
 
@@ -14,46 +15,24 @@ constexpr int kMaxRefinementPoints = 192;
 constexpr int kRefinementPasses = 4;
 constexpr double kMaxPoleRadius = 0.999999999;
 
-void evaluatePower (const Biquad& b, const FitPoints& points, const double* denominator, double* power) noexcept
-{
-    const PowerForm num = numeratorPowers (b);
-    for (int p = 0; p < points.count; ++p)
-        power[p] = num.at (points.phi[p], points.psi[p]) / denominator[p];
-}
-
 // Refits section g of n against the band's analog response divided by what the other sections
 // do (before: the product of the sections ahead of it), then updates its row of powers.
 void refitSection (const AnalogSection& s, int g, int n, double zeroLimit, const double* before,
                    ConversionScratch& sc, Biquad& biquad) noexcept
 {
     const FitPoints& points = sc.points;
-    const int count = points.count;
-
-    // Section by section over all points, so that the products of the points advance side by
-    // side instead of as one long chain of dependent multiplications.
-    double others[kMaxFitPoints];
-    std::copy (before, before + count, others);
-    for (int i = g + 1; i < n; ++i)
-        for (int p = 0; p < count; ++p)
-            others[p] *= sc.power[i][p];
+    const double* denominator = sc.denominator[g];
 
     // A point where the other sections leave (almost) nothing says nothing about this one: it
     // takes no part.
-    const double* denominator = sc.denominator[g];
     double weights[kMaxFitPoints], numeratorTargets[kMaxFitPoints];
-    int used = 0;
-    for (int p = 0; p < count; ++p)
-    {
-        const bool heard = ! (others[p] < 1e-30);
-        weights[p] = heard ? points.weight[p] : 0.0;
-        numeratorTargets[p] = heard ? denominator[p] * (sc.target[p] / others[p]) : 0.0;
-        used += heard ? 1 : 0;
-    }
+    const int used = refitTargets (points, before, sc.power + g + 1, n - g - 1, denominator, sc.target, weights,
+                                   numeratorTargets);
 
     if (used >= 4)
         fitNumerator (biquad, s.firstOrder, zeroLimit, analogDcPower (s), points, weights, numeratorTargets);
 
-    evaluatePower (biquad, points, denominator, sc.power[g]);
+    numeratorPower (numeratorPowers (biquad), points, denominator, sc.power[g]);
 }
 
 // Each section was fitted to its own analog response, but what is heard is the product. This
@@ -86,15 +65,14 @@ void refineJointly (const AnalogCascade& cascade, int n, double fs, const bool* 
 
     std::fill (sc.target, sc.target + count, 1.0);
     for (int i = 0; i < n; ++i)
-        for (int p = 0; p < count; ++p)
-            sc.target[p] *= analogPower (cascade.sections[i], points.omega[p] * fs);
+        multiplyAnalogPower (cascade.sections[i], points, fs, sc.target);
 
     for (int i = 0; i < n; ++i)
     {
         const PowerForm den = denominatorPowers (biquads[i].a1, biquads[i].a2);
         for (int p = 0; p < count; ++p)
             sc.denominator[i][p] = den.at (points.phi[p], points.psi[p]);
-        evaluatePower (biquads[i], points, sc.denominator[i], sc.power[i]);
+        numeratorPower (numeratorPowers (biquads[i]), points, sc.denominator[i], sc.power[i]);
     }
 
     double zeroLimits[kMaxSections];

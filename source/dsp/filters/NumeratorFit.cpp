@@ -1,5 +1,7 @@
 #include "dsp/filters/NumeratorFit.h"
 
+#include "dsp/filters/ConversionLoops.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -24,29 +26,11 @@ bool fitNumerator (Biquad& b, bool firstOrder, double maxZeroRadius, double dcTa
                    const double* weights, const double* numeratorTargets) noexcept
 {
     const double bigB0 = denominatorPowers (b.a1, b.a2).c0 * dcTarget;
-    const int count = points.count;
-    const double* phi = points.phi;
-    const double* psi = points.psi;
-
-    // Residuals and relative weights first, in a loop of independent points; then the sums.
-    double r[kMaxFitPoints], u[kMaxFitPoints];
-    for (int i = 0; i < count; ++i)
-    {
-        const double n = numeratorTargets[i];
-        const double e = n + 1e-30;
-        r[i] = n - (1.0 - phi[i]) * bigB0;
-        u[i] = weights[i] / (e * e);
-    }
+    const FitSums sums = fitSums (points, weights, numeratorTargets, bigB0, firstOrder);
 
     if (firstOrder)
     {
-        double s11 = 0.0, r1 = 0.0;
-        for (int i = 0; i < count; ++i)
-        {
-            s11 += u[i] * phi[i] * phi[i];
-            r1 += u[i] * phi[i] * r[i];
-        }
-        const double bigB1 = s11 > 0.0 ? r1 / s11 : 0.0;
+        const double bigB1 = sums.s11 > 0.0 ? sums.r1 / sums.s11 : 0.0;
         const double w0 = std::sqrt (std::max (bigB0, 0.0));
         const double w1 = std::sqrt (std::max (bigB1, 0.0));
         const double b0 = 0.5 * (w0 + w1), b1 = 0.5 * (w0 - w1);
@@ -58,16 +42,7 @@ bool fitNumerator (Biquad& b, bool firstOrder, double maxZeroRadius, double dcTa
         return true;
     }
 
-    double s11 = 0.0, s12 = 0.0, s22 = 0.0, r1 = 0.0, r2 = 0.0;
-    for (int i = 0; i < count; ++i)
-    {
-        s11 += u[i] * phi[i] * phi[i];
-        s12 += u[i] * phi[i] * psi[i];
-        s22 += u[i] * psi[i] * psi[i];
-        r1 += u[i] * phi[i] * r[i];
-        r2 += u[i] * psi[i] * r[i];
-    }
-
+    const auto [s11, s12, s22, r1, r2] = sums;
     const double det = s22 * s11 - s12 * s12;
     const bool singular = std::abs (det) <= 1e-300;
     double bigB1 = singular ? 0.0 : (r1 * s22 - r2 * s12) / det;

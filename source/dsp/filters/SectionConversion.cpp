@@ -1,5 +1,6 @@
 #include "dsp/filters/SectionConversion.h"
 
+#include "dsp/filters/ConversionLoops.h"
 #include "dsp/filters/NumeratorFit.h"
 
 #include <algorithm>
@@ -291,10 +292,8 @@ Biquad convertSection (const AnalogSection& s, double fs, FitPoints& grid, Sweep
     else
     {
         fillSectionGrid (s, fs, grid, sweep);
-        const PowerForm den = denominatorPowers (b.a1, b.a2);
         double targets[kMaxFitPoints];
-        for (int i = 0; i < grid.count; ++i)
-            targets[i] = den.at (grid.phi[i], grid.psi[i]) * analogPower (s, grid.omega[i] * fs);
+        sectionTargets (s, denominatorPowers (b.a1, b.a2), grid, fs, targets);
         if (! fitNumerator (b, s.firstOrder, maxZeroRadius (s, fs), analogDcPower (s), grid, grid.weight, targets))
             return unfittedSection (s, fs, f.centre, b);
     }
