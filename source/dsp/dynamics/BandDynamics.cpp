@@ -9,10 +9,9 @@ namespace vorlen
 namespace
 {
 
-// A dynamic band's detector and the one or two channels it hears in this chunk.
+// The one or two channels a dynamic band hears in this chunk.
 struct Listener
 {
-    DynamicsDetector* detector;
     const double* a;
     const double* b;  // null: one channel
 };
@@ -41,17 +40,17 @@ struct Source
         midSideMade = true;
     }
 
-    Listener listener (DynamicsDetector& d, int placement, int n) noexcept
+    Listener listener (int placement, int n) noexcept
     {
         if (right == nullptr)
-            return { &d, left, nullptr };
+            return { left, nullptr };
         switch (placement)
         {
-            case placeLeft: return { &d, left, nullptr };
-            case placeRight: return { &d, right, nullptr };
-            case placeMid: makeMidSide (n); return { &d, mid, nullptr };
-            case placeSide: makeMidSide (n); return { &d, side, nullptr };
-            default: return { &d, left, right };
+            case placeLeft: return { left, nullptr };
+            case placeRight: return { right, nullptr };
+            case placeMid: makeMidSide (n); return { mid, nullptr };
+            case placeSide: makeMidSide (n); return { side, nullptr };
+            default: return { left, right };
         }
     }
 };
@@ -105,8 +104,8 @@ void BandDynamics::detectChunk (std::span<const int> listed, const BandSettings*
 {
     Source input (inputLeft, inputRight);
     Source sidechain (sidechainLeft, sidechainRight);
-    Listener one[kNumBands], two[kNumBands];
-    int ones = 0, twos = 0;
+    DynamicsDetector* heard[kNumBands];
+    int count = 0;
 
     for (const int index : listed)
     {
@@ -121,30 +120,44 @@ void BandDynamics::detectChunk (std::span<const int> listed, const BandSettings*
 
         d.updateFilter (b.shape, logFrequencies[i], logQs[i], sampleRate, conversionScratch);
         const bool external = b.externalSidechain && sidechainLeft != nullptr;
-        const Listener l = (external ? sidechain : input).listener (d, b.placement, n);
-        if (l.b == nullptr)
-            one[ones++] = l;
-        else
-            two[twos++] = l;
+        const Listener l = (external ? sidechain : input).listener (b.placement, n);
+
+        // The band takes the next lane: its zone biquad, states, envelope and channels.
+        const int j = count;
+        heard[count++] = &d;
+        const Biquad& c = d.detectorFilter.biquads[0];
+        lanes.b0[j] = c.b0;
+        lanes.b1[j] = c.b1;
+        lanes.b2[j] = c.b2;
+        lanes.a1[j] = c.a1;
+        lanes.a2[j] = c.a2;
+        for (int channel = 0; channel < 2; ++channel)
+        {
+            lanes.s1[channel][j] = d.detectorState[channel][0][0];
+            lanes.s2[channel][j] = d.detectorState[channel][0][1];
+        }
+        lanes.envelope[j] = d.envelope;
+        lanes.twoChannels[j] = l.b != nullptr ? 1.0 : 0.0;
+        // A lane that hears one channel ignores its second input.
+        for (int k = 0; k < n; ++k)
+            lanes.input[0][k][j] = l.a[k];
+        if (l.b != nullptr)
+            for (int k = 0; k < n; ++k)
+                lanes.input[1][k][j] = l.b[k];
     }
 
-    // Sample by sample across the bands, so that the bands' recursions run side by side.
-    const double attackStep = 1.0 - attack, releaseStep = 1.0 - release;
-    for (int k = 0; k < n; ++k)
+    // Sample by sample, the bands side by side in the lanes of a vector.
+    lanes.count = count;
+    runDetectorLanes (lanes, n, 1.0 - attack, 1.0 - release);
+    for (int j = 0; j < count; ++j)
     {
-        for (int j = 0; j < ones; ++j)
+        DynamicsDetector& d = *heard[j];
+        for (int channel = 0; channel < 2; ++channel)
         {
-            DynamicsDetector& d = *one[j].detector;
-            const double y = d.filter (0, one[j].a[k]);
-            d.follow (y * y, attackStep, releaseStep);
+            d.detectorState[channel][0][0] = lanes.s1[channel][j];
+            d.detectorState[channel][0][1] = lanes.s2[channel][j];
         }
-        for (int j = 0; j < twos; ++j)
-        {
-            DynamicsDetector& d = *two[j].detector;
-            const double y0 = d.filter (0, two[j].a[k]);
-            const double y1 = d.filter (1, two[j].b[k]);
-            d.follow (std::max (y0 * y0, y1 * y1), attackStep, releaseStep);
-        }
+        d.envelope = lanes.envelope[j];
     }
 
     for (const int index : listed)

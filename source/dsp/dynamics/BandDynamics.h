@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dsp/EqSettings.h"
+#include "dsp/dynamics/DetectorLanes.h"
 #include "dsp/dynamics/DynamicsDetector.h"
 #include "dsp/dynamics/DynamicsReadout.h"
 #include "dsp/filters/ConversionScratch.h"
@@ -65,6 +66,7 @@ private:
     DynamicsReadout* publication = nullptr;
     const std::array<bool, kNumBands>* publishMask = nullptr;
     ConversionScratch conversionScratch;
+    DetectorLanes lanes;
 };
 
 } // namespace vorlen

@@ -11,7 +11,8 @@ namespace vorlen
 // low-pass for a low shelf, high-pass for high and tilt shelves, none for a flat tilt), a
 // mean-square envelope with the shared attack and release, the level in dB, the slow average an
 // automatic threshold follows, and the gain offset a soft-knee 2:1 curve limited by the range
-// gives.
+// gives. BandDynamics runs the zone filters and envelopes of all its bands side by side
+// (DetectorLanes).
 struct DynamicsDetector
 {
     static constexpr double kNeverDesigned = 1e9;
@@ -33,25 +34,6 @@ struct DynamicsDetector
     // Redesigns the zone filter once the band has moved 0.001 in log frequency or log Q, or
     // changed shape.
     void updateFilter (int shape, double logFrequency, double logQ, double fs, ConversionScratch& scratch) noexcept;
-
-    // One sample of detector channel 0 or 1 through the zone filter (transposed direct form II).
-    // A zone filter has at most one section; without one, the unity biquad passes x unchanged.
-    double filter (int channel, double x) noexcept
-    {
-        const Biquad& c = detectorFilter.biquads[0];
-        double* s = detectorState[channel][0];
-        const double y = c.b0 * x + s[0];
-        s[0] = c.b1 * x - c.a1 * y + s[1];
-        s[1] = c.b2 * x - c.a2 * y;
-        return y;
-    }
-
-    // Follows the instantaneous power p: a step of (1 - attack coefficient) of the way while p
-    // is above the envelope, of (1 - release coefficient) otherwise.
-    void follow (double p, double attackStep, double releaseStep) noexcept
-    {
-        envelope += (p - envelope) * (envelope < p ? attackStep : releaseStep);
-    }
 
     // After a chunk of n samples at fs: the level (a full-scale sine's mean square reads 0 dB)
     // and, while the zone is above -90 dB, its 2-second average.
