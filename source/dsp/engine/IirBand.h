@@ -2,6 +2,7 @@
 
 #include "dsp/EqSettings.h"
 #include "dsp/engine/CascadeState.h"
+#include "dsp/engine/GainAnchors.h"
 #include "dsp/engine/OnePoleSmoother.h"
 #include "dsp/filters/BiquadCascade.h"
 #include "dsp/filters/SectionConversion.h"
@@ -48,6 +49,10 @@ struct IirBand
     int chunksSinceDesign = 0;
 
     BiquadCascade filter {};
+    // filter is interpolated between the designs at neighbouring gains while only the gain moves;
+    // the exact design follows once it stops.
+    bool approximate = false;
+    GainAnchors gainAnchors;
     SweepCache sweepCache;  // the band's own, so that its fit sweeps survive the other bands' designs
     CascadeState state;
 };

@@ -1,6 +1,5 @@
 #include "IirBandBank.h"
 
-#include "dsp/filters/DigitalConversion.h"
 #include "dsp/filters/FilterDesign.h"
 
 #include <algorithm>
@@ -11,6 +10,10 @@ namespace vorlen
 
 namespace
 {
+
+// Chunks without a due redesign after which a band on interpolated coefficients counts as
+// settled.
+constexpr int kSettledChunks = 4;
 
 bool isOn (const BandSettings& s) noexcept
 {
@@ -41,6 +44,8 @@ void takeOver (IirBand& b) noexcept
     b.logQ.value = b.targetLogQ;
     b.state.clear();
     b.designedLogFrequency = IirBand::kNeverDesigned;
+    b.approximate = false;
+    b.gainAnchors.clear();
     b.chunksSinceDesign = 0;
     b.targetMix = b.activeOn ? 1.0 : 0.0;
     b.pending = false;
@@ -90,7 +95,7 @@ bool isStill (const IirBand& b) noexcept
         return false;
     if (! b.activeOn)
         return true;
-    return b.targetFrequency == b.active.frequency && b.targetQ == b.active.q
+    return ! b.approximate && b.targetFrequency == b.active.frequency && b.targetQ == b.active.q
         && b.logFrequency.value == b.targetLogFrequency && b.gainDb.value == static_cast<double> (b.active.gain)
         && b.logQ.value == b.targetLogQ && ! redesignDue (b, 0.0);
 }
@@ -102,9 +107,10 @@ double IirBandBank::glideCoefficient (int n) const noexcept
     return 1.0 - std::exp (-n / (0.015 * sampleRate));
 }
 
-void IirBandBank::prepare (double newSampleRate) noexcept
+void IirBandBank::prepare (double newSampleRate, int chunksPerDesign) noexcept
 {
     sampleRate = newSampleRate;
+    designInterval = std::max (chunksPerDesign, 1);
     chunkAlpha = glideCoefficient (kChunk);
     bands = {};
     dynamics.prepare (sampleRate);
@@ -118,6 +124,8 @@ void IirBandBank::reset() noexcept
         b.resting = false;
         b.state.clear();
         b.designedLogFrequency = IirBand::kNeverDesigned;
+        b.approximate = false;
+        b.gainAnchors.clear();
         b.mix = b.previousMix = b.targetMix = b.activeOn ? 1.0 : 0.0;
         b.pending = false;
     }
@@ -238,28 +246,44 @@ void IirBandBank::smooth (IirBand& b, double alpha) const noexcept
 void IirBandBank::updateCoefficients (IirBand& b, double dynamicOffset) noexcept
 {
     ++b.chunksSinceDesign;
-    if (! redesignDue (b, dynamicOffset))
+    const bool due = redesignDue (b, dynamicOffset);
+    // A band that moved on interpolated coefficients takes its exact design once it has stayed
+    // where it is for a few chunks (at the base rate's chunk rate).
+    if (! due && ! (b.approximate && b.chunksSinceDesign >= kSettledChunks * designInterval))
         return;
 
     const double logFrequency = b.logFrequency.value;
     const double gainDb = b.gainDb.value;
     const double logQ = b.logQ.value;
+    const double gain = gainDb + dynamicOffset;
+    const BandDesignKey key { b.active.shape, b.active.slope, logFrequency, logQ, gainQ, sampleRate };
+
+    const auto designed = [&] (bool approximate) {
+        b.approximate = approximate;
+        b.chunksSinceDesign = 0;
+        b.designedLogFrequency = logFrequency;
+        b.designedGain = gainDb;
+        b.designedLogQ = logQ;
+        b.designedDynamic = dynamicOffset;
+    };
+
+    // While only the gain moves, interpolated coefficients follow it at every chunk.
+    if (due && logFrequency == b.designedLogFrequency && logQ == b.designedLogQ
+        && b.gainAnchors.interpolate (key, gain, conversionScratch, b.sweepCache, b.filter))
+    {
+        designed (true);
+        return;
+    }
 
     // Long cascades cost the most to design; while they glide they follow every fourth chunk.
+    // An oversampled bank's chunks are shorter: its bands follow at the base rate's chunk rate.
     const bool neverDesigned = b.designedLogFrequency > 1e8;
-    if (! neverDesigned && b.filter.sectionCount > 6 && b.chunksSinceDesign < 4)
+    const int interval = designInterval * (b.filter.sectionCount > 6 ? 4 : 1);
+    if (due && ! neverDesigned && b.chunksSinceDesign < interval)
         return;
 
-    const double gain = gainDb + dynamicOffset;
-    const double q = effectiveQ (std::exp (logQ), gain, b.active.shape, gainQ);
-    b.filter = toDigital (designBand (b.active.shape, b.active.slope, std::exp (logFrequency), gain, q, false),
-                          sampleRate, conversionScratch, b.sweepCache);
-
-    b.chunksSinceDesign = 0;
-    b.designedLogFrequency = logFrequency;
-    b.designedGain = gainDb;
-    b.designedLogQ = logQ;
-    b.designedDynamic = dynamicOffset;
+    b.filter = designDigital (key, gain, conversionScratch, b.sweepCache);
+    designed (false);
 }
 
 void IirBandBank::listLiveBands() noexcept

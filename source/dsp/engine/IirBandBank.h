@@ -25,8 +25,11 @@ public:
     // The longest run of still chunks filtered at once.
     static constexpr int kSpan = 512;
 
-    // Resets every band; allocates nothing, so it may also run on the audio thread.
-    void prepare (double sampleRate) noexcept;
+    // Resets every band; allocates nothing, so it may also run on the audio thread. A moving
+    // band is redesigned at most every chunksPerDesign chunks (every fourth of those for
+    // cascades of more than six biquads): an oversampled bank passes its factor, so that its
+    // bands are redesigned no more often than at the base rate.
+    void prepare (double sampleRate, int chunksPerDesign = 1) noexcept;
 
     // Zeroes the filter states and marks every design stale.
     void reset() noexcept;
@@ -103,6 +106,7 @@ private:
     void filterChunk (double* left, double* right, int n) noexcept;
 
     double sampleRate = 48000.0;
+    int designInterval = 1;
     double chunkAlpha = 0.0;
     bool gainQ = false;
     double attackMs = 10.0;

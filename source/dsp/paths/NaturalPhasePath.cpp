@@ -36,7 +36,7 @@ void NaturalPhasePath::prepare (double rate, int maxBlock)
 {
     sampleRate = rate;
     oversampling = factorFor (rate);
-    high.prepare (sampleRate * oversampling);
+    high.prepare (sampleRate * oversampling, oversampling);
     base.prepare (sampleRate);
     highOwns.fill (oversampling == 1);
 

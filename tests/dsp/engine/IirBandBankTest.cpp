@@ -163,6 +163,48 @@ TEST_F (BankFixture, StaticBandIsNotRedesigned)
 // A band that rests (off and silent) is skipped by the chunks: when it comes back, after its
 // settings changed while it was off, it must run exactly as a band that was never on, and while
 // it rests its dynamics offset must read and show 0.
+// A bank at four times the rate runs four chunks in the time of one at the base rate: it
+// redesigns a moving band no more often than the base rate would, every fourth chunk, and a long
+// cascade every sixteenth.
+TEST (IirBandBankOversampled, RedesignsMovingBandsAtTheBaseRatesChunkRate)
+{
+    IirBandBank bank;
+    bank.prepare (4.0 * kRate, 4);
+    Bands bands {};
+    bands[0] = makeBand (shapeLowShelf, slope72, 200.0f, 6.0f, 0.7f);              // 6 biquads
+    bands[1] = makeBand (shapeHighCut, slopeBrickwall, 8000.0f, 0.0f, 0.7071f);    // 16 biquads
+    bank.load (bands, false, 10.0, 120.0);
+    bank.takeOverAll();
+
+    std::vector<double> l (kChunk, 0.0), r (kChunk, 0.0);
+    const auto chunk = [&] {
+        bank.load (bands, false, 10.0, 120.0);
+        bank.process (l.data(), r.data(), l.data(), r.data(), nullptr, nullptr, kChunk);
+    };
+    chunk();
+    bands[0].frequency = 400.0f;
+    bands[1].frequency = 4000.0f;
+
+    std::vector<int> shortDesigns, longDesigns;
+    for (int i = 0; i < 32; ++i)
+    {
+        const double shortBefore = bank.band (0).designedLogFrequency;
+        const double longBefore = bank.band (1).designedLogFrequency;
+        chunk();
+        shortDesigns.push_back (bank.band (0).designedLogFrequency != shortBefore ? 1 : 0);
+        longDesigns.push_back (bank.band (1).designedLogFrequency != longBefore ? 1 : 0);
+    }
+
+    // Counted from the design in the chunk before the glide.
+    std::vector<int> everyFourth (32, 0), everySixteenth (32, 0);
+    for (int i = 3; i < 32; i += 4)
+        everyFourth[static_cast<std::size_t> (i)] = 1;
+    for (int i = 15; i < 32; i += 16)
+        everySixteenth[static_cast<std::size_t> (i)] = 1;
+    EXPECT_EQ (shortDesigns, everyFourth);
+    EXPECT_EQ (longDesigns, everySixteenth);
+}
+
 TEST (IirBandBankRest, BandSwitchedOnAfterALongRestRunsAsIfNeverOn)
 {
     IirBandBank rested, fresh;

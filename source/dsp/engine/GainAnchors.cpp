@@ -1,0 +1,78 @@
+#include "dsp/engine/GainAnchors.h"
+
+#include "dsp/filters/DigitalConversion.h"
+#include "dsp/filters/FilterDesign.h"
+
+#include <cmath>
+
+namespace vorlen
+{
+
+BiquadCascade designDigital (const BandDesignKey& key, double gainDb, ConversionScratch& scratch,
+                             SweepCache& sweep) noexcept
+{
+    const double q = effectiveQ (std::exp (key.logQ), gainDb, key.shape, key.gainQ);
+    return toDigital (designBand (key.shape, key.slope, std::exp (key.logFrequency), gainDb, q, false), key.sampleRate,
+                      scratch, sweep);
+}
+
+bool GainAnchors::interpolate (const BandDesignKey& key, double gainDb, ConversionScratch& scratch, SweepCache& sweep,
+                               BiquadCascade& out) noexcept
+{
+    const double position = gainDb / kStepDb;
+    const double floor = std::floor (position);
+    // Both grid gains at least one step away from 0 dB, on the same side.
+    if (! (floor >= 1.0 || floor <= -2.0) || ! (std::abs (floor) < 1e6)
+        || ! smoothInGain (key.shape, std::exp (key.logFrequency), key.sampleRate))
+        return false;
+
+    const auto index = static_cast<long> (floor);
+    const auto design = [&] (long i) { return designDigital (key, static_cast<double> (i) * kStepDb, scratch, sweep); };
+    const bool sameBand = valid && key == designedFor;
+    if (! sameBand || index != lowIndex)
+    {
+        // A gain that moves on by one step keeps the design it passed.
+        if (sameBand && index == lowIndex + 1)
+        {
+            low = high;
+            high = design (index + 1);
+        }
+        else if (sameBand && index == lowIndex - 1)
+        {
+            high = low;
+            low = design (index);
+        }
+        else
+        {
+            low = design (index);
+            high = design (index + 1);
+        }
+        designedFor = key;
+        lowIndex = index;
+        valid = true;
+    }
+
+    if (low.sectionCount != high.sectionCount)
+        return false;
+
+    // Biquads past the count stay unity: only those the last cascade used need resetting.
+    for (int i = low.sectionCount; i < out.sectionCount; ++i)
+        out.biquads[i] = {};
+
+    const double t = position - floor;
+    out.sectionCount = low.sectionCount;
+    for (int i = 0; i < low.sectionCount; ++i)
+    {
+        const Biquad& a = low.biquads[i];
+        const Biquad& b = high.biquads[i];
+        Biquad& c = out.biquads[i];
+        c.b0 = a.b0 + (b.b0 - a.b0) * t;
+        c.b1 = a.b1 + (b.b1 - a.b1) * t;
+        c.b2 = a.b2 + (b.b2 - a.b2) * t;
+        c.a1 = a.a1 + (b.a1 - a.a1) * t;
+        c.a2 = a.a2 + (b.a2 - a.a2) * t;
+    }
+    return true;
+}
+
+} // namespace vorlen
