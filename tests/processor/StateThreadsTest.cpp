@@ -44,14 +44,14 @@ TEST (StateThreads, HostSavesAndRestoresWhileTheEditorChangesViewSettings)
     });
 
     // The editor's own calls: the graph's options menu toggling analyzer layers and the piano
-    // strip, the window scale, and the tick that reads them all back.
+    // strip, the window scale, and the graph's refresh that reads the view settings back.
     constexpr int toggles[] = { 1, 2, 3, 6 };
     int changes = 0;
     while (done.load() < rounds)
     {
         graph.handleBackgroundMenuResult (toggles[changes % 4]);
         editor.setUiScale (changes % 2 == 0 ? 1.25f : 1.0f, 1280, 860);
-        editor.timerCallback();
+        graph.refresh();
         ++changes;
     }
     host.join();
