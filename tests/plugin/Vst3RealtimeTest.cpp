@@ -278,6 +278,23 @@ Played playWithPointsInside (int mode, bool bandsOn)
     return run;
 }
 
+// Every block of both runs free of allocations, and the working run taking exactly the locks
+// the idle run takes (the framework's own), block by block.
+void expectNoAllocationAndTheIdleLocks (const Played& idle, const Played& working, int blocks)
+{
+    ASSERT_EQ (idle.perBlock.size(), static_cast<std::size_t> (blocks));
+    ASSERT_EQ (working.perBlock.size(), static_cast<std::size_t> (blocks));
+
+    for (std::size_t b = 0; b < working.perBlock.size(); ++b)
+    {
+        const auto& counts = working.perBlock[b];
+        EXPECT_EQ (counts.allocations, 0) << "block " << b;
+        EXPECT_EQ (idle.perBlock[b].allocations, 0) << "block " << b;
+        EXPECT_EQ (counts.locks, idle.perBlock[b].locks) << "block " << b;
+        EXPECT_EQ (counts.nestedLocks, idle.perBlock[b].nestedLocks) << "block " << b;
+    }
+}
+
 class Vst3Realtime : public testing::TestWithParam<int>
 {
 };
@@ -289,17 +306,7 @@ TEST_P (Vst3Realtime, ProcessOnAFreshHostThreadNeitherAllocatesNorLocks)
 
     const Played idle = play (GetParam(), false);
     const Played working = play (GetParam(), true);
-    ASSERT_EQ (idle.perBlock.size(), static_cast<std::size_t> (kBlocks));
-    ASSERT_EQ (working.perBlock.size(), static_cast<std::size_t> (kBlocks));
-
-    for (std::size_t b = 0; b < working.perBlock.size(); ++b)
-    {
-        const auto& counts = working.perBlock[b];
-        EXPECT_EQ (counts.allocations, 0) << "block " << b;
-        EXPECT_EQ (idle.perBlock[b].allocations, 0) << "block " << b;
-        EXPECT_EQ (counts.locks, idle.perBlock[b].locks) << "block " << b;
-        EXPECT_EQ (counts.nestedLocks, idle.perBlock[b].nestedLocks) << "block " << b;
-    }
+    expectNoAllocationAndTheIdleLocks (idle, working, kBlocks);
     EXPECT_EQ (working.perBlock[0].nestedLocks, 0) << "the first block carries no parameter change";
     EXPECT_TRUE (working.finite);
 }
@@ -311,17 +318,7 @@ TEST_P (Vst3Realtime, BlocksWithPointsInsideNeitherAllocateNorLock)
 
     const Played idle = playWithPointsInside (GetParam(), false);
     const Played working = playWithPointsInside (GetParam(), true);
-    ASSERT_EQ (idle.perBlock.size(), static_cast<std::size_t> (kLargeBlocks));
-    ASSERT_EQ (working.perBlock.size(), static_cast<std::size_t> (kLargeBlocks));
-
-    for (std::size_t b = 0; b < working.perBlock.size(); ++b)
-    {
-        const auto& counts = working.perBlock[b];
-        EXPECT_EQ (counts.allocations, 0) << "block " << b;
-        EXPECT_EQ (idle.perBlock[b].allocations, 0) << "block " << b;
-        EXPECT_EQ (counts.locks, idle.perBlock[b].locks) << "block " << b;
-        EXPECT_EQ (counts.nestedLocks, idle.perBlock[b].nestedLocks) << "block " << b;
-    }
+    expectNoAllocationAndTheIdleLocks (idle, working, kLargeBlocks);
     EXPECT_TRUE (working.finite);
 }
 
