@@ -13,7 +13,7 @@
 // that cycles through every shape across the whole range, so cuts and band passes in the middle
 // fill most of the plot.
 #include "display/EqDisplay.h"
-#include "editor/QuorvaLookAndFeel.h"
+#include "editor/look/QuorvaLookAndFeel.h"
 #include "processor/InstanceRegistry.h"
 #include "processor/ParameterLayout.h"
 #include "processor/QuorvalVorlenProcessor.h"

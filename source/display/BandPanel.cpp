@@ -1,10 +1,10 @@
 #include "BandPanel.h"
 
-#include "BandPanelTexts.h"
+#include "editor/texts/BandPanelTexts.h"
 #include "FrequencyText.h"
 #include "GraphGeometry.h"
-#include "editor/QuorvaLookAndFeel.h"
-#include "editor/QuorvaTooltips.h"
+#include "editor/look/QuorvaLookAndFeel.h"
+#include "editor/widgets/QuorvaTooltips.h"
 #include "processor/ParameterLayout.h"
 
 #include <cmath>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "BandIconButton.h"
-#include "UserComboBox.h"
-#include "editor/LabelledKnob.h"
-#include "editor/QuorvaPillButton.h"
+#include "editor/widgets/BandIconButton.h"
+#include "editor/widgets/UserComboBox.h"
+#include "editor/widgets/LabelledKnob.h"
+#include "editor/widgets/QuorvaPillButton.h"
 
 #include "processor/QuorvalVorlenProcessor.h"
 

@@ -1,7 +1,7 @@
 #include "EqDisplay.h"
 #include "FrequencyText.h"
 
-#include "editor/QuorvaPalette.h"
+#include "editor/look/QuorvaPalette.h"
 #include "processor/QuorvalVorlenProcessor.h"
 #include "processor/UiReading.h"
 

@@ -1,7 +1,7 @@
 #include "CollisionMarks.h"
 #include "EqDisplay.h"
 
-#include "editor/QuorvaPalette.h"
+#include "editor/look/QuorvaPalette.h"
 #include "processor/QuorvalVorlenProcessor.h"
 #include "processor/UiReading.h"
 

@@ -1,7 +1,7 @@
-#include "BandIcons.h"
+#include "editor/widgets/BandIcons.h"
 #include "EqDisplay.h"
 
-#include "editor/QuorvaLookAndFeel.h"
+#include "editor/look/QuorvaLookAndFeel.h"
 #include "processor/QuorvalVorlenProcessor.h"
 #include "processor/UiReading.h"
 

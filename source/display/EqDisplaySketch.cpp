@@ -1,7 +1,7 @@
 #include "EqDisplay.h"
 
 #include "dsp/match/SketchFit.h"
-#include "editor/QuorvaPalette.h"
+#include "editor/look/QuorvaPalette.h"
 #include "processor/QuorvalVorlenProcessor.h"
 
 #include <algorithm>

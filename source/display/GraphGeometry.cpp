@@ -1,7 +1,7 @@
 #include "GraphGeometry.h"
 
 #include "dsp/filters/DisplayGrid.h"
-#include "editor/QuorvaPalette.h"
+#include "editor/look/QuorvaPalette.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 #include "GraphReadouts.h"
 
 #include "FrequencyText.h"
-#include "editor/EditorTexts.h"
+#include "editor/texts/EditorTexts.h"
 
 #include "dsp/filters/FilterDesign.h"
 #include "dsp/filters/FilterResponse.h"

@@ -11,7 +11,6 @@
 #include "UserPresets.h"
 
 #include "dsp/engine/FrameLoops.h"
-#include "editor/QuorvalVorlenEditor.h"
 
 #include <algorithm>
 #include <cmath>
@@ -74,11 +73,6 @@ QuorvalVorlenProcessor::~QuorvalVorlenProcessor()
 }
 
 //==============================================================================
-juce::AudioProcessorEditor* QuorvalVorlenProcessor::createEditor()
-{
-    return new QuorvalVorlenEditor (*this);
-}
-
 bool QuorvalVorlenProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
 {
     const auto mainOut = layouts.getMainOutputChannelSet();

@@ -6,8 +6,8 @@
 // the undo history.
 
 #include "display/BandPanel.h"
-#include "editor/QuorvaLookAndFeel.h"
-#include "editor/QuorvaTooltips.h"
+#include "editor/look/QuorvaLookAndFeel.h"
+#include "editor/widgets/QuorvaTooltips.h"
 #include "processor/ParameterLayout.h"
 #include "processor/QuorvalVorlenProcessor.h"
 

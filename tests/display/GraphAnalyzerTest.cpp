@@ -5,7 +5,7 @@
 
 #include "display/FrequencyText.h"
 #include "display/GraphGeometry.h"
-#include "editor/QuorvaPalette.h"
+#include "editor/look/QuorvaPalette.h"
 #include "processor/UiProperties.h"
 #include "processor/UiReading.h"
 

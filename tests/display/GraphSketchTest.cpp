@@ -6,7 +6,7 @@
 
 #include "display/BandPanel.h"
 #include "dsp/filters/DisplayGrid.h"
-#include "editor/QuorvaPalette.h"
+#include "editor/look/QuorvaPalette.h"
 #include "processor/UiProperties.h"
 
 #include <cmath>

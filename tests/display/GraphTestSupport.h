@@ -4,8 +4,8 @@
 // read back from the parameters and the undo history.
 
 #include "display/EqDisplay.h"
-#include "editor/QuorvalVorlenEditor.h"
-#include "editor/QuorvaLookAndFeel.h"
+#include "editor/shell/QuorvalVorlenEditor.h"
+#include "editor/look/QuorvaLookAndFeel.h"
 #include "processor/ParameterLayout.h"
 #include "processor/QuorvalVorlenProcessor.h"
 

@@ -4,7 +4,7 @@
 // presets), finding the editor's controls in its component tree, and clicks as the framework
 // delivers them.
 
-#include "editor/QuorvaPillButton.h"
+#include "editor/widgets/QuorvaPillButton.h"
 #include "support/ScratchHome.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>

@@ -6,7 +6,7 @@
 // Also, on the same display, the editor built into this binary: what an idle tick repaints.
 #include "LoadedModule.h"
 #include "display/EqDisplay.h"
-#include "editor/QuorvalVorlenEditor.h"
+#include "editor/shell/QuorvalVorlenEditor.h"
 #include "processor/UiProperties.h"
 #include "support/ScratchHome.h"
 

@@ -2,7 +2,7 @@
 // settings in the editor. Built with ThreadSanitizer (scripts/test.sh), this is where a view
 // setting written beside a state copy or replacement shows up as a race.
 #include "display/EqDisplay.h"
-#include "editor/QuorvalVorlenEditor.h"
+#include "editor/shell/QuorvalVorlenEditor.h"
 #include "processor/QuorvalVorlenProcessor.h"
 #include "processor/UiProperties.h"
 

@@ -2,17 +2,17 @@
 // Paints a sheet of the interface's parts (chassis, rails, screws, panels, header artwork,
 // pills, language switch, bypass lamp, meters, knobs, faders, combo boxes, a tooltip, an
 // overlay and the global controls strip of a processor in Linear Phase) into a PNG.
-#include "editor/ChassisPainting.h"
-#include "editor/EditorTexts.h"
-#include "editor/EmbeddedResources.h"
-#include "editor/GlobalControlsStrip.h"
-#include "editor/LabelledKnob.h"
-#include "editor/QuorvaLadderMeter.h"
-#include "editor/QuorvaLangSwitch.h"
-#include "editor/QuorvaLookAndFeel.h"
-#include "editor/QuorvaPillButton.h"
-#include "editor/QuorvaTooltips.h"
-#include "editor/QuorvaVuArc.h"
+#include "editor/look/ChassisPainting.h"
+#include "editor/texts/EditorTexts.h"
+#include "editor/look/EmbeddedResources.h"
+#include "editor/panels/GlobalControlsStrip.h"
+#include "editor/widgets/LabelledKnob.h"
+#include "editor/widgets/QuorvaLadderMeter.h"
+#include "editor/widgets/QuorvaLangSwitch.h"
+#include "editor/look/QuorvaLookAndFeel.h"
+#include "editor/widgets/QuorvaPillButton.h"
+#include "editor/widgets/QuorvaTooltips.h"
+#include "editor/widgets/QuorvaVuArc.h"
 #include "processor/QuorvalVorlenProcessor.h"
 
 #include <iostream>

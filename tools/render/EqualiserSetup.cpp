@@ -2,7 +2,7 @@
 
 #include "ParameterSettings.h"
 
-#include "editor/EqFileTexts.h"
+#include "editor/texts/EqFileTexts.h"
 
 namespace vorlen::render
 {

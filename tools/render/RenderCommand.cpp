@@ -9,7 +9,7 @@
 #include "SignalLevels.h"
 #include "WavFileWriter.h"
 
-#include "editor/EqFileTexts.h"
+#include "editor/texts/EqFileTexts.h"
 #include "processor/EqFiles.h"
 #include "processor/QuorvalVorlenProcessor.h"
 

@@ -5,8 +5,8 @@
 #include "SnapshotArguments.h"
 
 #include "display/EqDisplay.h"
-#include "editor/InstancesPanel.h"
-#include "editor/QuorvalVorlenEditor.h"
+#include "editor/panels/InstancesPanel.h"
+#include "editor/shell/QuorvalVorlenEditor.h"
 #include "processor/InstanceRegistry.h"
 #include "processor/QuorvalVorlenProcessor.h"
 #include "processor/UiProperties.h"

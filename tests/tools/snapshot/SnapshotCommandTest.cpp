@@ -4,9 +4,9 @@
 #include "SnapshotCommand.h"
 
 #include "display/GraphGeometry.h"
-#include "editor/QuorvaPalette.h"
-#include "editor/QuorvalVorlenEditor.h"
-#include "editor/ShellLayout.h"
+#include "editor/look/QuorvaPalette.h"
+#include "editor/shell/QuorvalVorlenEditor.h"
+#include "editor/shell/ShellLayout.h"
 #include "processor/QuorvalVorlenProcessor.h"
 #include "support/ScratchHome.h"
 

@@ -1,0 +1,315 @@
+#include "GlobalControlsStrip.h"
+
+#include "editor/texts/EditorTexts.h"
+#include "editor/texts/GlobalStripTexts.h"
+#include "editor/look/QuorvaPalette.h"
+#include "editor/widgets/QuorvaTooltips.h"
+#include "processor/QuorvalVorlenProcessor.h"
+#include "processor/UiProperties.h"
+#include "processor/UiReading.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace vorlen
+{
+
+namespace
+{
+    constexpr int numRanges = 4;
+
+    // A disabled box keeps its frame but fades, so it reads as not in use.
+    constexpr float disabledBoxAlpha = 0.4f;
+
+    void addHint (QuorvaTooltips& tooltips, juce::SettableTooltipClient& control, const TextPair& text)
+    {
+        tooltips.add (control, textFor (text, 0), textFor (text, 1));
+    }
+}
+
+GlobalControlsStrip::GlobalControlsStrip (QuorvalVorlenProcessor& owner, QuorvaTooltips& tooltips)
+    : processor (owner),
+      modeValue (owner.parameters.getRawParameterValue ("mode")),
+      autoGainValue (owner.parameters.getRawParameterValue ("autoGain"))
+{
+    auto& parameters = processor.parameters;
+
+    // Boxes.
+    modeBox.addItemList ({ "Zero Latency", "Natural Phase", "Linear Phase" }, 1);
+    resolutionBox.addItemList ({ "Low", "Medium", "High", "Very High", "Maximum" }, 1);
+    characterBox.addItemList ({ "Clean", "Subtle", "Warm" }, 1);
+    rangeBox.addItemList ({ "+/- 3 dB", "+/- 6 dB", "+/- 12 dB", "+/- 30 dB" }, 1);
+    for (auto* box : { &modeBox, &resolutionBox, &characterBox, &rangeBox })
+        addAndMakeVisible (box);
+    modeAttachment = std::make_unique<ComboBoxAttachment> (parameters, "mode", modeBox);
+    resolutionAttachment = std::make_unique<ComboBoxAttachment> (parameters, "lpRes", resolutionBox);
+    characterAttachment = std::make_unique<ComboBoxAttachment> (parameters, "character", characterBox);
+    rangeBox.setSelectedItemIndex (rangeIndexFromProperty(), juce::dontSendNotification);
+    rangeBox.onChange = [this] {
+        const int index = rangeBox.getSelectedItemIndex();
+        if (index >= 0)
+            processor.setUiProperty (ui::range.name, index);
+    };
+
+    // Labels.
+    for (auto* label : { &processingLabel, &characterLabel, &displayLabel, &latencyLabel })
+    {
+        label->setColour (juce::Label::textColourId, colourDim);
+        label->setJustificationType (juce::Justification::centredLeft);
+        addAndMakeVisible (label);
+    }
+
+    // Pills.
+    for (auto* pill : { &analyzerButton, &matchButton, &sketchButton, &instancesButton, &pianoButton, &gainQButton,
+                        &autoGainButton, &phaseButton, &helpButton })
+        addAndMakeVisible (pill);
+    for (auto* toggle : { &matchButton, &sketchButton, &instancesButton, &pianoButton, &gainQButton, &autoGainButton,
+                          &phaseButton })
+        toggle->setClickingTogglesState (true);
+    gainQAttachment = std::make_unique<ButtonAttachment> (parameters, "gainQ", gainQButton);
+    autoGainAttachment = std::make_unique<ButtonAttachment> (parameters, "autoGain", autoGainButton);
+    phaseAttachment = std::make_unique<ButtonAttachment> (parameters, "phase", phaseButton);
+    pianoButton.setToggleState (ui::readFlag (processor.copyUiState(), ui::piano), juce::dontSendNotification);
+
+    analyzerButton.onClick = [this] {
+        if (onAnalyzerClicked)
+            onAnalyzerClicked();
+    };
+    pianoButton.onClick = [this] {
+        processor.setUiProperty (ui::piano.name, pianoButton.getToggleState());
+        if (onPianoToggled)
+            onPianoToggled();
+    };
+    sketchButton.onClick = [this] {
+        if (onSketchToggled)
+            onSketchToggled (sketchButton.getToggleState());
+    };
+    matchButton.onClick = [this] {
+        if (onMatchToggled)
+            onMatchToggled (matchButton.getToggleState());
+    };
+    instancesButton.onClick = [this] {
+        if (onInstancesToggled)
+            onInstancesToggled (instancesButton.getToggleState());
+    };
+
+    // Knobs.
+    setupKnob (scaleKnob, "gainScale", textFor (captions::scaleKnob, 0));
+    setupKnob (attackKnob, "attack", textFor (captions::attackKnob, 0));
+    setupKnob (releaseKnob, "release", textFor (captions::releaseKnob, 0));
+    setupKnob (outputKnob, "output", textFor (captions::outputKnob, 0));
+    setupKnob (panKnob, "pan", textFor (captions::panKnob, 0));
+    scaleKnob.slider.textFromValueFunction = striptexts::scaleValue;
+    attackKnob.slider.textFromValueFunction = striptexts::attackValue;
+    releaseKnob.slider.textFromValueFunction = striptexts::releaseValue;
+    outputKnob.slider.textFromValueFunction = striptexts::outputValue;
+    panKnob.slider.textFromValueFunction = striptexts::panValue;
+    for (auto* knob : { &scaleKnob, &attackKnob, &releaseKnob, &outputKnob, &panKnob })
+        knob->slider.updateText();
+
+    addAndMakeVisible (ladderMeter);
+
+    registerHoverTexts (tooltips);
+    setLanguage (0);
+    nameControls();
+
+    // A mouse press on any control opens the undo step of its gesture.
+    addMouseListener (this, true);
+}
+
+void GlobalControlsStrip::setupKnob (LabelledKnob& knob, const char* parameterId, const juce::String& caption)
+{
+    knob.slider.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
+    knob.slider.setTextBoxStyle (juce::Slider::NoTextBox, false, 64, 15);
+    addAndMakeVisible (knob.slider);
+
+    knob.caption.setText (caption, juce::dontSendNotification);
+    knob.caption.setJustificationType (juce::Justification::centred);
+    knob.caption.setColour (juce::Label::textColourId, juce::Colour (0xffc9d2e0));
+    addAndMakeVisible (knob.caption);
+
+    knob.attachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (processor.parameters,
+                                                                                             parameterId, knob.slider);
+
+    // One drag (or double-click, or wheel movement) is one undo step, complete when it ends.
+    knob.slider.onDragStart = [this] { processor.beginUndoStep ({}); };
+    knob.slider.onDragEnd = [this] { processor.recordPendingParameterChanges(); };
+}
+
+// Component IDs after the controls' roles, so that tests and tools find them in the tree.
+void GlobalControlsStrip::nameControls()
+{
+    const std::pair<juce::Component*, const char*> names[] = {
+        { &modeBox, "modeBox" }, { &resolutionBox, "resolutionBox" }, { &characterBox, "characterBox" },
+        { &rangeBox, "rangeBox" }, { &processingLabel, "processingLabel" }, { &characterLabel, "characterLabel" },
+        { &displayLabel, "displayLabel" }, { &latencyLabel, "latencyLabel" }, { &analyzerButton, "analyzerButton" },
+        { &matchButton, "matchButton" }, { &sketchButton, "sketchButton" }, { &instancesButton, "instancesButton" },
+        { &pianoButton, "pianoButton" }, { &gainQButton, "gainQButton" }, { &autoGainButton, "autoGainButton" },
+        { &phaseButton, "phaseButton" }, { &helpButton, "helpButton" }, { &scaleKnob.slider, "scaleKnob" },
+        { &scaleKnob.caption, "scaleCaption" }, { &attackKnob.slider, "attackKnob" },
+        { &attackKnob.caption, "attackCaption" }, { &releaseKnob.slider, "releaseKnob" },
+        { &releaseKnob.caption, "releaseCaption" }, { &outputKnob.slider, "outputKnob" },
+        { &outputKnob.caption, "outputCaption" }, { &panKnob.slider, "panKnob" }, { &panKnob.caption, "panCaption" },
+        { &ladderMeter, "ladderMeter" },
+    };
+    for (const auto& [component, name] : names)
+        component->setComponentID (name);
+}
+
+void GlobalControlsStrip::registerHoverTexts (QuorvaTooltips& tooltips)
+{
+    addHint (tooltips, modeBox, hovertexts::modeBox);
+    addHint (tooltips, resolutionBox, hovertexts::resolutionBox);
+    addHint (tooltips, characterBox, hovertexts::characterBox);
+    addHint (tooltips, rangeBox, hovertexts::rangeBox);
+    addHint (tooltips, analyzerButton, hovertexts::analyzerButton);
+    addHint (tooltips, matchButton, hovertexts::matchButton);
+    addHint (tooltips, sketchButton, hovertexts::sketchButton);
+    addHint (tooltips, instancesButton, hovertexts::instancesButton);
+    addHint (tooltips, pianoButton, hovertexts::pianoButton);
+    addHint (tooltips, gainQButton, hovertexts::gainQButton);
+    addHint (tooltips, autoGainButton, hovertexts::autoGainButton);
+    addHint (tooltips, scaleKnob.slider, hovertexts::scaleKnob);
+    addHint (tooltips, attackKnob.slider, hovertexts::attackKnob);
+    addHint (tooltips, releaseKnob.slider, hovertexts::releaseKnob);
+    addHint (tooltips, outputKnob.slider, hovertexts::outputKnob);
+    addHint (tooltips, panKnob.slider, hovertexts::panKnob);
+    addHint (tooltips, phaseButton, hovertexts::phaseButton);
+    addHint (tooltips, helpButton, hovertexts::helpButton);
+}
+
+void GlobalControlsStrip::setLanguage (int newLanguage)
+{
+    language = newLanguage;
+    processingLabel.setText (textFor (captions::processingLabel, language), juce::dontSendNotification);
+    characterLabel.setText (textFor (captions::characterLabel, language), juce::dontSendNotification);
+    displayLabel.setText (textFor (captions::displayLabel, language), juce::dontSendNotification);
+    analyzerButton.setButtonText (textFor (captions::analyzerButton, language));
+    instancesButton.setButtonText (textFor (captions::instancesButton, language));
+    phaseButton.setButtonText (textFor (captions::phaseButton, language));
+    scaleKnob.caption.setText (textFor (captions::scaleKnob, language), juce::dontSendNotification);
+    attackKnob.caption.setText (textFor (captions::attackKnob, language), juce::dontSendNotification);
+    releaseKnob.caption.setText (textFor (captions::releaseKnob, language), juce::dontSendNotification);
+    outputKnob.caption.setText (textFor (captions::outputKnob, language), juce::dontSendNotification);
+    panKnob.caption.setText (textFor (captions::panKnob, language), juce::dontSendNotification);
+}
+
+void GlobalControlsStrip::refreshStatus()
+{
+    const int latency = processor.getLastLatency();
+    latencyLabel.setText (striptexts::latencyStatus (latency, processor.getPreparedSampleRate(),
+                                                     latency > 0 && processor.needsSpectralProcessing(), language),
+                          juce::dontSendNotification);
+
+    const bool linearPhase = modeValue->load() > 1.5f;
+    resolutionBox.setEnabled (linearPhase);
+    resolutionBox.setAlpha (linearPhase ? 1.0f : disabledBoxAlpha);
+
+    // Button texts repaint only when they change.
+    autoGainButton.setButtonText (striptexts::autoGainPill (autoGainValue->load() > 0.5f,
+                                                            processor.getEngine().getAutoGainDb()));
+}
+
+void GlobalControlsStrip::followViewSettings()
+{
+    rangeBox.setSelectedItemIndex (rangeIndexFromProperty(), juce::dontSendNotification);
+    pianoButton.setToggleState (ui::readFlag (processor.copyUiState(), ui::piano), juce::dontSendNotification);
+}
+
+// The stored index as it is: a value outside 0..3 selects no item, and the box stays empty until
+// the user picks one.
+int GlobalControlsStrip::rangeIndexFromProperty()
+{
+    const auto value = processor.copyUiState().getProperty (ui::range.name, ui::range.defaultValue);
+    const double index = static_cast<double> (value);
+    return std::isfinite (index) && index >= 0.0 && index < numRanges ? static_cast<int> (std::lround (index)) : -1;
+}
+
+void GlobalControlsStrip::showOutputLevel (float levelDb)
+{
+    ladderMeter.level = levelDb;
+    ladderMeter.repaint();
+}
+
+void GlobalControlsStrip::mouseDown (const juce::MouseEvent&)
+{
+    processor.beginUndoStep ({});
+}
+
+void GlobalControlsStrip::layoutKnob (LabelledKnob& knob, juce::Rectangle<int> area)
+{
+    const int captionHeight = std::min (area.getHeight(), 14);
+    knob.caption.setBounds (area.getX(), area.getY(), area.getWidth(), captionHeight);
+
+    const int below = area.getHeight() - captionHeight;
+    const int s = std::max (0, std::min (below - 16, area.getWidth()));
+    const int sliderWidth = std::max (s, 56);
+    const int sliderHeight = s + 16;
+    knob.slider.setBounds (area.getX() + (area.getWidth() - sliderWidth) / 2,
+                           area.getY() + captionHeight + (below - sliderHeight) / 2, sliderWidth, sliderHeight);
+}
+
+void GlobalControlsStrip::resized()
+{
+    const int w = getWidth();
+    const int usable = std::max (0, getHeight() - 16);
+    const int half = usable / 2;
+    const int captionHeight = std::max (0, half - 4);
+    const int controlHeight = std::max (0, half - 8);
+    const int top = 8;
+    const int firstControl = 10;
+    const int secondCaption = top + half + 2;
+    const int secondControl = top + half + 4;
+
+    // Left group: processing and character.
+    processingLabel.setBounds (12, top, 90, captionHeight);
+    modeBox.setBounds (104, firstControl, 128, controlHeight);
+    resolutionBox.setBounds (236, firstControl, 92, controlHeight);
+    characterLabel.setBounds (12, secondCaption, 90, captionHeight);
+    characterBox.setBounds (104, secondControl, 90, controlHeight);
+    latencyLabel.setBounds (198, secondCaption, 132, captionHeight);
+
+    // Middle group: analyzer, display range and the view switches.
+    const int inner = std::max (0, w - 24);
+    const int leftGroup = std::min (inner, 318);
+    const int middle = 12 + leftGroup + std::min (inner - leftGroup, 12);
+    analyzerButton.setBounds (middle, firstControl, 100, controlHeight);
+    displayLabel.setBounds (middle + 106, top, 66, captionHeight);
+    rangeBox.setBounds (middle + 172, firstControl, 104, controlHeight);
+    pianoButton.setBounds (middle + 282, firstControl, 66, controlHeight);
+    matchButton.setBounds (middle, secondControl, 80, controlHeight);
+    sketchButton.setBounds (middle + 84, secondControl, 80, controlHeight);
+    instancesButton.setBounds (middle + 168, secondControl, 98, controlHeight);
+    helpButton.setBounds (middle + 270, secondControl, 30, controlHeight);
+
+    // Right group, filled from the right edge: ladder, phase, two knobs, the gain-Q / auto gain
+    // column, three knobs.
+    const int rightEdge = std::max (0, w - 12);
+    const int afterMiddle = middle + 352;
+    const int rightStart = afterMiddle + std::clamp (rightEdge - afterMiddle, 0, 10);
+    const int rest = std::max (0, rightEdge - rightStart);
+    int right = rightEdge;
+    const auto take = [&right] (int width) {
+        right -= width;
+        return right;
+    };
+
+    ladderMeter.setBounds (take (14), firstControl, 14, std::max (0, usable - 4));
+    take (6);
+    phaseButton.setBounds (take (64) + 2, top + (usable - 26) / 2, 60, 26);
+
+    const int k = std::min (std::max (0, rest - 14 - 6 - 64) / 7, 66);
+    layoutKnob (panKnob, { take (k), top, k, usable });
+    layoutKnob (outputKnob, { take (k), top, k, usable });
+    take (8);
+    const int column = take (96);
+    gainQButton.setBounds (column, firstControl, 92, controlHeight);
+    autoGainButton.setBounds (column, secondControl, 92, controlHeight);
+    take (4);
+    layoutKnob (releaseKnob, { take (k), top, k, usable });
+    layoutKnob (attackKnob, { take (k), top, k, usable });
+    layoutKnob (scaleKnob, { take (k), top, k, usable });
+}
+
+} // namespace vorlen

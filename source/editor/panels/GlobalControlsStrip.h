@@ -1,0 +1,94 @@
+#pragma once
+
+#include "editor/widgets/LabelledKnob.h"
+#include "editor/widgets/QuorvaLadderMeter.h"
+#include "editor/widgets/QuorvaPillButton.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+
+namespace vorlen
+{
+
+class QuorvalVorlenProcessor;
+class QuorvaTooltips;
+
+// The bottom strip of the editor: the controls that act on the whole equaliser (processing
+// mode and linear phase resolution, character, display range, the panel and view switches,
+// gain-Q, auto gain, five knobs, phase invert), the output ladder and the latency read-out.
+// Its parameter controls are attached to the processor's parameters; the panel switches and the
+// analyzer button reach the rest of the editor through the callbacks it installs. Laid out in
+// design units for the editor's bottom area; painted over the editor's panel frame.
+class GlobalControlsStrip : public juce::Component
+{
+public:
+    // Registers every control's hover texts with the tooltips.
+    GlobalControlsStrip (QuorvalVorlenProcessor& processor, QuorvaTooltips& tooltips);
+
+    // Actions of the controls that act outside the strip, installed by the editor.
+    std::function<void()> onAnalyzerClicked;        // opens the graph's options menu
+    std::function<void (bool)> onMatchToggled;      // shows or hides the match panel
+    std::function<void (bool)> onSketchToggled;     // switches the graph's sketch mode
+    std::function<void (bool)> onInstancesToggled;  // shows or hides the instances panel
+    std::function<void()> onPianoToggled;           // after "piano" was written: the graph makes room
+
+    // Re-texts captions and pills for the language (0 English, 1 Spanish); the latency
+    // read-out follows on the next refreshStatus.
+    void setLanguage (int language);
+
+    // Per-tick: the latency read-out, the resolution box enabled only in Linear Phase, and the
+    // AUTO GAIN pill's compensation read-out. Repaints only what changed.
+    void refreshStatus();
+
+    // Per-tick: the range box and the PIANO pill follow the "UI" properties "range" and
+    // "piano", without running their change actions (a project reload or the graph's own
+    // menu changed them).
+    void followViewSettings();
+
+    // The output ladder's level in dB, repainted.
+    void showOutputLevel (float levelDb);
+
+    // The toggles the editor switches off (with notification) when a panel closes itself or a
+    // sketch has been applied.
+    QuorvaPillButton& getMatchButton() noexcept { return matchButton; }
+    QuorvaPillButton& getSketchButton() noexcept { return sketchButton; }
+    QuorvaPillButton& getInstancesButton() noexcept { return instancesButton; }
+
+    void resized() override;
+    void mouseDown (const juce::MouseEvent&) override;
+
+private:
+    using ComboBoxAttachment = juce::AudioProcessorValueTreeState::ComboBoxAttachment;
+    using ButtonAttachment = juce::AudioProcessorValueTreeState::ButtonAttachment;
+
+    void setupKnob (LabelledKnob& knob, const char* parameterId, const juce::String& caption);
+    static void layoutKnob (LabelledKnob& knob, juce::Rectangle<int> area);
+    void registerHoverTexts (QuorvaTooltips& tooltips);
+    void nameControls();
+    int rangeIndexFromProperty();
+
+    QuorvalVorlenProcessor& processor;
+    const std::atomic<float>* modeValue;
+    const std::atomic<float>* autoGainValue;
+    int language = 0;
+
+    juce::ComboBox modeBox, resolutionBox, characterBox, rangeBox;
+    juce::Label processingLabel, characterLabel, displayLabel, latencyLabel;
+    QuorvaPillButton analyzerButton { "ANALYZER" }, matchButton { "MATCH" }, sketchButton { "SKETCH" },
+        instancesButton { "INSTANCES" }, pianoButton { "PIANO" }, gainQButton { "GAIN-Q" },
+        autoGainButton { "AUTO GAIN" }, phaseButton { "PHASE" }, helpButton { "?" };
+    LabelledKnob scaleKnob, attackKnob, releaseKnob, outputKnob, panKnob;
+    QuorvaLadderMeter ladderMeter;
+
+    // Released before the controls they are attached to.
+    std::unique_ptr<ComboBoxAttachment> modeAttachment, resolutionAttachment, characterAttachment;
+    std::unique_ptr<ButtonAttachment> gainQAttachment, autoGainAttachment, phaseAttachment;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (GlobalControlsStrip)
+};
+
+} // namespace vorlen

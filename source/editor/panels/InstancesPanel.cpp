@@ -1,0 +1,160 @@
+#include "InstancesPanel.h"
+
+#include "editor/look/ChassisPainting.h"
+#include "editor/texts/EditorTexts.h"
+#include "editor/look/QuorvaPalette.h"
+#include "editor/widgets/QuorvaTooltips.h"
+#include "processor/InstanceRegistry.h"
+#include "processor/QuorvalVorlenProcessor.h"
+#include "processor/UiReading.h"
+
+#include <algorithm>
+
+namespace vorlen
+{
+
+namespace
+{
+    constexpr TextPair titleText { "INSTANCES", "INSTANCIAS" };
+    constexpr TextPair collisionsText { "COLLISIONS", "CHOQUES" };
+    constexpr TextPair noneText { "NONE", "NINGUNA" };
+    constexpr TextPair aloneText {
+        "No other Vorlen open. Put it on other tracks to compare them here.",
+        "No hay otro Vorlen abierto. Ponelo en otras pistas para compararlas acá." };
+    constexpr TextPair collisionsHint {
+        "Mark in red where this track and the chosen one are both loud in the same frequencies (they mask each other).",
+        "Marca en rojo dónde esta pista y la elegida suenan fuerte en las mismas frecuencias (se tapan una a la otra)." };
+
+    constexpr int rowHeight = 24;
+    constexpr int rowGap = 4;
+}
+
+InstancesPanel::InstancesPanel (QuorvalVorlenProcessor& owner, QuorvaTooltips& tooltips)
+    : processor (owner)
+{
+    for (juce::Component* child : std::initializer_list<juce::Component*> {
+             &noneButton, &collisionsButton, &closeButton, &titleLabel, &infoLabel })
+        addAndMakeVisible (child);
+
+    collisionsButton.setClickingTogglesState (true);
+    collisionsButton.setToggleState (ui::readFlag (processor.copyUiState(), ui::collisions), juce::dontSendNotification);
+    collisionsButton.onClick = [this] {
+        processor.setUiProperty (ui::collisions.name, collisionsButton.getToggleState());
+    };
+    noneButton.onClick = [this] { choose (0); };
+    closeButton.onClick = [this] {
+        if (onClose)
+            onClose();
+    };
+
+    titleLabel.setColour (juce::Label::textColourId, accentLight);
+    titleLabel.setJustificationType (juce::Justification::centredLeft);
+    infoLabel.setColour (juce::Label::textColourId, colourDim);
+    infoLabel.setJustificationType (juce::Justification::topLeft);
+
+    tooltips.add (collisionsButton, textFor (collisionsHint, 0), textFor (collisionsHint, 1));
+
+    // Ids for tests and tools.
+    noneButton.setComponentID ("noneButton");
+    collisionsButton.setComponentID ("collisionsButton");
+    closeButton.setComponentID ("closeButton");
+    titleLabel.setComponentID ("titleLabel");
+    infoLabel.setComponentID ("infoLabel");
+}
+
+void InstancesPanel::refreshList (bool spanish)
+{
+    isSpanish = spanish;
+    const int language = spanish ? 1 : 0;
+    titleLabel.setText (textFor (titleText, language), juce::dontSendNotification);
+    collisionsButton.setButtonText (textFor (collisionsText, language));
+    noneButton.setButtonText (textFor (noneText, language));
+    // A restored project or another editor may have changed it meanwhile.
+    collisionsButton.setToggleState (ui::readFlag (processor.copyUiState(), ui::collisions), juce::dontSendNotification);
+
+    const auto others = InstanceRegistry::instance().getOthers (processor.getRegistryId());
+    std::vector<int> ids;
+    ids.reserve (others.size());
+    for (const auto& entry : others)
+        ids.push_back (entry.id);
+
+    // Rebuilt only when instances came, went or moved; names change in place.
+    if (ids != rowIds)
+    {
+        rowIds = std::move (ids);
+        rows.clear();
+        for (const int id : rowIds)
+        {
+            auto row = std::make_unique<QuorvaPillButton> (juce::String());
+            row->onClick = [this, id] { choose (id); };
+            // As every control but the graph: a click leaves the keys with the graph.
+            row->setWantsKeyboardFocus (false);
+            row->setMouseClickGrabsKeyboardFocus (false);
+            addAndMakeVisible (*row);
+            rows.push_back (std::move (row));
+        }
+        resized();
+    }
+
+    for (std::size_t i = 0; i < rows.size() && i < others.size(); ++i)
+        rows[i]->setButtonText (others[i].name);
+    updateHighlights();
+
+    infoLabel.setText (others.empty() ? textFor (aloneText, language) : juce::String(), juce::dontSendNotification);
+}
+
+void InstancesPanel::choose (int instanceId)
+{
+    selectedId = instanceId;
+    if (onSelectionChanged)
+        onSelectionChanged();
+    // The choice lights at once rather than at the next refresh.
+    updateHighlights();
+}
+
+void InstancesPanel::updateHighlights()
+{
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        rows[i]->setToggleState (rowIds[i] == selectedId, juce::dontSendNotification);
+    noneButton.setToggleState (selectedId == 0, juce::dontSendNotification);
+}
+
+void InstancesPanel::resized()
+{
+    const int b = std::max (0, getWidth() - 20);
+    const int a = std::max (0, getHeight() - 16);
+
+    const int closeWidth = std::min (b, 26);
+    const int titleHeight = std::min (a, 22);
+    closeButton.setBounds (10 + b - closeWidth, 8, closeWidth, titleHeight);
+    titleLabel.setBounds (10, 8, b - closeWidth, titleHeight);
+
+    auto list = juce::Rectangle<int> (10, 8 + titleHeight, b, a - titleHeight);
+    list.removeFromTop (std::min (list.getHeight(), 6));
+    collisionsButton.setBounds (list.removeFromBottom (std::min (list.getHeight(), 26)));
+    list.removeFromBottom (std::min (list.getHeight(), 6));
+    noneButton.setBounds (list.removeFromTop (std::min (list.getHeight(), 24)));
+    list.removeFromTop (std::min (list.getHeight(), 4));
+
+    infoLabel.setBounds (list);
+    // Rows that no longer fit get empty bounds, which hides them.
+    for (auto& row : rows)
+    {
+        if (list.getHeight() > rowHeight - 1)
+        {
+            row->setBounds (list.removeFromTop (rowHeight));
+            list.removeFromTop (std::min (list.getHeight(), rowGap));
+        }
+        else
+        {
+            row->setBounds ({});
+        }
+    }
+}
+
+void InstancesPanel::paint (juce::Graphics& g)
+{
+    drawOverlayFrame (g, getLocalBounds().toFloat());
+}
+
+} // namespace vorlen

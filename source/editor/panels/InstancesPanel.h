@@ -1,0 +1,57 @@
+#pragma once
+
+#include "editor/widgets/QuorvaPillButton.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace vorlen
+{
+
+class QuorvalVorlenProcessor;
+class QuorvaTooltips;
+
+// The Instances side panel: one pill per other copy of the equaliser in the host process, from
+// the registry, to choose the one whose spectrum the graph lays over this track's (NONE chooses
+// none), and the COLLISIONS switch for the graph's red masking marks. It only chooses; the graph
+// draws. Message thread only; the editor refreshes it about once a second.
+class InstancesPanel : public juce::Component
+{
+public:
+    // Registers the hover text of COLLISIONS with the tooltips.
+    InstancesPanel (QuorvalVorlenProcessor& processor, QuorvaTooltips& tooltips);
+
+    std::function<void()> onSelectionChanged; // the user chose an instance or NONE
+    std::function<void()> onClose;            // the X was clicked
+
+    // Registry id of the chosen instance; 0 for none.
+    int getSelectedId() const noexcept { return selectedId; }
+    // Chooses an instance (0: none) as a click on its row or on NONE does.
+    void choose (int instanceId);
+
+    // Re-texts the panel and follows the registry: rows are rebuilt only when the set or order
+    // of the other instances changed; otherwise only their names and highlights are updated.
+    void refreshList (bool spanish);
+
+    void resized() override;
+    void paint (juce::Graphics&) override;
+
+private:
+    void updateHighlights();
+
+    int selectedId = 0;
+    QuorvalVorlenProcessor& processor;
+
+    std::vector<std::unique_ptr<QuorvaPillButton>> rows;
+    std::vector<int> rowIds;
+    QuorvaPillButton noneButton { "-" }, collisionsButton { "COLLISIONS" }, closeButton { "X" };
+    juce::Label titleLabel, infoLabel;
+    bool isSpanish = false;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (InstancesPanel)
+};
+
+} // namespace vorlen

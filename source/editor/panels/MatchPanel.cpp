@@ -1,0 +1,263 @@
+#include "MatchPanel.h"
+
+#include "editor/look/ChassisPainting.h"
+#include "editor/texts/EditorTexts.h"
+#include "editor/look/QuorvaPalette.h"
+#include "editor/widgets/QuorvaTooltips.h"
+#include "processor/InstanceRegistry.h"
+#include "processor/QuorvalVorlenProcessor.h"
+
+#include <algorithm>
+
+namespace vorlen
+{
+
+namespace
+{
+    constexpr TextPair bandsCaption { "BANDS", "BANDAS" };
+    constexpr TextPair amountCaption { "AMOUNT", "CANTIDAD" };
+    constexpr TextPair learnText { "LEARN", "APRENDER" };
+    constexpr TextPair applyText { "APPLY", "APLICAR" };
+    constexpr TextPair clearText { "CLEAR", "BORRAR" };
+    constexpr TextPair learnedStatus { "Learned: ", "Aprendido: " };
+    constexpr TextPair waitingStatus { "Waiting for sound in both...", "Esperando sonido en las dos..." };
+    constexpr TextPair idleStatus { "Press LEARN and play both.", "Apretá APRENDER y hacé sonar las dos." };
+
+    constexpr TextPair referenceHint {
+        "Reference: what this track should sound like. The sidechain input, or another track that has Vorlen.",
+        "Referencia: cómo debería sonar esta pista. La entrada de sidechain, u otra pista que tenga Vorlen." };
+    constexpr TextPair learnHint {
+        "Learn: press it and play both (the reference and this track) for a while, 10 seconds or more. "
+        "Press again to stop.",
+        "Aprender: apretalo y hacé sonar las dos (la referencia y esta pista) un rato, 10 segundos o más. "
+        "Apretá de nuevo para parar." };
+    constexpr TextPair bandsHint {
+        "How many bands it can use to get closer to the reference.",
+        "Cuántas bandas puede usar para acercarse a la referencia." };
+    constexpr TextPair amountHint {
+        "How much of the difference to correct. 50 % gets halfway there, often the most natural.",
+        "Cuánto de la diferencia corregir. Con 50 % llega a mitad de camino, que suele ser lo más natural." };
+    constexpr TextPair applyHint {
+        "Create the bands (they replace the current ones; you can undo).",
+        "Arma las bandas (reemplazan a las que hay; se puede deshacer)." };
+    constexpr TextPair clearHint {
+        "Forget what was learned and start again.",
+        "Olvida lo aprendido y empieza de nuevo." };
+
+    // The editor's timer runs at 30 ticks per second and each tick learns at most one frame.
+    constexpr double framesPerSecond = 30.0;
+
+    void addHint (QuorvaTooltips& tooltips, juce::SettableTooltipClient& control, const TextPair& text)
+    {
+        tooltips.add (control, textFor (text, 0), textFor (text, 1));
+    }
+}
+
+MatchPanel::MatchPanel (QuorvalVorlenProcessor& owner, QuorvaTooltips& tooltips)
+    : processor (owner)
+{
+    for (juce::Component* child : std::initializer_list<juce::Component*> {
+             &referenceBox, &learnButton, &applyButton, &clearButton, &closeButton, &bandsSlider, &amountSlider,
+             &bandsLabel, &amountLabel, &statusLabel, &titleLabel })
+        addAndMakeVisible (child);
+    learnButton.setClickingTogglesState (true);
+
+    for (auto* knob : { &bandsSlider, &amountSlider })
+    {
+        knob->setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
+        knob->setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
+    }
+    bandsSlider.setRange (1.0, 16.0, 1.0);
+    bandsSlider.setValue (8.0, juce::dontSendNotification);
+    amountSlider.setRange (0.0, 100.0, 1.0);
+    amountSlider.setValue (100.0, juce::dontSendNotification);
+    amountSlider.setTextValueSuffix (" %");
+
+    titleLabel.setText ("EQ MATCH", juce::dontSendNotification);
+    titleLabel.setColour (juce::Label::textColourId, accentLight);
+    titleLabel.setJustificationType (juce::Justification::centredLeft);
+    statusLabel.setColour (juce::Label::textColourId, colourDim);
+    statusLabel.setJustificationType (juce::Justification::centredLeft);
+    for (auto* caption : { &bandsLabel, &amountLabel })
+    {
+        caption->setColour (juce::Label::textColourId, colourText);
+        caption->setJustificationType (juce::Justification::centred);
+    }
+
+    learnButton.onClick = [this] {
+        if (learnButton.getToggleState() && learner.frameCount() == 0)
+            learner.clear();
+    };
+    clearButton.onClick = [this] { learner.clear(); };
+    applyButton.onClick = [this] { applyMatch(); };
+    closeButton.onClick = [this] {
+        if (onClose)
+            onClose();
+    };
+    // What was learned always refers to one reference.
+    referenceBox.onChange = [this] { learner.clear(); };
+
+    addHint (tooltips, referenceBox, referenceHint);
+    addHint (tooltips, learnButton, learnHint);
+    addHint (tooltips, bandsSlider, bandsHint);
+    addHint (tooltips, amountSlider, amountHint);
+    addHint (tooltips, applyButton, applyHint);
+    addHint (tooltips, clearButton, clearHint);
+
+    // Ids for tests and tools.
+    referenceBox.setComponentID ("referenceBox");
+    learnButton.setComponentID ("learnButton");
+    applyButton.setComponentID ("applyButton");
+    clearButton.setComponentID ("clearButton");
+    closeButton.setComponentID ("closeButton");
+    bandsSlider.setComponentID ("bandsSlider");
+    amountSlider.setComponentID ("amountSlider");
+    bandsLabel.setComponentID ("bandsLabel");
+    amountLabel.setComponentID ("amountLabel");
+    statusLabel.setComponentID ("statusLabel");
+    titleLabel.setComponentID ("titleLabel");
+}
+
+void MatchPanel::refresh (bool spanish)
+{
+    isSpanish = spanish;
+    const int language = spanish ? 1 : 0;
+    bandsLabel.setText (textFor (bandsCaption, language), juce::dontSendNotification);
+    amountLabel.setText (textFor (amountCaption, language), juce::dontSendNotification);
+    learnButton.setButtonText (textFor (learnText, language));
+    applyButton.setButtonText (textFor (applyText, language));
+    clearButton.setButtonText (textFor (clearText, language));
+
+    std::vector<int> ids { 0 };
+    juce::StringArray names { "Sidechain" };
+    for (const auto& entry : InstanceRegistry::instance().getOthers (processor.getRegistryId()))
+    {
+        ids.push_back (entry.id);
+        names.add (entry.name);
+    }
+
+    // An unchanged list is left alone, so the chosen reference and its learning stay undisturbed.
+    if (ids == referenceIds && names.size() == referenceBox.getNumItems())
+        return;
+
+    const int previousId = selectedReferenceId();
+    referenceIds = std::move (ids);
+    referenceBox.clear (juce::dontSendNotification);
+    referenceBox.addItemList (names, 1);
+    int index = 0;
+    for (std::size_t i = 0; i < referenceIds.size(); ++i)
+        if (referenceIds[i] == previousId)
+            index = static_cast<int> (i);
+    // Without notification: a reference that went away falls back to the sidechain without
+    // clearing what was learned.
+    referenceBox.setSelectedItemIndex (index, juce::dontSendNotification);
+}
+
+int MatchPanel::selectedReferenceId() const
+{
+    const int index = referenceBox.getSelectedItemIndex();
+    if (index < 0 || index >= static_cast<int> (referenceIds.size()))
+        return 0;
+    return referenceIds[static_cast<std::size_t> (index)];
+}
+
+void MatchPanel::learnStep (int referenceId)
+{
+    const auto& own = processor.preAnalyzer;
+    if (referenceId == 0)
+    {
+        const auto& sidechain = processor.sidechainAnalyzer;
+        learner.learnTick (MatchLearner::sidechainPresent (processor.sidechainActive.load(), sidechain.peakLevelDb()),
+                           sidechain.spectrumDb(), own.spectrumDb(), own.peakLevelDb());
+        return;
+    }
+
+    InstanceEntry entry;
+    const bool present = InstanceRegistry::instance().getEntry (referenceId, entry) && entry.hasSpectrum;
+    learner.learnTick (present, entry.spectrum, own.spectrumDb(), own.peakLevelDb());
+}
+
+void MatchPanel::updateStatus()
+{
+    const bool learning = learnButton.getToggleState();
+    if (learning)
+        learnStep (selectedReferenceId());
+
+    const int language = isSpanish ? 1 : 0;
+    const int frames = learner.frameCount();
+    juce::String status;
+    if (frames > 0)
+        status = textFor (learnedStatus, language) + juce::String (frames / framesPerSecond, 1) + " s"
+                 + (learning ? " ..." : "");
+    else
+        status = textFor (learning ? waitingStatus : idleStatus, language);
+    statusLabel.setText (status, juce::dontSendNotification);
+
+    applyButton.setEnabled (learner.canApply());
+}
+
+void MatchPanel::applyMatch()
+{
+    const auto fitted = learner.apply (amountSlider.getValue(), static_cast<int> (bandsSlider.getValue()));
+    if (! fitted)
+        return;
+
+    processor.replaceBands ({ fitted->begin(), fitted->end() }, "EQ Match");
+    // Learning stops; the material stays, so the user may apply again with other settings.
+    learnButton.setToggleState (false, juce::dontSendNotification);
+    if (onApplied)
+        onApplied();
+}
+
+void MatchPanel::resized()
+{
+    const int b = std::max (0, getWidth() - 20);
+    int top = 8, rest = getHeight() - 16;
+    const auto take = [&top, &rest] (int wanted) {
+        const int height = std::clamp (wanted, 0, std::max (0, rest));
+        const int y = top;
+        top += height;
+        rest -= height;
+        return std::pair { y, height };
+    };
+    const auto row = [&] (int wanted) {
+        const auto [y, height] = take (wanted);
+        return juce::Rectangle<int> (10, y, b, height);
+    };
+
+    const int closeWidth = std::min (b, 26);
+    const auto titleRow = row (22);
+    closeButton.setBounds (titleRow.withLeft (10 + b - closeWidth).withWidth (closeWidth));
+    titleLabel.setBounds (titleRow.withWidth (b - closeWidth));
+    take (4);
+
+    referenceBox.setBounds (row (24));
+    take (6);
+
+    auto buttons = row (26);
+    learnButton.setBounds (buttons.removeFromLeft (std::clamp (b / 2 - 3, 0, b)));
+    buttons.removeFromLeft (std::min (6, buttons.getWidth()));
+    clearButton.setBounds (buttons);
+    take (4);
+
+    statusLabel.setBounds (row (18));
+
+    auto knobs = row (78);
+    auto right = knobs.withLeft (10 + b / 2);
+    auto left = knobs.withWidth (b / 2);
+    const int captionHeight = std::min (knobs.getHeight(), 14);
+    bandsLabel.setBounds (left.removeFromTop (captionHeight));
+    bandsSlider.setBounds (left);
+    amountLabel.setBounds (right.removeFromTop (captionHeight));
+    amountSlider.setBounds (right);
+
+    take (4);
+    applyButton.setBounds (row (28));
+}
+
+void MatchPanel::paint (juce::Graphics& g)
+{
+    drawOverlayFrame (g, getLocalBounds().toFloat());
+}
+
+} // namespace vorlen

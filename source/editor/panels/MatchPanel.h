@@ -1,0 +1,62 @@
+#pragma once
+
+#include "editor/widgets/QuorvaPillButton.h"
+#include "dsp/match/MatchLearner.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+#include <vector>
+
+namespace vorlen
+{
+
+class QuorvalVorlenProcessor;
+class QuorvaTooltips;
+
+// The EQ Match side panel: the user picks a reference (the sidechain or another instance in the
+// registry), lets the panel learn both average spectra while they play, and applies: the current
+// bands are replaced by fitted ones in one undo step. The learned material lives as long as the
+// panel. Message thread only; the editor drives it from its timer while it is visible.
+class MatchPanel : public juce::Component
+{
+public:
+    // Registers the hover texts of its controls with the tooltips.
+    MatchPanel (QuorvalVorlenProcessor& processor, QuorvaTooltips& tooltips);
+
+    std::function<void()> onClose;   // the X was clicked
+    std::function<void()> onApplied; // APPLY installed bands
+
+    // Re-texts the panel (Spanish or English) and rebuilds the reference list when the set of
+    // other instances changed, keeping the chosen reference where it still exists.
+    void refresh (bool spanish);
+
+    // One learning step while LEARN is on, then the status line and APPLY's state.
+    void updateStatus();
+
+    int learnedFrames() const noexcept { return learner.frameCount(); }
+
+    void resized() override;
+    void paint (juce::Graphics&) override;
+
+private:
+    void applyMatch();
+    void learnStep (int referenceId);
+    int selectedReferenceId() const;
+
+    QuorvalVorlenProcessor& processor;
+
+    juce::ComboBox referenceBox;
+    QuorvaPillButton learnButton { "LEARN" }, applyButton { "APPLY" }, clearButton { "CLEAR" }, closeButton { "X" };
+    juce::Slider bandsSlider, amountSlider;
+    juce::Label bandsLabel, amountLabel, statusLabel, titleLabel;
+
+    // Registry id behind each item of referenceBox, in item order; 0 is the sidechain.
+    std::vector<int> referenceIds;
+    MatchLearner learner;
+    bool isSpanish = false;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MatchPanel)
+};
+
+} // namespace vorlen

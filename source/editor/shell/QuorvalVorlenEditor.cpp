@@ -1,0 +1,575 @@
+#include "QuorvalVorlenEditor.h"
+
+#include "editor/look/ChassisPainting.h"
+#include "EditorScaling.h"
+#include "editor/texts/EditorTexts.h"
+#include "editor/look/EmbeddedResources.h"
+#include "editor/texts/EqFileTexts.h"
+#include "editor/panels/PresetMenu.h"
+
+#include "processor/EqFiles.h"
+#include "processor/InstanceRegistry.h"
+#include "processor/ParameterLayout.h"
+#include "processor/UiProperties.h"
+
+namespace vorlen
+{
+
+namespace
+{
+    constexpr int tickIntervalMs = 33;
+    // The side panels' lists are rebuilt about once a second.
+    constexpr int ticksPerListRefresh = 30;
+    constexpr float meterStepDb = 0.2f;
+
+    juce::Image loadImage (embedded::Data data)
+    {
+        return juce::ImageCache::getFromMemory (data.bytes, static_cast<int> (data.size));
+    }
+
+    std::optional<int> mainDisplayHeight()
+    {
+        if (const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay())
+            return display->userArea.getHeight();
+        return std::nullopt;
+    }
+
+    void addHoverText (QuorvaTooltips& tooltips, juce::SettableTooltipClient& control, const TextPair& text)
+    {
+        tooltips.add (control, textFor (text, 0), textFor (text, 1));
+    }
+}
+
+QuorvalVorlenEditor::QuorvalVorlenEditor (QuorvalVorlenProcessor& p)
+    : juce::AudioProcessorEditor (p),
+      processor (p)
+{
+    setLookAndFeel (&lookAndFeel);
+    processor.editorOpen = true;
+
+    logo = loadImage (embedded::logoImage());
+    wordmark = loadImage (embedded::wordmarkImage());
+
+    graph.setName ("graph");
+    bandStrip.setName ("band strip");
+    matchPanel.setName ("match panel");
+    instancesPanel.setName ("instances panel");
+    globalStrip.setName ("global controls strip");
+    addAndMakeVisible (graph);
+    addAndMakeVisible (bandStrip);
+    addChildComponent (matchPanel);
+    addChildComponent (instancesPanel);
+    addAndMakeVisible (globalStrip);
+    connectParts();
+
+    notice.setComponentID ("notice");
+    notice.setJustificationType (juce::Justification::centred);
+    notice.setColour (juce::Label::backgroundColourId, colourControl.withAlpha (0.94f));
+    notice.setColour (juce::Label::outlineColourId, colourWarning);
+    notice.setColour (juce::Label::textColourId, colourText);
+    notice.setInterceptsMouseClicks (false, false);
+    addChildComponent (notice);
+
+    addHeaderControls();
+    addAndMakeVisible (tooltips.getLanguageSwitch());
+
+    content.paintHook = [this] (juce::Graphics& g) { paintContent (g); };
+    content.resizedHook = [this] { layoutContent (content.getLocalBounds()); };
+    // A copy: moving a child takes it out of the editor's list.
+    const auto children = getChildren();
+    for (auto* child : children)
+    {
+        if (dynamic_cast<juce::TooltipWindow*> (child) != nullptr)
+            continue;
+        const bool visible = child->isVisible();
+        content.addChildComponent (child);
+        child->setVisible (visible);
+    }
+    addAndMakeVisible (content);
+
+    const auto stored = static_cast<double> (processor.copyUiState().getProperty (ui::uiScale, 0.0));
+    const float scale = scaling::initialScale (stored, mainDisplayHeight());
+
+    setResizable (true, true);
+
+    // Keys reach the graph when it has focus and the editor otherwise; no control keeps the
+    // focus after a click, so the shortcuts keep working (applied to every child by setUiScale).
+    setWantsKeyboardFocus (false);
+    setUiScale (scale, scaling::designWidth, scaling::designHeight);
+    applyLanguage();
+    updateHeader();
+    startTimer (tickIntervalMs);
+}
+
+QuorvalVorlenEditor::~QuorvalVorlenEditor()
+{
+    stopTimer();
+    InstanceRegistry::instance().setWatching (processor.getRegistryId(), false);
+    processor.editorOpen = false;
+    // Closing the window ends any band solo.
+    processor.soloBand = -1;
+    setLookAndFeel (nullptr);
+    bypassAttachment.reset();
+}
+
+void QuorvalVorlenEditor::connectParts()
+{
+    graph.onSelectionChanged = [this] { bandStrip.setBand (graph.getPrimaryBand()); };
+
+    bandStrip.getSelection = [this] { return graph.getSelection(); };
+    bandStrip.deleteBand = [this] { graph.deleteSelectedBands(); };
+    bandStrip.stepBand = [this] (int direction) {
+        BandArray bands;
+        processor.fillBandSettings (bands);
+        const int slot = findSteppedBand (bands, graph.getPrimaryBand(), direction);
+        if (slot >= 0)
+            graph.selectOnly (slot);
+    };
+
+    matchPanel.onClose = [this] { globalStrip.getMatchButton().setToggleState (false, juce::sendNotification); };
+    matchPanel.onApplied = [this] { graph.selectOnly (-1); };
+
+    globalStrip.onMatchToggled = [this] (bool shown) { showSidePanel (SidePanel::match, shown); };
+    globalStrip.onSketchToggled = [this] (bool on) { graph.setSketchMode (on); };
+    // Switching the pill off runs its click action, which ends the sketch mode.
+    graph.onSketchApplied = [this] { globalStrip.getSketchButton().setToggleState (false, juce::sendNotification); };
+    instancesPanel.onClose = [this] { globalStrip.getInstancesButton().setToggleState (false, juce::sendNotification); };
+    instancesPanel.onSelectionChanged = [this] {
+        graph.setCompareInstance (instancesPanel.getSelectedId());
+        updateWatching();
+    };
+    globalStrip.onInstancesToggled = [this] (bool shown) { showSidePanel (SidePanel::instances, shown); };
+    globalStrip.onPianoToggled = [this] { graph.resized(); };
+    globalStrip.onAnalyzerClicked = [this] { graph.showBackgroundMenu(); };
+}
+
+void QuorvalVorlenEditor::addHeaderControls()
+{
+    for (auto* pill : { &presetButton, &aButton, &bButton, &copyButton, &undoButton, &redoButton })
+        addAndMakeVisible (pill);
+
+    presetButton.onClick = [this] { showPresetMenu(); };
+    aButton.onClick = [this] {
+        if (processor.currentAB != 0)
+            processor.toggleAB();
+    };
+    bButton.onClick = [this] {
+        if (processor.currentAB != 1)
+            processor.toggleAB();
+    };
+    copyButton.onClick = [this] { processor.copyToOtherAB(); };
+    undoButton.onClick = [this] { undo(); };
+    redoButton.onClick = [this] { redo(); };
+    addHoverText (tooltips, presetButton, hovertexts::presetButton);
+    addHoverText (tooltips, aButton, hovertexts::aButton);
+    addHoverText (tooltips, bButton, hovertexts::bButton);
+    addHoverText (tooltips, copyButton, hovertexts::copyButton);
+    addHoverText (tooltips, undoButton, hovertexts::undoButton);
+    addHoverText (tooltips, redoButton, hovertexts::redoButton);
+
+    addAndMakeVisible (sizeButton);
+    sizeButton.onClick = [this] { showSizeMenu(); };
+    addHoverText (tooltips, sizeButton, hovertexts::sizeButton);
+
+    addAndMakeVisible (bypassButton);
+    addAndMakeVisible (vuArc);
+    bypassAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (
+        processor.parameters, params::globalIds[params::bypass], bypassButton);
+    addHoverText (tooltips, bypassButton, hovertexts::bypassButton);
+}
+
+void QuorvalVorlenEditor::applyFocusPolicy (juce::Component& parent)
+{
+    for (auto* child : parent.getChildren())
+    {
+        if (child != &graph)
+        {
+            child->setWantsKeyboardFocus (false);
+            child->setMouseClickGrabsKeyboardFocus (false);
+        }
+        applyFocusPolicy (*child);
+    }
+}
+
+//==============================================================================
+void QuorvalVorlenEditor::paint (juce::Graphics& g)
+{
+    g.fillAll (colourWindow);
+}
+
+void QuorvalVorlenEditor::resized()
+{
+    content.setTransform ({});
+    content.setBounds (0, 0, juce::roundToInt (static_cast<float> (getWidth()) / uiScale),
+                       juce::roundToInt (static_cast<float> (getHeight()) / uiScale));
+    content.setTransform (juce::AffineTransform::scale (uiScale));
+}
+
+void QuorvalVorlenEditor::setUiScale (float scale, int designWidth, int designHeight)
+{
+    uiScale = scaling::clampScale (scale);
+    // The tree only reports a change of value.
+    processor.setUiProperty (ui::uiScale, static_cast<double> (uiScale));
+    sizeButton.setButtonText (scaling::pillText (uiScale));
+
+    setResizeLimits (scaling::scaled (1040, uiScale), scaling::scaled (720, uiScale),
+                     scaling::scaled (2400, uiScale), scaling::scaled (1500, uiScale));
+    setSize (scaling::scaled (designWidth, uiScale), scaling::scaled (designHeight, uiScale));
+    // New limits make the framework build a new resize corner.
+    applyFocusPolicy (*this);
+    // A window already at that size gets no resized call, but the scale of its content changed.
+    resized();
+}
+
+void QuorvalVorlenEditor::showSizeMenu()
+{
+    juce::PopupMenu menu;
+    for (size_t i = 0; i < scaling::menuScales.size(); ++i)
+    {
+        const auto scale = scaling::menuScales[i];
+        menu.addItem (static_cast<int> (i) + 1, scaling::menuItemText (scale), true, scaling::isCurrentScale (scale, uiScale));
+    }
+
+    menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&sizeButton),
+                        [safe = juce::Component::SafePointer<QuorvalVorlenEditor> (this)] (int result) {
+                            if (safe != nullptr)
+                                safe->chooseSize (result);
+                        });
+}
+
+void QuorvalVorlenEditor::chooseSize (int menuResult)
+{
+    if (menuResult < 1 || menuResult > static_cast<int> (scaling::menuScales.size()))
+        return;
+    // The window keeps its size in design units; only the magnification changes.
+    setUiScale (scaling::menuScales[(size_t) (menuResult - 1)], content.getWidth(), content.getHeight());
+}
+
+void QuorvalVorlenEditor::showPresetMenu()
+{
+    // Built on every click, so files added to the folder meanwhile show at once. The callback
+    // keeps its own copy of the list, so the item IDs stay valid whatever the folder does.
+    auto userPresets = presetmenu::listUserPresets (processor.getUserPresetFolder());
+    auto menu = presetmenu::build (processor.getFactoryPresetNames(), userPresets, isSpanish ? 1 : 0);
+    menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&presetButton),
+                        [safe = juce::Component::SafePointer<QuorvalVorlenEditor> (this), userPresets] (int result) {
+                            if (safe != nullptr)
+                                safe->choosePreset (result, userPresets);
+                        });
+}
+
+void QuorvalVorlenEditor::choosePreset (int menuResult, const juce::Array<juce::File>& userPresets)
+{
+    if (menuResult >= presetmenu::firstUserItem)
+    {
+        const int index = menuResult - presetmenu::firstUserItem;
+        if (index < userPresets.size())
+        {
+            const auto& file = userPresets.getReference (index);
+            if (processor.loadPresetFileAsUndoStep (file))
+                graph.selectOnly (-1);
+            else
+                showNotice (presetmenu::loadFailedText (file, isSpanish ? 1 : 0));
+        }
+    }
+    else if (menuResult >= presetmenu::firstFactoryItem)
+    {
+        processor.loadFactoryPreset (menuResult - presetmenu::firstFactoryItem);
+        graph.selectOnly (-1);
+    }
+    else if (menuResult == presetmenu::saveItem)
+    {
+        auto chooser = std::make_shared<juce::FileChooser> (presetmenu::saveDialogTitle (isSpanish ? 1 : 0),
+                                                            processor.getUserPresetFolder(), "*.xml");
+        const auto chooserFlags = juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
+                           | juce::FileBrowserComponent::warnAboutOverwriting;
+        chooser->launchAsync (chooserFlags, [safe = juce::Component::SafePointer<QuorvalVorlenEditor> (this), chooser] (const juce::FileChooser& fc) {
+            if (safe != nullptr && fc.getResult() != juce::File())
+                safe->savePresetAs (fc.getResult());
+        });
+    }
+    else if (menuResult == presetmenu::openFolderItem)
+    {
+        const auto folder = processor.getUserPresetFolder();
+        if (folder.getFullPathName().isNotEmpty() && folder.isDirectory())
+            folder.startAsProcess();
+    }
+    else if (menuResult == presetmenu::importEqItem || menuResult == presetmenu::exportEqItem)
+    {
+        chooseEqFile (menuResult == presetmenu::exportEqItem);
+    }
+}
+
+void QuorvalVorlenEditor::savePresetAs (const juce::File& chosen)
+{
+    const auto target = presetmenu::saveTarget (chosen);
+    if (! processor.savePresetFile (target))
+        showNotice (presetmenu::saveFailedText (target, isSpanish ? 1 : 0));
+}
+
+void QuorvalVorlenEditor::showNotice (const juce::String& text)
+{
+    constexpr int shownMs = 6000;
+    notice.setText (text, juce::dontSendNotification);
+    layoutNotice();
+    notice.setVisible (true);
+    notice.toFront (false);
+    noticeTicksLeft = shownMs / tickIntervalMs;
+}
+
+void QuorvalVorlenEditor::layoutNotice()
+{
+    // One line, or as many as the text's own lines take when wrapped at the notice's width.
+    const auto graphArea = layout.graph;
+    const int width = std::min (graphArea.getWidth() - 40, 760);
+    const auto font = notice.getFont();
+    const float textWidth = static_cast<float> (std::max (1, width - 12));
+    int lines = 0;
+    for (const auto& line : juce::StringArray::fromLines (notice.getText()))
+        lines += std::max (1, static_cast<int> (std::ceil (font.getStringWidthFloat (line) / textWidth)));
+    const int height = lines <= 1 ? 30 : 12 + static_cast<int> (std::ceil (font.getHeight() * static_cast<float> (lines)));
+    notice.setBounds (graphArea.withSizeKeepingCentre (width, height).withY (graphArea.getY() + 12));
+}
+
+void QuorvalVorlenEditor::chooseEqFile (bool forExport)
+{
+    const int language = isSpanish ? 1 : 0;
+    const auto title = forExport ? eqfiletexts::exportTitle (language) : eqfiletexts::importTitle (language);
+    const auto documents = juce::File::getSpecialLocation (juce::File::userDocumentsDirectory);
+    const auto start = forExport ? documents.getChildFile (juce::File::createLegalFileName (processor.getPresetName() + ".txt"))
+                                 : documents;
+    auto chooser = std::make_shared<juce::FileChooser> (title, start, "*.txt;*.cfg");
+    const auto chooserFlags = forExport ? juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
+                                              | juce::FileBrowserComponent::warnAboutOverwriting
+                                        : juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles;
+    chooser->launchAsync (chooserFlags, [safe = juce::Component::SafePointer<QuorvalVorlenEditor> (this), chooser, forExport] (const juce::FileChooser& fc) {
+        if (safe == nullptr || fc.getResult() == juce::File())
+            return;
+        if (forExport)
+            safe->exportEqFile (fc.getResult());
+        else
+            safe->importEqFile (fc.getResult());
+    });
+}
+
+juce::String QuorvalVorlenEditor::importEqFile (const juce::File& file)
+{
+    const auto result = processor.importEqFile (file);
+    if (result.ok())
+        graph.selectOnly (-1);
+    const auto message = eqfiletexts::importMessage (result, isSpanish ? 1 : 0);
+    showNotice (message);
+    return message;
+}
+
+juce::String QuorvalVorlenEditor::exportEqFile (const juce::File& chosen)
+{
+    const auto result = processor.exportEqFile();
+    const bool written = eqfiles::writeEqFile (presetmenu::exportEqTarget (chosen), result.text);
+    const auto message = eqfiletexts::exportMessage (result, written, isSpanish ? 1 : 0);
+    showNotice (message);
+    return message;
+}
+
+void QuorvalVorlenEditor::showSidePanel (SidePanel which, bool shown)
+{
+    const bool match = which == SidePanel::match;
+    // The pill follows when a panel is opened from elsewhere (a tool, a test).
+    (match ? globalStrip.getMatchButton() : globalStrip.getInstancesButton()).setToggleState (shown, juce::dontSendNotification);
+    if (match && shown)
+        matchPanel.refresh (isSpanish);
+    if (! match && shown)
+        instancesPanel.refreshList (isSpanish);
+    (match ? static_cast<juce::Component&> (matchPanel) : instancesPanel).setVisible (shown);
+    layoutContent (content.getLocalBounds());
+    updateWatching();
+}
+
+//==============================================================================
+bool QuorvalVorlenEditor::keyPressed (const juce::KeyPress& key)
+{
+    const auto modifiers = key.getModifiers();
+    if (! modifiers.isCommandDown())
+        return false;
+
+    const auto code = juce::CharacterFunctions::toUpperCase (static_cast<juce::juce_wchar> (key.getKeyCode()));
+    if (code == 'Z' && ! modifiers.isShiftDown())
+    {
+        undo();
+        return true;
+    }
+    if (code == 'Z' || code == 'Y')
+    {
+        redo();
+        return true;
+    }
+    return false;
+}
+
+// An edit made moments ago may not be in the history yet: record it first, so that it is what
+// the undo takes back.
+void QuorvalVorlenEditor::undo()
+{
+    processor.recordPendingParameterChanges();
+    processor.undoManager.undo();
+}
+
+void QuorvalVorlenEditor::redo()
+{
+    processor.recordPendingParameterChanges();
+    processor.undoManager.redo();
+}
+
+//==============================================================================
+void QuorvalVorlenEditor::timerCallback()
+{
+    if ((tooltips.getLanguage() == 1) != isSpanish)
+        applyLanguage();
+
+    graph.refresh();
+    if (graph.getPrimaryBand() != bandStrip.getBand())
+        bandStrip.setBand (graph.getPrimaryBand());
+    bandStrip.refresh();
+    updateMeters();
+    // The record lamp breathes.
+    bypassButton.repaint();
+    globalStrip.refreshStatus();
+    updateHeader();
+    globalStrip.followViewSettings();
+    if (matchPanel.isVisible())
+        matchPanel.updateStatus();
+    if (noticeTicksLeft > 0 && --noticeTicksLeft == 0)
+        notice.setVisible (false);
+    if (++tickCounter >= ticksPerListRefresh)
+    {
+        tickCounter = 0;
+        // Also while hidden, so the panel opens on a current list.
+        instancesPanel.refreshList (isSpanish);
+        if (matchPanel.isVisible())
+            matchPanel.refresh (isSpanish);
+    }
+    updateWatching();
+}
+
+void QuorvalVorlenEditor::updateMeters()
+{
+    const float level = std::max (processor.outputLevelDb[0].load(), processor.outputLevelDb[1].load());
+    if (std::abs (level - lastMeterDb) <= meterStepDb)
+        return;
+    lastMeterDb = level;
+    globalStrip.showOutputLevel (level);
+    vuArc.level = level;
+    vuArc.repaint();
+}
+
+void QuorvalVorlenEditor::updateHeader()
+{
+    undoButton.setEnabled (processor.undoManager.canUndo());
+    redoButton.setEnabled (processor.undoManager.canRedo());
+    // Buttons repaint only when their text or state changes.
+    presetButton.setButtonText (processor.getPresetName());
+    aButton.setToggleState (processor.currentAB == 0, juce::dontSendNotification);
+    bButton.setToggleState (processor.currentAB == 1, juce::dontSendNotification);
+    copyButton.setButtonText (processor.currentAB == 1 ? "B>A" : "A>B");
+}
+
+void QuorvalVorlenEditor::updateWatching()
+{
+    InstanceRegistry::instance().setWatching (processor.getRegistryId(), instancesPanel.isVisible()
+                                                                            || graph.getCompareInstance() != 0
+                                                                            || matchPanel.isVisible());
+}
+
+void QuorvalVorlenEditor::applyLanguage()
+{
+    isSpanish = tooltips.getLanguage() == 1;
+    graph.setSpanish (isSpanish);
+    bandStrip.setSpanish (isSpanish);
+    const int language = isSpanish ? 1 : 0;
+    globalStrip.setLanguage (language);
+    if (matchPanel.isVisible())
+        matchPanel.refresh (isSpanish);
+    instancesPanel.refreshList (isSpanish);
+    undoButton.setButtonText (textFor (captions::undoButton, language));
+    redoButton.setButtonText (textFor (captions::redoButton, language));
+}
+
+//==============================================================================
+void QuorvalVorlenEditor::layoutContent (juce::Rectangle<int> area)
+{
+    layout = layoutShell (area, matchPanel.isVisible(), instancesPanel.isVisible());
+
+    tooltips.getLanguageSwitch().setBounds (layout.languageSwitch);
+    graph.setBounds (layout.graph);
+    layoutNotice();
+    bandStrip.setBounds (layout.bandStrip);
+    matchPanel.setBounds (layout.matchPanel);
+    instancesPanel.setBounds (layout.instancesPanel);
+    globalStrip.setBounds (layout.bottom);
+
+    presetButton.setBounds (layout.presetButton);
+    aButton.setBounds (layout.aButton);
+    bButton.setBounds (layout.bButton);
+    copyButton.setBounds (layout.copyButton);
+    sizeButton.setBounds (layout.sizeButton);
+    undoButton.setBounds (layout.undoButton);
+    redoButton.setBounds (layout.redoButton);
+    vuArc.setBounds (layout.vuArc);
+    bypassButton.setBounds (layout.bypassButton);
+}
+
+void QuorvalVorlenEditor::paintContent (juce::Graphics& g)
+{
+    const auto bounds = content.getLocalBounds().toFloat();
+    drawChassis (g, bounds, 14.0f);
+    drawRackRails (g, bounds);
+    drawScrews (g, bounds, 12.0f);
+
+    drawPanelFrame (g, layout.header.toFloat(), 8.0f, false);
+    drawPanelFrame (g, layout.graphArea.toFloat(), 8.0f, false);
+    drawPanelFrame (g, layout.bandArea.toFloat(), 8.0f, false);
+    drawPanelFrame (g, layout.bottom.toFloat(), 8.0f, true);
+
+    paintTitle (g, layout.title);
+    paintFooter (g, content.getLocalBounds());
+}
+
+void QuorvalVorlenEditor::paintTitle (juce::Graphics& g, juce::Rectangle<int> area)
+{
+    int x = area.getX();
+    const int y = area.getY(), h = area.getHeight();
+    const auto widthLeft = [&] { return std::max (0, area.getRight() - x); };
+
+    // Images are drawn at the current colour's opacity.
+    g.setOpacity (1.0f);
+    if (logo.isValid())
+    {
+        const int side = std::min (widthLeft(), h);
+        g.drawImageWithin (logo, x, y, side, h, juce::RectanglePlacement::centred);
+        x += side + std::min (widthLeft() - side, 8);
+    }
+    if (wordmark.isValid())
+    {
+        const int width = std::min (widthLeft(), 190);
+        g.drawImageWithin (wordmark, x, y + 7, width, std::max (0, h - 14),
+                           juce::RectanglePlacement::xLeft | juce::RectanglePlacement::yMid);
+        x += width + std::min (widthLeft() - width, 16);
+    }
+
+    g.setColour (accentLight);
+    g.setFont (lookAndFeel.getDisplayFont (24.0f));
+    g.drawText ("VORLEN EQ", x, y, std::min (widthLeft(), 150), h, juce::Justification::centredLeft, true);
+}
+
+void QuorvalVorlenEditor::paintFooter (juce::Graphics& g, juce::Rectangle<int> area)
+{
+    const int height = std::min (area.getHeight(), 22);
+    const auto footer = area.removeFromBottom (height).reduced (34, 0);
+    g.setColour (colourDim);
+    g.setFont (lookAndFeel.getDisplayFont (13.0f));
+    g.drawText (processor.getName() + " " + JucePlugin_VersionString + juce::String::fromUTF8 (" \xc2\xb7 GPLv3"),
+                footer, juce::Justification::centredLeft, true);
+    g.drawText ("quorvatech.example", footer, juce::Justification::centredRight, true);
+}
+
+} // namespace vorlen

@@ -1,0 +1,45 @@
+#include "QuorvaPillButton.h"
+
+#include "editor/look/QuorvaLookAndFeel.h"
+
+namespace vorlen
+{
+
+QuorvaPillButton::QuorvaPillButton (const juce::String& buttonText)
+    : juce::Button (buttonText)
+{
+}
+
+void QuorvaPillButton::paintButton (juce::Graphics& g, bool isHighlighted, bool isDown)
+{
+    const bool on = getToggleState();
+    const auto w = static_cast<float> (getWidth() - 2);
+    const auto h = static_cast<float> (getHeight() - 2);
+    const juce::Rectangle<float> pill (1.0f, 1.0f, std::max (0.0f, w), std::max (0.0f, h));
+
+    if (on)
+        g.setColour (accentLight.withAlpha (static_cast<juce::uint8> (0x29)));
+    else
+        g.setColour (isHighlighted ? colourControl.brighter (0.15f) : colourControl);
+    g.fillRoundedRectangle (pill, 5.0f);
+
+    if (on)
+    {
+        g.setColour (accentLight);
+        g.drawRoundedRectangle (pill, 5.0f, 1.6f);
+    }
+    else
+    {
+        g.setColour (colourDim.withAlpha (static_cast<juce::uint8> (isDown ? 0xff : 0x8c)));
+        g.drawRoundedRectangle (pill, 5.0f, 1.0f);
+    }
+
+    const auto* quorva = dynamic_cast<QuorvaLookAndFeel*> (&getLookAndFeel());
+    g.setFont (quorva != nullptr ? quorva->getDisplayFont (15.0f) : juce::Font (15.0f));
+    // A disabled pill (UNDO with nothing to undo) shows its text greyed.
+    g.setColour (on ? accentLight : isEnabled() ? colourText : colourDim.withAlpha (0.6f));
+    g.drawText (getButtonText(), juce::Rectangle<float> (5.0f, 1.0f, std::max (0.0f, w - 8.0f), pill.getHeight()),
+                juce::Justification::centred, true);
+}
+
+} // namespace vorlen

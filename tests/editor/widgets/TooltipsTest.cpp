@@ -1,0 +1,239 @@
+#include "editor/texts/EditorTexts.h"
+#include "editor/texts/LanguageFile.h"
+#include "editor/widgets/QuorvaTooltips.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <string>
+
+using namespace vorlen;
+
+namespace
+{
+// Points the user's application-data folder (~/.config on Linux) at a scratch folder through
+// HOME, the way the framework finds it for a real user, so no test touches the real settings.
+class ScratchConfig
+{
+public:
+    ScratchConfig()
+    {
+        folder.createDirectory();
+        if (const char* old = std::getenv ("HOME"))
+            oldValue = old;
+        setenv ("HOME", folder.getFullPathName().toRawUTF8(), 1);
+    }
+
+    ~ScratchConfig()
+    {
+        if (oldValue)
+            setenv ("HOME", oldValue->c_str(), 1);
+        else
+            unsetenv ("HOME");
+        folder.deleteRecursively();
+    }
+
+    const juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                                  .getChildFile ("vorlen-home-" + juce::Uuid().toString());
+    const juce::File settings = folder.getChildFile (".config/quorvatech").getChildFile ("suite-settings.txt");
+
+private:
+    std::optional<std::string> oldValue;
+};
+
+struct TipTarget : juce::Component, juce::SettableTooltipClient
+{
+};
+
+// Clicks the switch the way the framework does (asynchronously) and lets the click arrive.
+void click (juce::Button& button)
+{
+    button.triggerClick();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+}
+
+struct Tooltips : testing::Test
+{
+    ScratchConfig config;
+    juce::Component editor;
+};
+}
+
+TEST_F (Tooltips, SettingsFileLiesInTheUsersApplicationDataFolder)
+{
+    EXPECT_EQ (languagefile::location(), config.settings);
+}
+
+TEST_F (Tooltips, LanguageIsReadFromTheSettingsFile)
+{
+    const struct
+    {
+        const char* content;
+        int language;
+    } cases[] = {
+        { "tooltips=es\r\n", 1 },
+        { "tooltips=en\r\n", 0 },
+        { "theme=dark\r\nscale=2\r\ntooltips=es\r\n", 1 }, // another program's lines first
+        { "tooltips=es", 1 },
+        { "", 0 },
+        { "TOOLTIPS=ES", 0 },
+        { "tooltips=fr", 0 },
+    };
+    for (const auto& c : cases)
+    {
+        ASSERT_TRUE (config.settings.getParentDirectory().createDirectory());
+        ASSERT_TRUE (config.settings.replaceWithText (c.content));
+        EXPECT_EQ (languagefile::read (config.settings), c.language) << c.content;
+
+        QuorvaTooltips tooltips (editor);
+        EXPECT_EQ (tooltips.getLanguage(), c.language) << c.content;
+        EXPECT_EQ (tooltips.getLanguageSwitch().shownLanguage, c.language) << c.content;
+    }
+}
+
+TEST_F (Tooltips, MissingFileOrAFolderInItsPlaceMeansEnglish)
+{
+    {
+        QuorvaTooltips tooltips (editor);
+        EXPECT_EQ (tooltips.getLanguage(), 0);
+        EXPECT_EQ (tooltips.getLanguageSwitch().shownLanguage, 0);
+    }
+    ASSERT_TRUE (config.settings.createDirectory());
+    EXPECT_EQ (languagefile::read (config.settings), 0);
+    QuorvaTooltips tooltips (editor);
+    EXPECT_EQ (tooltips.getLanguage(), 0);
+    EXPECT_EQ (languagefile::read (juce::File()), 0);
+}
+
+TEST_F (Tooltips, ClickingTheSwitchWritesTheFileAndReTextsEveryControl)
+{
+    QuorvaTooltips tooltips (editor);
+    TipTarget first, second;
+    tooltips.add (first, "Undo (Ctrl+Z).", textFor (hovertexts::undoButton, 1));
+    tooltips.add (second, "Redo (Ctrl+Shift+Z).", textFor (hovertexts::redoButton, 1));
+    EXPECT_EQ (first.getTooltip(), "Undo (Ctrl+Z).");
+    EXPECT_FALSE (config.settings.getParentDirectory().exists());
+
+    auto& languageSwitch = tooltips.getLanguageSwitch();
+    EXPECT_EQ (languageSwitch.getTooltip(), "Language of these hover tips: English / Spanish");
+
+    click (languageSwitch);
+    EXPECT_EQ (tooltips.getLanguage(), 1);
+    EXPECT_EQ (languageSwitch.shownLanguage, 1);
+    EXPECT_EQ (config.settings.loadFileAsString(), "tooltips=es\r\n");
+    EXPECT_EQ (first.getTooltip(), "Deshacer (Ctrl+Z).");
+    EXPECT_EQ (second.getTooltip(), "Rehacer (Ctrl+Shift+Z).");
+    EXPECT_EQ (languageSwitch.getTooltip(), juce::String::fromUTF8 ("Idioma de estos textos de ayuda: inglés / español"));
+
+    // A new editor starts from the file.
+    EXPECT_EQ (QuorvaTooltips (editor).getLanguage(), 1);
+
+    click (languageSwitch);
+    EXPECT_EQ (tooltips.getLanguage(), 0);
+    EXPECT_EQ (languageSwitch.shownLanguage, 0);
+    EXPECT_EQ (config.settings.loadFileAsString(), "tooltips=en\r\n");
+    EXPECT_EQ (first.getTooltip(), "Undo (Ctrl+Z).");
+}
+
+TEST_F (Tooltips, WritingReplacesTheWholeSharedFile)
+{
+    ASSERT_TRUE (config.settings.getParentDirectory().createDirectory());
+    ASSERT_TRUE (config.settings.replaceWithText ("theme=dark\r\ntooltips=en\r\n"));
+    QuorvaTooltips tooltips (editor);
+    click (tooltips.getLanguageSwitch());
+    EXPECT_EQ (config.settings.loadFileAsString(), "tooltips=es\r\n");
+}
+
+TEST_F (Tooltips, AFileThatCannotBeWrittenStillSwitchesThisEditor)
+{
+    // A file where the "quorvatech" folder should be, so neither the folder nor the file can be made.
+    ASSERT_TRUE (config.settings.getParentDirectory().getParentDirectory().createDirectory());
+    ASSERT_TRUE (config.settings.getParentDirectory().replaceWithText ("in the way"));
+    EXPECT_FALSE (languagefile::write (config.settings, 1));
+    EXPECT_FALSE (languagefile::write (juce::File(), 1));
+
+    QuorvaTooltips tooltips (editor);
+    TipTarget target;
+    tooltips.add (target, "Setting B.", "Ajuste B.");
+    click (tooltips.getLanguageSwitch());
+    EXPECT_EQ (tooltips.getLanguage(), 1);
+    EXPECT_EQ (target.getTooltip(), "Ajuste B.");
+    EXPECT_EQ (QuorvaTooltips (editor).getLanguage(), 0); // the next editor reads the old state
+}
+
+TEST_F (Tooltips, EmptySpanishTextFallsBackToEnglish)
+{
+    ASSERT_TRUE (languagefile::write (config.settings, 1));
+    QuorvaTooltips tooltips (editor);
+    ASSERT_EQ (tooltips.getLanguage(), 1);
+    TipTarget target;
+    tooltips.add (target, "Piano keyboard under the curve, to find notes.", {});
+    EXPECT_EQ (target.getTooltip(), "Piano keyboard under the curve, to find notes.");
+    click (tooltips.getLanguageSwitch());
+    EXPECT_EQ (target.getTooltip(), "Piano keyboard under the curve, to find notes.");
+}
+
+TEST_F (Tooltips, TheTooltipWindowBelongsToTheEditor)
+{
+    QuorvaTooltips tooltips (editor);
+    int windows = 0;
+    for (auto* child : editor.getChildren())
+        if (auto* window = dynamic_cast<juce::TooltipWindow*> (child))
+        {
+            ++windows;
+            EXPECT_FALSE (window->isOpaque()); // rounded tips show the editor at their corners
+        }
+    EXPECT_EQ (windows, 1);
+}
+
+TEST_F (Tooltips, EverySpanishTextRoundTripsAsTheExactUtf8String)
+{
+    QuorvaTooltips tooltips (editor);
+    std::vector<std::unique_ptr<TipTarget>> targets;
+    for (const auto& text : hovertexts::all)
+    {
+        targets.push_back (std::make_unique<TipTarget>());
+        tooltips.add (*targets.back(), textFor (text, 0), textFor (text, 1));
+    }
+    click (tooltips.getLanguageSwitch());
+
+    for (size_t i = 0; i < targets.size(); ++i)
+    {
+        const auto& text = hovertexts::all[i];
+        EXPECT_STREQ (targets[i]->getTooltip().toRawUTF8(), text.spanish);
+        EXPECT_STRNE (text.spanish, text.english);
+    }
+}
+
+TEST (EditorTexts, AccentsAreDecodedAsUtf8)
+{
+    // Decoded as UTF-8, each two-byte sequence becomes one character; read as anything else
+    // the accents would be mangled or lost.
+    const struct
+    {
+        const TextPair& text;
+        juce::juce_wchar letter;
+    } cases[] = {
+        { captions::characterLabel, 0xc1 }, // Á
+        { hovertexts::sizeButton, 0xf1 },   // ñ
+        { hovertexts::aButton, 0xe1 },      // á
+        { hovertexts::characterBox, 0xe1 },
+        { hovertexts::sketchButton, 0xe9 }, // é
+        { hovertexts::languageSwitch, 0xf1 },
+    };
+    for (const auto& c : cases)
+    {
+        const auto spanish = textFor (c.text, 1);
+        EXPECT_TRUE (spanish.containsChar (c.letter)) << c.text.spanish;
+        EXPECT_STREQ (spanish.toRawUTF8(), c.text.spanish);
+        EXPECT_LT (spanish.length(), static_cast<int> (std::strlen (c.text.spanish)));
+    }
+
+    for (const auto& text : captions::all)
+    {
+        EXPECT_STREQ (textFor (text, 0).toRawUTF8(), text.english);
+        EXPECT_STREQ (textFor (text, 1).toRawUTF8(), text.spanish);
+    }
+}
