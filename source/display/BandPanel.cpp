@@ -154,10 +154,7 @@ void BandPanel::setUpKnob (LabelledKnob& knob, const juce::String& caption)
 
 void BandPanel::registerHints (QuorvaTooltips& tooltips)
 {
-    const auto add = [&tooltips] (juce::SettableTooltipClient& control, const TextPair& text)
-    {
-        tooltips.add (control, textFor (text, 0), textFor (text, 1));
-    };
+    const auto add = [&tooltips] (juce::SettableTooltipClient& control, const TextPair& text) { tooltips.add (control, text); };
     add (shapeBox, bandtexts::shapeBox);
     add (slopeBox, bandtexts::slopeBox);
     add (placementBox, bandtexts::placementBox);
@@ -245,12 +242,12 @@ void BandPanel::setValueTexts()
 void BandPanel::updateTitle()
 {
     if (band >= 0)
-        title.setText (textFor (bandtexts::title, isSpanish ? 1 : 0) + juce::String (band + 1), juce::dontSendNotification);
+        title.setText (textFor (bandtexts::title, language) + juce::String (band + 1), juce::dontSendNotification);
 }
 
-void BandPanel::setSpanish (bool spanish)
+void BandPanel::setLanguage (Language newLanguage)
 {
-    isSpanish = spanish;
+    language = newLanguage;
     updateTitle();
     repaint();
 }
@@ -465,7 +462,7 @@ void BandPanel::paint (juce::Graphics& g)
         const auto* quorva = dynamic_cast<QuorvaLookAndFeel*> (&getLookAndFeel());
         g.setFont (quorva != nullptr ? quorva->getDisplayFont (15.0f) : juce::Font (15.0f));
         g.setColour (colourDim);
-        g.drawText (textFor (bandtexts::emptyHint, isSpanish ? 1 : 0),
+        g.drawText (textFor (bandtexts::emptyHint, language),
                     juce::Rectangle<int> (16, 0, std::max (0, getWidth() - 32), getHeight()),
                     juce::Justification::centredLeft, true);
     }

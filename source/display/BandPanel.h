@@ -1,10 +1,10 @@
 #pragma once
 
+#include "editor/texts/EditorTexts.h"
 #include "editor/widgets/BandIconButton.h"
-#include "editor/widgets/UserComboBox.h"
 #include "editor/widgets/LabelledKnob.h"
 #include "editor/widgets/QuorvaPillButton.h"
-
+#include "editor/widgets/UserComboBox.h"
 #include "processor/QuorvalVorlenProcessor.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -42,7 +42,7 @@ public:
     // The editor's tick: enabling rules, solo and colours from the shown band's parameters.
     void refresh();
 
-    void setSpanish (bool spanish);
+    void setLanguage (Language language);
 
     void paint (juce::Graphics&) override;
     void paintOverChildren (juce::Graphics&) override;
@@ -120,7 +120,7 @@ private:
 
     QuorvalVorlenProcessor& processor;
     int band = -1;
-    bool isSpanish = false;
+    Language language = Language::english;
 
     std::array<std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment>, 3> comboAttachments;
     std::array<std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment>, 5> buttonAttachments;

@@ -38,7 +38,8 @@ void EqDisplay::paintReadout (juce::Graphics& g)
         return;
 
     const auto& band = bands[(size_t) slot];
-    const auto lines = readouts::bandLines (slot, band, gainScale, dynamicOffset[(size_t) slot], isSpanish);
+    const auto lines = readouts::bandLines (slot, band, gainScale, dynamicOffset[(size_t) slot],
+                                                 isSpanish ? Language::spanish : Language::english);
     const auto colour = graph::bandColour (slot, band.enabled);
 
     const juce::Rectangle<float> box (plotArea.getX() + 8.0f, plotArea.getY() + 8.0f, 190.0f,

@@ -14,6 +14,9 @@ namespace vorlen::readouts
 
 namespace
 {
+    constexpr TextPair dynamicText { "Dyn ", "Din " };
+    constexpr TextPair offText { "(off)", "(apagada)" };
+
     constexpr std::array<TextPair, kNumShapes> shapeNames { {
         { "Bell", "Campana" },
         { "Low Shelf", "Shelf grave" },
@@ -54,9 +57,9 @@ namespace
     }
 }
 
-juce::String shapeName (int shape, bool spanish)
+juce::String shapeName (int shape, Language language)
 {
-    return textFor (shapeNames[(size_t) std::clamp (shape, 0, kNumShapes - 1)], spanish ? 1 : 0);
+    return textFor (shapeNames[(size_t) std::clamp (shape, 0, kNumShapes - 1)], language);
 }
 
 juce::String slopeName (int slope)
@@ -64,11 +67,11 @@ juce::String slopeName (int slope)
     return slopeNames[(size_t) std::clamp (slope, 0, kNumSlopes - 1)];
 }
 
-juce::StringArray bandLines (int slot, const BandSettings& band, double gainScale, float dynamicOffsetDb, bool spanish)
+juce::StringArray bandLines (int slot, const BandSettings& band, double gainScale, float dynamicOffsetDb, Language language)
 {
     juce::StringArray lines;
 
-    auto title = juce::String (slot + 1) + "  " + shapeName (band.shape, spanish);
+    auto title = juce::String (slot + 1) + "  " + shapeName (band.shape, language);
     if (band.shape != shapeBell && band.shape != shapeFlatTilt)
         title << "  " << slopeName (band.slope);
     lines.add (title);
@@ -83,11 +86,11 @@ juce::StringArray bandLines (int slot, const BandSettings& band, double gainScal
         lines.add (qText);
 
     if (band.used && band.enabled && band.dynamic && hasDynamicGain (band.shape))
-        lines.add ((spanish ? "Din " : "Dyn ") + oneDecimal (dynamicOffsetDb) + " / "
+        lines.add (textFor (dynamicText, language) + oneDecimal (dynamicOffsetDb) + " / "
                    + oneDecimal (double (band.dynamicRange) * gainScale) + " dB");
 
     if (! band.enabled)
-        lines.add (spanish ? "(apagada)" : "(off)");
+        lines.add (textFor (offText, language));
 
     return lines;
 }

@@ -2,6 +2,7 @@
 
 #include "dsp/EqSettings.h"
 #include "dsp/filters/DisplayGrid.h"
+#include "editor/texts/EditorTexts.h"
 
 #include <juce_core/juce_core.h>
 
@@ -12,13 +13,13 @@ namespace vorlen::readouts
 {
 
 // The shape's name in the display's language, by shape code.
-juce::String shapeName (int shape, bool spanish);
+juce::String shapeName (int shape, Language language);
 juce::String slopeName (int slope);
 
 // The read-out box of a band, top to bottom: slot, shape and slope; frequency and note; gain
 // (as the gain scale leaves it) and Q; the dynamic movement of an active dynamic band; "(off)"
 // for a disabled one.
-juce::StringArray bandLines (int slot, const BandSettings& band, double gainScale, float dynamicOffsetDb, bool spanish);
+juce::StringArray bandLines (int slot, const BandSettings& band, double gainScale, float dynamicOffsetDb, Language language);
 
 // The part of the spectrum a soloed band lets through, on the display grid.
 struct SoloZone

@@ -371,7 +371,7 @@ TEST_F (BandStrip, NoBandHidesTheControls)
     for (auto* child : panel.getChildren())
         EXPECT_TRUE (child->isVisible());
     EXPECT_EQ (panel.title.getText(), "BAND 12");
-    panel.setSpanish (true);
+    panel.setLanguage (Language::spanish);
     EXPECT_EQ (panel.title.getText(), "BANDA 12");
 
     panel.setBand (-1);

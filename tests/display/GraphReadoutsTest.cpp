@@ -71,31 +71,31 @@ TEST (GraphReadouts, BandReadoutLines)
         BandSettings band;
         double gainScale;
         float offset;
-        bool spanish;
+        Language language;
         std::vector<juce::String> lines;
     } cases[] = {
-        { "cut: no gain, slope named", 2, cut, 1.0, 0.0f, false, { "3  Low Cut  24 dB/oct", "80.0 Hz   D#2 +49", "Q 0.71" } },
-        { "bell: no slope", 0, band (shapeBell, 440.0f, 6.0f), 1.0, 0.0f, false, { "1  Bell", "440 Hz   A4", "+6.0 dB   Q 1.00" } },
-        { "gain scale -100 %", 0, band (shapeBell, 440.0f, 6.0f), -1.0, 0.0f, false, { "1  Bell", "440 Hz   A4", "-6.0 dB   Q 1.00" } },
-        { "gain scale 50 %", 0, band (shapeBell, 440.0f, 6.0f), 0.5, 0.0f, false, { "1  Bell", "440 Hz   A4", "+3.0 dB   Q 1.00" } },
-        { "no sign on a gain that rounds to zero", 0, band (shapeBell, 440.0f, -0.04f), 1.0, 0.0f, false,
+        { "cut: no gain, slope named", 2, cut, 1.0, 0.0f, Language::english, { "3  Low Cut  24 dB/oct", "80.0 Hz   D#2 +49", "Q 0.71" } },
+        { "bell: no slope", 0, band (shapeBell, 440.0f, 6.0f), 1.0, 0.0f, Language::english, { "1  Bell", "440 Hz   A4", "+6.0 dB   Q 1.00" } },
+        { "gain scale -100 %", 0, band (shapeBell, 440.0f, 6.0f), -1.0, 0.0f, Language::english, { "1  Bell", "440 Hz   A4", "-6.0 dB   Q 1.00" } },
+        { "gain scale 50 %", 0, band (shapeBell, 440.0f, 6.0f), 0.5, 0.0f, Language::english, { "1  Bell", "440 Hz   A4", "+3.0 dB   Q 1.00" } },
+        { "no sign on a gain that rounds to zero", 0, band (shapeBell, 440.0f, -0.04f), 1.0, 0.0f, Language::english,
           { "1  Bell", "440 Hz   A4", "0.0 dB   Q 1.00" } },
-        { "tilt shelf: full gain, slope", 23, tiltShelf, 1.0, 0.0f, false,
+        { "tilt shelf: full gain, slope", 23, tiltShelf, 1.0, 0.0f, Language::english,
           { "24  Tilt Shelf  6 dB/oct", "1.00 kHz   B5 +21", "+6.0 dB   Q 0.70" } },
-        { "flat tilt: neither slope nor Q", 4, band (shapeFlatTilt, 1000.0f, -3.0f), 1.0, 0.0f, false,
+        { "flat tilt: neither slope nor Q", 4, band (shapeFlatTilt, 1000.0f, -3.0f), 1.0, 0.0f, Language::english,
           { "5  Flat Tilt", "1.00 kHz   B5 +21", "-3.0 dB   " } },
-        { "dynamic line, scaled range", 1, dynamicBell, 0.5, -2.34f, false,
+        { "dynamic line, scaled range", 1, dynamicBell, 0.5, -2.34f, Language::english,
           { "2  Bell", "1.00 kHz   B5 +21", "-2.0 dB   Q 1.00", "Dyn -2.3 / -3.0 dB" } },
-        { "disabled: off, no dynamic line", 1, offDynamicBell, 1.0, 0.0f, false,
+        { "disabled: off, no dynamic line", 1, offDynamicBell, 1.0, 0.0f, Language::english,
           { "2  Bell", "1.00 kHz   B5 +21", "-4.0 dB   Q 1.00", "(off)" } },
-        { "Spanish", 1, dynamicBell, 1.0, 1.0f, true,
+        { "Spanish", 1, dynamicBell, 1.0, 1.0f, Language::spanish,
           { "2  Campana", "1.00 kHz   B5 +21", "-4.0 dB   Q 1.00", "Din 1.0 / -6.0 dB" } },
-        { "Spanish, disabled cut", 2, [&] { auto b = cut; b.enabled = false; return b; }(), 1.0, 0.0f, true,
+        { "Spanish, disabled cut", 2, [&] { auto b = cut; b.enabled = false; return b; }(), 1.0, 0.0f, Language::spanish,
           { "3  Corte grave  24 dB/oct", "80.0 Hz   D#2 +49", "Q 0.71", "(apagada)" } },
     };
     for (const auto& c : cases)
     {
-        const auto lines = readouts::bandLines (c.slot, c.band, c.gainScale, c.offset, c.spanish);
+        const auto lines = readouts::bandLines (c.slot, c.band, c.gainScale, c.offset, c.language);
         EXPECT_EQ (std::vector<juce::String> (lines.begin(), lines.end()), c.lines) << c.what;
     }
 }

@@ -22,6 +22,8 @@ namespace vorlen
 {
 namespace
 {
+constexpr TextPair sectionNames { "Analyzer - Display - Character", "Analizador · Pantalla · Carácter" };
+
 juce::Image loadImage (embedded::Data data)
 {
     return juce::ImageFileFormat::loadFrom (data.bytes, data.size);
@@ -30,7 +32,7 @@ juce::Image loadImage (embedded::Data data)
 class Gallery : public juce::Component
 {
 public:
-    Gallery (QuorvaLookAndFeel& lf, int languageToShow)
+    Gallery (QuorvaLookAndFeel& lf, Language languageToShow)
         : lookAndFeel (lf), language (languageToShow)
     {
         setLookAndFeel (&lookAndFeel);
@@ -172,7 +174,7 @@ public:
         drawOverlayFrame (g, { 40.0f, 370.0f, 420.0f, 160.0f });
         g.setColour (colourText);
         g.setFont (lookAndFeel.getBodyFont (15.0f));
-        g.drawText (language == 1 ? juce::String::fromUTF8 ("Analizador · Pantalla · Carácter") : "Analyzer - Display - Character",
+        g.drawText (textFor (sectionNames, language),
                     60, 390, 380, 20, juce::Justification::centredLeft, true);
     }
 
@@ -207,7 +209,7 @@ private:
     }
 
     QuorvaLookAndFeel& lookAndFeel;
-    int language;
+    Language language;
     QuorvalVorlenProcessor processor;
     QuorvaTooltips tooltips { *this };
     GlobalControlsStrip strip { processor, tooltips };
@@ -233,7 +235,7 @@ int main (int argc, char** argv)
         return 2;
     }
     juce::ScopedJuceInitialiser_GUI juce;
-    const int language = argc > 2 && juce::String (argv[2]) == "es" ? 1 : 0;
+    const auto language = argc > 2 && juce::String (argv[2]) == "es" ? vorlen::Language::spanish : vorlen::Language::english;
     const float scale = argc > 3 ? juce::jlimit (0.5f, 4.0f, juce::String (argv[3]).getFloatValue()) : 1.0f;
 
     vorlen::QuorvaLookAndFeel lookAndFeel (vorlen::productAccents);

@@ -46,8 +46,8 @@ juce::String importEqFile (QuorvalVorlenProcessor& processor, const RenderReques
         return name + "no such file";
     const auto result = processor.importEqFile (file);
     if (! result.ok())
-        return name + eqfiletexts::problemText (*result.problem, 0);
-    message = eqfiletexts::importMessage (result, 0);
+        return name + eqfiletexts::problemText (*result.problem, Language::english);
+    message = eqfiletexts::importMessage (result, Language::english);
     sources.add ("EQ file \"" + request.importEqPath + "\"");
     return {};
 }

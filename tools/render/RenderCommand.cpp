@@ -171,7 +171,7 @@ int runRenderCommand (const std::vector<std::string>& arguments, std::ostream& o
         if (! written)
             return fail ("cannot write the EQ file '" + exportFile.getFullPathName() + "'", exitFileError);
         out << "EQ export:     " << request.exportEqPath << ": "
-            << eqfiletexts::exportMessage (exported, true, 0).replace ("\n", "\n               ") << "\n";
+            << eqfiletexts::exportMessage (exported, true, Language::english).replace ("\n", "\n               ") << "\n";
     }
     if (! renders)
     {

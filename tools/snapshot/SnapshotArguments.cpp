@@ -48,7 +48,7 @@ juce::String readLanguage (const juce::String& value, SnapshotRequest& request)
     const auto code = value.trim().toLowerCase();
     if (code != "en" && code != "es")
         return "language must be en or es, not '" + value + "'";
-    request.language = code == "es" ? 1 : 0;
+    request.language = code == "es" ? Language::spanish : Language::english;
     return {};
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "RenderArguments.h"
+#include "editor/texts/EditorTexts.h"
 
 #include <juce_core/juce_core.h>
 
@@ -17,7 +18,7 @@ struct SnapshotRequest
 {
     juce::String outputPath;
     float scale = 1.0f;             // 0.5 .. 2
-    int language = 0;               // 0 English, 1 Spanish
+    Language language = Language::english;
     juce::String presetName;        // a factory preset
     juce::String presetFilePath;    // a user preset file
     std::vector<render::ParameterSetting> settings;

@@ -246,7 +246,7 @@ int runSnapshotCommand (const std::vector<std::string>& arguments, std::ostream&
     tick (processor, *editor, others);
     // The panel lists the others' track names once they have published them.
     if (auto* panel = findInstancesPanel (*editor))
-        panel->refreshList (request.language == 1);
+        panel->refreshList (request.language);
 
     juce::Image image (juce::Image::ARGB, editor->getWidth(), editor->getHeight(), true);
     {

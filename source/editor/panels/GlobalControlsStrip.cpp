@@ -21,11 +21,6 @@ namespace
 
     // A disabled box keeps its frame but fades, so it reads as not in use.
     constexpr float disabledBoxAlpha = 0.4f;
-
-    void addHint (QuorvaTooltips& tooltips, juce::SettableTooltipClient& control, const TextPair& text)
-    {
-        tooltips.add (control, textFor (text, 0), textFor (text, 1));
-    }
 }
 
 GlobalControlsStrip::GlobalControlsStrip (QuorvalVorlenProcessor& owner, QuorvaTooltips& tooltips)
@@ -95,11 +90,11 @@ GlobalControlsStrip::GlobalControlsStrip (QuorvalVorlenProcessor& owner, QuorvaT
     };
 
     // Knobs.
-    setupKnob (scaleKnob, "gainScale", textFor (captions::scaleKnob, 0));
-    setupKnob (attackKnob, "attack", textFor (captions::attackKnob, 0));
-    setupKnob (releaseKnob, "release", textFor (captions::releaseKnob, 0));
-    setupKnob (outputKnob, "output", textFor (captions::outputKnob, 0));
-    setupKnob (panKnob, "pan", textFor (captions::panKnob, 0));
+    setupKnob (scaleKnob, "gainScale", textFor (captions::scaleKnob, Language::english));
+    setupKnob (attackKnob, "attack", textFor (captions::attackKnob, Language::english));
+    setupKnob (releaseKnob, "release", textFor (captions::releaseKnob, Language::english));
+    setupKnob (outputKnob, "output", textFor (captions::outputKnob, Language::english));
+    setupKnob (panKnob, "pan", textFor (captions::panKnob, Language::english));
     scaleKnob.slider.textFromValueFunction = striptexts::scaleValue;
     attackKnob.slider.textFromValueFunction = striptexts::attackValue;
     releaseKnob.slider.textFromValueFunction = striptexts::releaseValue;
@@ -111,7 +106,7 @@ GlobalControlsStrip::GlobalControlsStrip (QuorvalVorlenProcessor& owner, QuorvaT
     addAndMakeVisible (ladderMeter);
 
     registerHoverTexts (tooltips);
-    setLanguage (0);
+    setLanguage (Language::english);
     nameControls();
 
     // A mouse press on any control opens the undo step of its gesture.
@@ -159,27 +154,27 @@ void GlobalControlsStrip::nameControls()
 
 void GlobalControlsStrip::registerHoverTexts (QuorvaTooltips& tooltips)
 {
-    addHint (tooltips, modeBox, hovertexts::modeBox);
-    addHint (tooltips, resolutionBox, hovertexts::resolutionBox);
-    addHint (tooltips, characterBox, hovertexts::characterBox);
-    addHint (tooltips, rangeBox, hovertexts::rangeBox);
-    addHint (tooltips, analyzerButton, hovertexts::analyzerButton);
-    addHint (tooltips, matchButton, hovertexts::matchButton);
-    addHint (tooltips, sketchButton, hovertexts::sketchButton);
-    addHint (tooltips, instancesButton, hovertexts::instancesButton);
-    addHint (tooltips, pianoButton, hovertexts::pianoButton);
-    addHint (tooltips, gainQButton, hovertexts::gainQButton);
-    addHint (tooltips, autoGainButton, hovertexts::autoGainButton);
-    addHint (tooltips, scaleKnob.slider, hovertexts::scaleKnob);
-    addHint (tooltips, attackKnob.slider, hovertexts::attackKnob);
-    addHint (tooltips, releaseKnob.slider, hovertexts::releaseKnob);
-    addHint (tooltips, outputKnob.slider, hovertexts::outputKnob);
-    addHint (tooltips, panKnob.slider, hovertexts::panKnob);
-    addHint (tooltips, phaseButton, hovertexts::phaseButton);
-    addHint (tooltips, helpButton, hovertexts::helpButton);
+    tooltips.add (modeBox, hovertexts::modeBox);
+    tooltips.add (resolutionBox, hovertexts::resolutionBox);
+    tooltips.add (characterBox, hovertexts::characterBox);
+    tooltips.add (rangeBox, hovertexts::rangeBox);
+    tooltips.add (analyzerButton, hovertexts::analyzerButton);
+    tooltips.add (matchButton, hovertexts::matchButton);
+    tooltips.add (sketchButton, hovertexts::sketchButton);
+    tooltips.add (instancesButton, hovertexts::instancesButton);
+    tooltips.add (pianoButton, hovertexts::pianoButton);
+    tooltips.add (gainQButton, hovertexts::gainQButton);
+    tooltips.add (autoGainButton, hovertexts::autoGainButton);
+    tooltips.add (scaleKnob.slider, hovertexts::scaleKnob);
+    tooltips.add (attackKnob.slider, hovertexts::attackKnob);
+    tooltips.add (releaseKnob.slider, hovertexts::releaseKnob);
+    tooltips.add (outputKnob.slider, hovertexts::outputKnob);
+    tooltips.add (panKnob.slider, hovertexts::panKnob);
+    tooltips.add (phaseButton, hovertexts::phaseButton);
+    tooltips.add (helpButton, hovertexts::helpButton);
 }
 
-void GlobalControlsStrip::setLanguage (int newLanguage)
+void GlobalControlsStrip::setLanguage (Language newLanguage)
 {
     language = newLanguage;
     processingLabel.setText (textFor (captions::processingLabel, language), juce::dontSendNotification);

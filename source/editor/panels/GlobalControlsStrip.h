@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/texts/EditorTexts.h"
 #include "editor/widgets/LabelledKnob.h"
 #include "editor/widgets/QuorvaLadderMeter.h"
 #include "editor/widgets/QuorvaPillButton.h"
@@ -36,9 +37,9 @@ public:
     std::function<void (bool)> onInstancesToggled;  // shows or hides the instances panel
     std::function<void()> onPianoToggled;           // after "piano" was written: the graph makes room
 
-    // Re-texts captions and pills for the language (0 English, 1 Spanish); the latency
-    // read-out follows on the next refreshStatus.
-    void setLanguage (int language);
+    // Re-texts captions and pills for the language; the latency read-out follows on the next
+    // refreshStatus.
+    void setLanguage (Language language);
 
     // Per-tick: the latency read-out, the resolution box enabled only in Linear Phase, and the
     // AUTO GAIN pill's compensation read-out. Repaints only what changed.
@@ -74,7 +75,7 @@ private:
     QuorvalVorlenProcessor& processor;
     const std::atomic<float>* modeValue;
     const std::atomic<float>* autoGainValue;
-    int language = 0;
+    Language language = Language::english;
 
     juce::ComboBox modeBox, resolutionBox, characterBox, rangeBox;
     juce::Label processingLabel, characterLabel, displayLabel, latencyLabel;

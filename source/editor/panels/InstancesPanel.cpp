@@ -52,7 +52,7 @@ InstancesPanel::InstancesPanel (QuorvalVorlenProcessor& owner, QuorvaTooltips& t
     infoLabel.setColour (juce::Label::textColourId, colourDim);
     infoLabel.setJustificationType (juce::Justification::topLeft);
 
-    tooltips.add (collisionsButton, textFor (collisionsHint, 0), textFor (collisionsHint, 1));
+    tooltips.add (collisionsButton, collisionsHint);
 
     // Ids for tests and tools.
     noneButton.setComponentID ("noneButton");
@@ -62,10 +62,9 @@ InstancesPanel::InstancesPanel (QuorvalVorlenProcessor& owner, QuorvaTooltips& t
     infoLabel.setComponentID ("infoLabel");
 }
 
-void InstancesPanel::refreshList (bool spanish)
+void InstancesPanel::refreshList (Language newLanguage)
 {
-    isSpanish = spanish;
-    const int language = spanish ? 1 : 0;
+    language = newLanguage;
     titleLabel.setText (textFor (titleText, language), juce::dontSendNotification);
     collisionsButton.setButtonText (textFor (collisionsText, language));
     noneButton.setButtonText (textFor (noneText, language));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/texts/EditorTexts.h"
 #include "editor/widgets/QuorvaPillButton.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -34,7 +35,7 @@ public:
 
     // Re-texts the panel and follows the registry: rows are rebuilt only when the set or order
     // of the other instances changed; otherwise only their names and highlights are updated.
-    void refreshList (bool spanish);
+    void refreshList (Language language);
 
     void resized() override;
     void paint (juce::Graphics&) override;
@@ -49,7 +50,7 @@ private:
     std::vector<int> rowIds;
     QuorvaPillButton noneButton { "-" }, collisionsButton { "COLLISIONS" }, closeButton { "X" };
     juce::Label titleLabel, infoLabel;
-    bool isSpanish = false;
+    Language language = Language::english;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (InstancesPanel)
 };

@@ -46,11 +46,6 @@ namespace
 
     // The editor's timer runs at 30 ticks per second and each tick learns at most one frame.
     constexpr double framesPerSecond = 30.0;
-
-    void addHint (QuorvaTooltips& tooltips, juce::SettableTooltipClient& control, const TextPair& text)
-    {
-        tooltips.add (control, textFor (text, 0), textFor (text, 1));
-    }
 }
 
 MatchPanel::MatchPanel (QuorvalVorlenProcessor& owner, QuorvaTooltips& tooltips)
@@ -97,12 +92,12 @@ MatchPanel::MatchPanel (QuorvalVorlenProcessor& owner, QuorvaTooltips& tooltips)
     // What was learned always refers to one reference.
     referenceBox.onChange = [this] { learner.clear(); };
 
-    addHint (tooltips, referenceBox, referenceHint);
-    addHint (tooltips, learnButton, learnHint);
-    addHint (tooltips, bandsSlider, bandsHint);
-    addHint (tooltips, amountSlider, amountHint);
-    addHint (tooltips, applyButton, applyHint);
-    addHint (tooltips, clearButton, clearHint);
+    tooltips.add (referenceBox, referenceHint);
+    tooltips.add (learnButton, learnHint);
+    tooltips.add (bandsSlider, bandsHint);
+    tooltips.add (amountSlider, amountHint);
+    tooltips.add (applyButton, applyHint);
+    tooltips.add (clearButton, clearHint);
 
     // Ids for tests and tools.
     referenceBox.setComponentID ("referenceBox");
@@ -118,10 +113,9 @@ MatchPanel::MatchPanel (QuorvalVorlenProcessor& owner, QuorvaTooltips& tooltips)
     titleLabel.setComponentID ("titleLabel");
 }
 
-void MatchPanel::refresh (bool spanish)
+void MatchPanel::refresh (Language newLanguage)
 {
-    isSpanish = spanish;
-    const int language = spanish ? 1 : 0;
+    language = newLanguage;
     bandsLabel.setText (textFor (bandsCaption, language), juce::dontSendNotification);
     amountLabel.setText (textFor (amountCaption, language), juce::dontSendNotification);
     learnButton.setButtonText (textFor (learnText, language));
@@ -183,7 +177,6 @@ void MatchPanel::updateStatus()
     if (learning)
         learnStep (selectedReferenceId());
 
-    const int language = isSpanish ? 1 : 0;
     const int frames = learner.frameCount();
     juce::String status;
     if (frames > 0)

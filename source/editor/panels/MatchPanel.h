@@ -1,7 +1,8 @@
 #pragma once
 
-#include "editor/widgets/QuorvaPillButton.h"
 #include "dsp/match/MatchLearner.h"
+#include "editor/texts/EditorTexts.h"
+#include "editor/widgets/QuorvaPillButton.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -29,7 +30,7 @@ public:
 
     // Re-texts the panel (Spanish or English) and rebuilds the reference list when the set of
     // other instances changed, keeping the chosen reference where it still exists.
-    void refresh (bool spanish);
+    void refresh (Language language);
 
     // One learning step while LEARN is on, then the status line and APPLY's state.
     void updateStatus();
@@ -54,7 +55,7 @@ private:
     // Registry id behind each item of referenceBox, in item order; 0 is the sidechain.
     std::vector<int> referenceIds;
     MatchLearner learner;
-    bool isSpanish = false;
+    Language language = Language::english;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MatchPanel)
 };

@@ -42,7 +42,7 @@ juce::String itemText (const juce::File& presetFile)
     return presetFile.getFileNameWithoutExtension();
 }
 
-juce::PopupMenu build (const juce::StringArray& factoryNames, const juce::Array<juce::File>& userPresets, int language)
+juce::PopupMenu build (const juce::StringArray& factoryNames, const juce::Array<juce::File>& userPresets, Language language)
 {
     juce::PopupMenu factory;
     for (int i = 0; i < factoryNames.size(); ++i)
@@ -75,17 +75,17 @@ juce::File exportEqTarget (const juce::File& chosen)
     return chosen.hasFileExtension ("txt") ? chosen : chosen.getSiblingFile (chosen.getFileName() + ".txt");
 }
 
-juce::String saveDialogTitle (int language)
+juce::String saveDialogTitle (Language language)
 {
     return textFor (saveTitle, language);
 }
 
-juce::String loadFailedText (const juce::File& presetFile, int language)
+juce::String loadFailedText (const juce::File& presetFile, Language language)
 {
     return textFor (loadFailed, language).replace ("%s", presetFile.getFileName());
 }
 
-juce::String saveFailedText (const juce::File& target, int language)
+juce::String saveFailedText (const juce::File& target, Language language)
 {
     return textFor (saveFailed, language).replace ("%s", target.getFullPathName());
 }

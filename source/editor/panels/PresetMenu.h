@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editor/texts/EditorTexts.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 namespace vorlen::presetmenu
@@ -21,8 +23,8 @@ juce::Array<juce::File> listUserPresets (const juce::File& folder);
 juce::String itemText (const juce::File& presetFile);
 
 // The menu: the factory presets, the user presets (greyed when there are none), Save and
-// Open presets folder, then Import and Export EQ file, in English (0) or Spanish (1).
-juce::PopupMenu build (const juce::StringArray& factoryNames, const juce::Array<juce::File>& userPresets, int language);
+// Open presets folder, then Import and Export EQ file.
+juce::PopupMenu build (const juce::StringArray& factoryNames, const juce::Array<juce::File>& userPresets, Language language);
 
 // The file a chosen save target is written to: ".xml" appended unless the name already ends
 // in it in any letter case.
@@ -33,10 +35,10 @@ juce::File saveTarget (const juce::File& chosen);
 juce::File exportEqTarget (const juce::File& chosen);
 
 // The save dialog's title.
-juce::String saveDialogTitle (int language);
+juce::String saveDialogTitle (Language language);
 
 // What the editor says when a preset file cannot be loaded or written.
-juce::String loadFailedText (const juce::File& presetFile, int language);
-juce::String saveFailedText (const juce::File& target, int language);
+juce::String loadFailedText (const juce::File& presetFile, Language language);
+juce::String saveFailedText (const juce::File& target, Language language);
 
 } // namespace vorlen::presetmenu

@@ -33,11 +33,6 @@ namespace
             return display->userArea.getHeight();
         return std::nullopt;
     }
-
-    void addHoverText (QuorvaTooltips& tooltips, juce::SettableTooltipClient& control, const TextPair& text)
-    {
-        tooltips.add (control, textFor (text, 0), textFor (text, 1));
-    }
 }
 
 QuorvalVorlenEditor::QuorvalVorlenEditor (QuorvalVorlenProcessor& p)
@@ -160,22 +155,22 @@ void QuorvalVorlenEditor::addHeaderControls()
     copyButton.onClick = [this] { processor.copyToOtherAB(); };
     undoButton.onClick = [this] { undo(); };
     redoButton.onClick = [this] { redo(); };
-    addHoverText (tooltips, presetButton, hovertexts::presetButton);
-    addHoverText (tooltips, aButton, hovertexts::aButton);
-    addHoverText (tooltips, bButton, hovertexts::bButton);
-    addHoverText (tooltips, copyButton, hovertexts::copyButton);
-    addHoverText (tooltips, undoButton, hovertexts::undoButton);
-    addHoverText (tooltips, redoButton, hovertexts::redoButton);
+    tooltips.add (presetButton, hovertexts::presetButton);
+    tooltips.add (aButton, hovertexts::aButton);
+    tooltips.add (bButton, hovertexts::bButton);
+    tooltips.add (copyButton, hovertexts::copyButton);
+    tooltips.add (undoButton, hovertexts::undoButton);
+    tooltips.add (redoButton, hovertexts::redoButton);
 
     addAndMakeVisible (sizeButton);
     sizeButton.onClick = [this] { showSizeMenu(); };
-    addHoverText (tooltips, sizeButton, hovertexts::sizeButton);
+    tooltips.add (sizeButton, hovertexts::sizeButton);
 
     addAndMakeVisible (bypassButton);
     addAndMakeVisible (vuArc);
     bypassAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (
         processor.parameters, params::globalIds[params::bypass], bypassButton);
-    addHoverText (tooltips, bypassButton, hovertexts::bypassButton);
+    tooltips.add (bypassButton, hovertexts::bypassButton);
 }
 
 void QuorvalVorlenEditor::applyFocusPolicy (juce::Component& parent)
@@ -250,7 +245,7 @@ void QuorvalVorlenEditor::showPresetMenu()
     // Built on every click, so files added to the folder meanwhile show at once. The callback
     // keeps its own copy of the list, so the item IDs stay valid whatever the folder does.
     auto userPresets = presetmenu::listUserPresets (processor.getUserPresetFolder());
-    auto menu = presetmenu::build (processor.getFactoryPresetNames(), userPresets, isSpanish ? 1 : 0);
+    auto menu = presetmenu::build (processor.getFactoryPresetNames(), userPresets, language);
     menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&presetButton),
                         [safe = juce::Component::SafePointer<QuorvalVorlenEditor> (this), userPresets] (int result) {
                             if (safe != nullptr)
@@ -269,7 +264,7 @@ void QuorvalVorlenEditor::choosePreset (int menuResult, const juce::Array<juce::
             if (processor.loadPresetFileAsUndoStep (file))
                 graph.selectOnly (-1);
             else
-                showNotice (presetmenu::loadFailedText (file, isSpanish ? 1 : 0));
+                showNotice (presetmenu::loadFailedText (file, language));
         }
     }
     else if (menuResult >= presetmenu::firstFactoryItem)
@@ -279,7 +274,7 @@ void QuorvalVorlenEditor::choosePreset (int menuResult, const juce::Array<juce::
     }
     else if (menuResult == presetmenu::saveItem)
     {
-        auto chooser = std::make_shared<juce::FileChooser> (presetmenu::saveDialogTitle (isSpanish ? 1 : 0),
+        auto chooser = std::make_shared<juce::FileChooser> (presetmenu::saveDialogTitle (language),
                                                             processor.getUserPresetFolder(), "*.xml");
         const auto chooserFlags = juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
                            | juce::FileBrowserComponent::warnAboutOverwriting;
@@ -304,7 +299,7 @@ void QuorvalVorlenEditor::savePresetAs (const juce::File& chosen)
 {
     const auto target = presetmenu::saveTarget (chosen);
     if (! processor.savePresetFile (target))
-        showNotice (presetmenu::saveFailedText (target, isSpanish ? 1 : 0));
+        showNotice (presetmenu::saveFailedText (target, language));
 }
 
 void QuorvalVorlenEditor::showNotice (const juce::String& text)
@@ -333,7 +328,6 @@ void QuorvalVorlenEditor::layoutNotice()
 
 void QuorvalVorlenEditor::chooseEqFile (bool forExport)
 {
-    const int language = isSpanish ? 1 : 0;
     const auto title = forExport ? eqfiletexts::exportTitle (language) : eqfiletexts::importTitle (language);
     const auto documents = juce::File::getSpecialLocation (juce::File::userDocumentsDirectory);
     const auto start = forExport ? documents.getChildFile (juce::File::createLegalFileName (processor.getPresetName() + ".txt"))
@@ -357,7 +351,7 @@ juce::String QuorvalVorlenEditor::importEqFile (const juce::File& file)
     const auto result = processor.importEqFile (file);
     if (result.ok())
         graph.selectOnly (-1);
-    const auto message = eqfiletexts::importMessage (result, isSpanish ? 1 : 0);
+    const auto message = eqfiletexts::importMessage (result, language);
     showNotice (message);
     return message;
 }
@@ -366,7 +360,7 @@ juce::String QuorvalVorlenEditor::exportEqFile (const juce::File& chosen)
 {
     const auto result = processor.exportEqFile();
     const bool written = eqfiles::writeEqFile (presetmenu::exportEqTarget (chosen), result.text);
-    const auto message = eqfiletexts::exportMessage (result, written, isSpanish ? 1 : 0);
+    const auto message = eqfiletexts::exportMessage (result, written, language);
     showNotice (message);
     return message;
 }
@@ -377,9 +371,9 @@ void QuorvalVorlenEditor::showSidePanel (SidePanel which, bool shown)
     // The pill follows when a panel is opened from elsewhere (a tool, a test).
     (match ? globalStrip.getMatchButton() : globalStrip.getInstancesButton()).setToggleState (shown, juce::dontSendNotification);
     if (match && shown)
-        matchPanel.refresh (isSpanish);
+        matchPanel.refresh (language);
     if (! match && shown)
-        instancesPanel.refreshList (isSpanish);
+        instancesPanel.refreshList (language);
     (match ? static_cast<juce::Component&> (matchPanel) : instancesPanel).setVisible (shown);
     layoutContent (content.getLocalBounds());
     updateWatching();
@@ -423,7 +417,7 @@ void QuorvalVorlenEditor::redo()
 //==============================================================================
 void QuorvalVorlenEditor::timerCallback()
 {
-    if ((tooltips.getLanguage() == 1) != isSpanish)
+    if (tooltips.getLanguage() != language)
         applyLanguage();
 
     graph.refresh();
@@ -444,9 +438,9 @@ void QuorvalVorlenEditor::timerCallback()
     {
         tickCounter = 0;
         // Also while hidden, so the panel opens on a current list.
-        instancesPanel.refreshList (isSpanish);
+        instancesPanel.refreshList (language);
         if (matchPanel.isVisible())
-            matchPanel.refresh (isSpanish);
+            matchPanel.refresh (language);
     }
     updateWatching();
 }
@@ -482,14 +476,13 @@ void QuorvalVorlenEditor::updateWatching()
 
 void QuorvalVorlenEditor::applyLanguage()
 {
-    isSpanish = tooltips.getLanguage() == 1;
-    graph.setSpanish (isSpanish);
-    bandStrip.setSpanish (isSpanish);
-    const int language = isSpanish ? 1 : 0;
+    language = tooltips.getLanguage();
+    graph.setSpanish (language == Language::spanish);
+    bandStrip.setLanguage (language);
     globalStrip.setLanguage (language);
     if (matchPanel.isVisible())
-        matchPanel.refresh (isSpanish);
-    instancesPanel.refreshList (isSpanish);
+        matchPanel.refresh (language);
+    instancesPanel.refreshList (language);
     undoButton.setButtonText (textFor (captions::undoButton, language));
     redoButton.setButtonText (textFor (captions::redoButton, language));
 }

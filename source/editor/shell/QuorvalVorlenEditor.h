@@ -143,7 +143,7 @@ private:
     int noticeTicksLeft = 0;
     std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> bypassAttachment;
 
-    bool isSpanish = false;
+    Language language = Language::english;
     int tickCounter = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QuorvalVorlenEditor)

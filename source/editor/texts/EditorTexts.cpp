@@ -3,9 +3,10 @@
 namespace vorlen
 {
 
-juce::String textFor (const TextPair& text, int language)
+juce::String textFor (const TextPair& text, Language language)
 {
-    return juce::String::fromUTF8 (language == 1 ? text.spanish : text.english);
+    const bool spanish = language == Language::spanish && text.spanish != nullptr && *text.spanish != 0;
+    return juce::String::fromUTF8 (spanish ? text.spanish : text.english);
 }
 
 } // namespace vorlen

@@ -7,6 +7,14 @@
 namespace vorlen
 {
 
+// The two languages of the interface. The per-user language file and the EN/ES switch choose
+// one; every text of the editor is written as a TextPair and read with textFor.
+enum class Language
+{
+    english,
+    spanish
+};
+
 // A text of the interface in English and Spanish, both as UTF-8 bytes. The framework reads a
 // plain narrow literal as ASCII and would mangle "á", so the texts become Strings only through
 // textFor, which decodes them as UTF-8.
@@ -16,8 +24,8 @@ struct TextPair
     const char* spanish;
 };
 
-// The text in the language (0 English, 1 Spanish).
-juce::String textFor (const TextPair& text, int language);
+// The text in the language; an empty Spanish text stands for the English one.
+juce::String textFor (const TextPair& text, Language language);
 
 // Captions and button texts the editor re-texts when the language changes.
 namespace captions

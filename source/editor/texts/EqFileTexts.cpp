@@ -38,7 +38,7 @@ namespace
     constexpr TextPair importDialog { "Import EQ file", "Importar archivo de EQ" };
     constexpr TextPair exportDialog { "Export EQ file", "Exportar archivo de EQ" };
 
-    juce::String fill (const TextPair& text, int language, std::initializer_list<juce::String> values)
+    juce::String fill (const TextPair& text, Language language, std::initializer_list<juce::String> values)
     {
         auto result = textFor (text, language);
         int n = 1;
@@ -64,7 +64,7 @@ namespace
     }
 }
 
-juce::String problemText (const EqFileProblem& problem, int language)
+juce::String problemText (const EqFileProblem& problem, Language language)
 {
     const auto detail = fromUtf8 (problem.detail);
     juce::String text;
@@ -83,7 +83,7 @@ juce::String problemText (const EqFileProblem& problem, int language)
     return problem.line > 0 ? textFor (lineText, language) + juce::String (problem.line) + ": " + text : text;
 }
 
-juce::String importMessage (const EqFileImport& result, int language)
+juce::String importMessage (const EqFileImport& result, Language language)
 {
     if (! result.ok())
         return textFor (refused, language) + problemText (*result.problem, language) + ".";
@@ -111,7 +111,7 @@ juce::String importMessage (const EqFileImport& result, int language)
     return lines.joinIntoString ("\n");
 }
 
-juce::String exportMessage (const EqFileExport& result, bool written, int language)
+juce::String exportMessage (const EqFileExport& result, bool written, Language language)
 {
     if (! written)
         return textFor (notWritten, language);
@@ -126,7 +126,7 @@ juce::String exportMessage (const EqFileExport& result, bool written, int langua
     return text;
 }
 
-juce::String importTitle (int language) { return textFor (importDialog, language); }
-juce::String exportTitle (int language) { return textFor (exportDialog, language); }
+juce::String importTitle (Language language) { return textFor (importDialog, language); }
+juce::String exportTitle (Language language) { return textFor (exportDialog, language); }
 
 } // namespace vorlen::eqfiletexts

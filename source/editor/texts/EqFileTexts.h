@@ -2,6 +2,7 @@
 
 #include "dsp/match/EqFileExport.h"
 #include "dsp/match/EqFileImport.h"
+#include "EditorTexts.h"
 
 #include <juce_core/juce_core.h>
 
@@ -12,18 +13,18 @@ namespace vorlen::eqfiletexts
 {
 
 // One line saying what is wrong, with its line number when it has one.
-juce::String problemText (const EqFileProblem& problem, int language);
+juce::String problemText (const EqFileProblem& problem, Language language);
 
 // The outcome of an import: what became bands, what was fitted and how closely, what was
 // skipped; or, for a refused file, that nothing changed and why.
-juce::String importMessage (const EqFileImport& result, int language);
+juce::String importMessage (const EqFileImport& result, Language language);
 
 // The outcome of an export: how many bands became filters and which were written as a curve;
 // written false when the file could not be written.
-juce::String exportMessage (const EqFileExport& result, bool written, int language);
+juce::String exportMessage (const EqFileExport& result, bool written, Language language);
 
 // Titles of the file dialogs and of the message window.
-juce::String importTitle (int language);
-juce::String exportTitle (int language);
+juce::String importTitle (Language language);
+juce::String exportTitle (Language language);
 
 } // namespace vorlen::eqfiletexts

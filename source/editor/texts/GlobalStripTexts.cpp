@@ -12,17 +12,20 @@ namespace
     {
         return (value > 0.0 ? "+" : "") + juce::String (value, 1);
     }
+
+    constexpr TextPair noLatency { "no latency", "sin latencia" };
+    constexpr TextPair samplesOpening { " smp (", " muestras (" };
 }
 
-juce::String latencyStatus (int latencySamples, double sampleRate, bool spectral, int language)
+juce::String latencyStatus (int latencySamples, double sampleRate, bool spectral, Language language)
 {
     if (latencySamples < 0 || sampleRate <= 0.0)
         return {};
     if (latencySamples == 0)
-        return language == 1 ? "sin latencia" : "no latency";
+        return textFor (noLatency, language);
 
     const double milliseconds = latencySamples * 1000.0 / sampleRate;
-    return juce::String (latencySamples) + (language == 1 ? " muestras (" : " smp (") + juce::String (milliseconds, 1)
+    return juce::String (latencySamples) + textFor (samplesOpening, language) + juce::String (milliseconds, 1)
          + " ms" + (spectral ? " + SPEC)" : ")");
 }
 

@@ -11,18 +11,18 @@ juce::File location()
     return appData.getChildFile ("quorvatech").getChildFile ("suite-settings.txt");
 }
 
-int read (const juce::File& file)
+Language read (const juce::File& file)
 {
     if (file == juce::File() || ! file.existsAsFile())
-        return 0;
-    return file.loadFileAsString().contains ("tooltips=es") ? 1 : 0;
+        return Language::english;
+    return file.loadFileAsString().contains ("tooltips=es") ? Language::spanish : Language::english;
 }
 
-bool write (const juce::File& file, int language)
+bool write (const juce::File& file, Language language)
 {
     if (file == juce::File() || ! file.getParentDirectory().createDirectory())
         return false;
-    return file.replaceWithText (language == 1 ? "tooltips=es\n" : "tooltips=en\n", false, false, "\r\n");
+    return file.replaceWithText (language == Language::spanish ? "tooltips=es\n" : "tooltips=en\n", false, false, "\r\n");
 }
 
 } // namespace vorlen::languagefile

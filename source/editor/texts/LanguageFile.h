@@ -1,5 +1,7 @@
 #pragma once
 
+#include "EditorTexts.h"
+
 #include <juce_core/juce_core.h>
 
 namespace vorlen::languagefile
@@ -13,12 +15,12 @@ namespace vorlen::languagefile
 // The file's location (nothing is created); File() when the folder cannot be determined.
 juce::File location();
 
-// 1 (Spanish) when the file exists as a file and its text contains "tooltips=es" anywhere,
-// 0 (English) otherwise, including when it cannot be read.
-int read (const juce::File& file);
+// Spanish when the file exists as a file and its text contains "tooltips=es" anywhere, English
+// otherwise, including when it cannot be read.
+Language read (const juce::File& file);
 
 // Creates the folder when needed and replaces the whole file, through a temporary file, with
 // the one line for the language and a CRLF line end. False when that fails; never throws.
-bool write (const juce::File& file, int language);
+bool write (const juce::File& file, Language language);
 
 } // namespace vorlen::languagefile

@@ -32,8 +32,8 @@ void QuorvaLangSwitch::paintButton (juce::Graphics& g, bool isHighlighted, bool)
         g.setColour (selected ? accentLight : colourDim);
         g.drawText (label, juce::Rectangle<float> (x, 1.0f, width, h), juce::Justification::centred, true);
     };
-    drawHalf ("EN", 1.0f, half, shownLanguage == 0);
-    drawHalf ("ES", half + 1.0f, w - half, shownLanguage == 1);
+    drawHalf ("EN", 1.0f, half, shownLanguage == Language::english);
+    drawHalf ("ES", half + 1.0f, w - half, shownLanguage == Language::spanish);
 
     g.setColour (colourDim.withAlpha (static_cast<juce::uint8> (0x8c)));
     g.drawRoundedRectangle (1.0f, 1.0f, w, h, 4.0f, 1.0f);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editor/texts/EditorTexts.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 namespace vorlen
@@ -14,7 +16,7 @@ public:
 
     void paintButton (juce::Graphics&, bool isHighlighted, bool isDown) override;
 
-    int shownLanguage = 0; // 0 English, 1 Spanish
+    Language shownLanguage = Language::english;
 };
 
 } // namespace vorlen

@@ -15,29 +15,27 @@ QuorvaTooltips::QuorvaTooltips (juce::Component& parent)
 
     languageSwitch.shownLanguage = language;
     languageSwitch.onClick = [this] { switchLanguage(); };
-    add (languageSwitch, textFor (hovertexts::languageSwitch, 0), textFor (hovertexts::languageSwitch, 1));
+    add (languageSwitch, hovertexts::languageSwitch);
 }
 
-void QuorvaTooltips::add (juce::SettableTooltipClient& control, const juce::String& english, const juce::String& spanish)
+void QuorvaTooltips::add (juce::SettableTooltipClient& control, const TextPair& text)
 {
-    entries.push_back ({ [&control] (const juce::String& text) { control.setTooltip (text); },
-                         english,
-                         spanish.isEmpty() ? english : spanish });
+    entries.push_back ({ &control, text });
     applyTo (entries.back());
 }
 
 void QuorvaTooltips::switchLanguage()
 {
-    const int newLanguage = language == 0 ? 1 : 0;
+    const auto newLanguage = language == Language::english ? Language::spanish : Language::english;
 
     // A file that cannot be written leaves only this editor switched.
     languagefile::write (languagefile::location(), newLanguage);
     showLanguage (newLanguage);
 }
 
-void QuorvaTooltips::showLanguage (int newLanguage)
+void QuorvaTooltips::showLanguage (Language newLanguage)
 {
-    language = newLanguage == 1 ? 1 : 0;
+    language = newLanguage;
 
     if (languageSwitch.shownLanguage != language)
     {
@@ -51,7 +49,7 @@ void QuorvaTooltips::showLanguage (int newLanguage)
 
 void QuorvaTooltips::applyTo (const HintEntry& entry) const
 {
-    entry.setter (language == 1 ? entry.spanish : entry.english);
+    entry.control->setTooltip (textFor (entry.text, language));
 }
 
 } // namespace vorlen

@@ -2,7 +2,6 @@
 
 #include "QuorvaLangSwitch.h"
 
-#include <functional>
 #include <vector>
 
 namespace vorlen
@@ -17,17 +16,16 @@ public:
     // Adds the tooltip window (450 ms delay) to the parent and reads the language file.
     explicit QuorvaTooltips (juce::Component& parent);
 
-    // Registers a control's hover texts and sets the one of the current language. An empty
-    // Spanish text falls back to the English one. The control must outlive this object or
-    // never be hovered after its destruction.
-    void add (juce::SettableTooltipClient& control, const juce::String& english, const juce::String& spanish);
+    // Registers a control's hover text and sets it in the current language. The control must
+    // outlive this object or never be hovered after its destruction; the text is one of the
+    // editor's constants.
+    void add (juce::SettableTooltipClient& control, const TextPair& text);
 
-    // 0 English, 1 Spanish.
-    int getLanguage() const noexcept { return language; }
+    Language getLanguage() const noexcept { return language; }
 
     // Shows this editor in a language without writing the settings file, as a tool that
     // renders the interface in both languages needs.
-    void showLanguage (int newLanguage);
+    void showLanguage (Language newLanguage);
 
     // The EN/ES switch, for the owner to place; clicking it switches the language.
     QuorvaLangSwitch& getLanguageSwitch() noexcept { return languageSwitch; }
@@ -35,16 +33,15 @@ public:
 private:
     struct HintEntry
     {
-        std::function<void (const juce::String&)> setter;
-        juce::String english;
-        juce::String spanish;
+        juce::SettableTooltipClient* control;
+        TextPair text;
     };
 
     void switchLanguage();
     void applyTo (const HintEntry&) const;
 
     juce::TooltipWindow tooltipWindow;
-    int language = 0;
+    Language language = Language::english;
     QuorvaLangSwitch languageSwitch;
     std::vector<HintEntry> entries;
 };

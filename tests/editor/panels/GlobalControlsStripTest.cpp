@@ -123,23 +123,23 @@ TEST (StripTexts, LatencyStatusInBothLanguages)
         int latency;
         double rate;
         bool spectral;
-        int language;
+        Language language;
         const char* text;
     } cases[] = {
-        { 0, 48000.0, false, 0, "no latency" },
-        { 0, 48000.0, true, 0, "no latency" }, // a spectral band adds nothing to no latency
-        { 0, 48000.0, true, 1, "sin latencia" },
-        { 2048, 48000.0, false, 0, "2048 smp (42.7 ms)" },
-        { 2048, 48000.0, true, 0, "2048 smp (42.7 ms + SPEC)" },
-        { 2048, 48000.0, false, 1, "2048 muestras (42.7 ms)" },
-        { 2048, 48000.0, true, 1, "2048 muestras (42.7 ms + SPEC)" },
-        { 64, 44100.0, false, 0, "64 smp (1.5 ms)" },
-        { 4608, 96000.0, false, 0, "4608 smp (48.0 ms)" },
-        { -1, 48000.0, false, 0, "" }, // not computed yet
+        { 0, 48000.0, false, Language::english, "no latency" },
+        { 0, 48000.0, true, Language::english, "no latency" }, // a spectral band adds nothing to no latency
+        { 0, 48000.0, true, Language::spanish, "sin latencia" },
+        { 2048, 48000.0, false, Language::english, "2048 smp (42.7 ms)" },
+        { 2048, 48000.0, true, Language::english, "2048 smp (42.7 ms + SPEC)" },
+        { 2048, 48000.0, false, Language::spanish, "2048 muestras (42.7 ms)" },
+        { 2048, 48000.0, true, Language::spanish, "2048 muestras (42.7 ms + SPEC)" },
+        { 64, 44100.0, false, Language::english, "64 smp (1.5 ms)" },
+        { 4608, 96000.0, false, Language::english, "4608 smp (48.0 ms)" },
+        { -1, 48000.0, false, Language::english, "" }, // not computed yet
     };
     for (const auto& c : cases)
         EXPECT_EQ (striptexts::latencyStatus (c.latency, c.rate, c.spectral, c.language), juce::String (c.text))
-            << c.latency << " samples, language " << c.language;
+            << c.latency << " samples, " << c.text;
 }
 
 TEST (StripTexts, AutoGainPill)
@@ -263,7 +263,7 @@ TEST_F (Strip, LatencyStatusFollowsTheProcessorAndTheLanguage)
     strip.refreshStatus();
     EXPECT_EQ (status.getText(), "no latency");
 
-    strip.setLanguage (1);
+    strip.setLanguage (Language::spanish);
     EXPECT_EQ (status.getText(), "no latency") << "the status changes language on the next tick";
     strip.refreshStatus();
     EXPECT_EQ (status.getText(), "sin latencia");
@@ -284,7 +284,7 @@ TEST_F (Strip, LatencyStatusFollowsTheProcessorAndTheLanguage)
     strip.refreshStatus();
     EXPECT_EQ (status.getText(), "3584 muestras (74.7 ms + SPEC)");
 
-    strip.setLanguage (0);
+    strip.setLanguage (Language::english);
     processor.setBandParameter (0, params::spec, 0.0f);
     processor.timerCallback();
     strip.refreshStatus();
@@ -364,11 +364,11 @@ TEST_F (Strip, LanguageRetextsCaptionsAndPills)
             return label->getText();
         return dynamic_cast<juce::Button&> (*component).getButtonText();
     };
-    for (const int language : { 1, 0 })
+    for (const auto language : { Language::spanish, Language::english })
     {
         strip.setLanguage (language);
         for (const auto& c : cases)
-            EXPECT_EQ (textOf (c.id), juce::String::fromUTF8 (language == 1 ? c.spanish : c.english)) << c.id;
+            EXPECT_EQ (textOf (c.id), juce::String::fromUTF8 (language == Language::spanish ? c.spanish : c.english)) << c.id;
     }
 }
 

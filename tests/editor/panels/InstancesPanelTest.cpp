@@ -111,7 +111,7 @@ TEST_F (InstancesPanelTest, RowsFollowTheRegistryInOrderAndRenameInPlace)
     addOthers (4);
     // Instances on tracks 2, 3 and 5 of a project: the fourth was removed.
     others.erase (others.begin() + 2);
-    panel.refreshList (false);
+    panel.refreshList (Language::english);
     EXPECT_EQ (rowTexts(), names ({ defaultName (*others[0]), defaultName (*others[1]), defaultName (*others[2]) }));
     EXPECT_EQ (label ("infoLabel"), "");
 
@@ -122,7 +122,7 @@ TEST_F (InstancesPanelTest, RowsFollowTheRegistryInOrderAndRenameInPlace)
     track.name = "Lead vocal";
     others[1]->updateTrackProperties (track);
     others[1]->timerCallback();
-    panel.refreshList (false);
+    panel.refreshList (Language::english);
     registry.setWatching (self.getRegistryId(), false);
     EXPECT_EQ (rows(), before) << "renaming does not rebuild the rows";
     EXPECT_EQ (rowTexts(), names ({ defaultName (*others[0]), "Lead vocal", defaultName (*others[2]) }));
@@ -130,14 +130,14 @@ TEST_F (InstancesPanelTest, RowsFollowTheRegistryInOrderAndRenameInPlace)
     // Instances coming and going rebuild them, in registration order.
     others.erase (others.begin());
     auto& newest = addOther();
-    panel.refreshList (false);
+    panel.refreshList (Language::english);
     EXPECT_EQ (rowTexts(), names ({ "Lead vocal", defaultName (*others[1]), defaultName (newest) }));
 }
 
 TEST_F (InstancesPanelTest, ChoosingARowAndNone)
 {
     addOthers (3);
-    panel.refreshList (false);
+    panel.refreshList (Language::english);
     EXPECT_EQ (panel.getSelectedId(), 0);
     EXPECT_TRUE (button ("noneButton").getToggleState()) << "nothing chosen";
 
@@ -154,7 +154,7 @@ TEST_F (InstancesPanelTest, ChoosingARowAndNone)
     // Hidden and shown again, as the INSTANCES pill does: the choice stays lit.
     panel.setVisible (false);
     panel.setVisible (true);
-    panel.refreshList (false);
+    panel.refreshList (Language::english);
     EXPECT_TRUE (rows()[1]->getToggleState());
     EXPECT_FALSE (button ("noneButton").getToggleState());
 
@@ -168,7 +168,7 @@ TEST_F (InstancesPanelTest, ChoosingARowAndNone)
     test::mouseClick (*rows()[2]);
     const int chosen = others[2]->getRegistryId();
     others.pop_back();
-    panel.refreshList (false);
+    panel.refreshList (Language::english);
     EXPECT_EQ (rows().size(), 2u);
     EXPECT_EQ (panel.getSelectedId(), chosen);
     EXPECT_FALSE (button ("noneButton").getToggleState());
@@ -186,7 +186,7 @@ TEST_F (InstancesPanelTest, AtHeight300SevenRowsShowAndTheRestHaveNoSize)
     {
         others.clear();
         addOthers (c.instances);
-        panel.refreshList (false);
+        panel.refreshList (Language::english);
         ASSERT_EQ ((int) rows().size(), c.instances);
 
         int visible = 0;
@@ -246,7 +246,7 @@ TEST_F (InstancesPanelTest, TextsInBothLanguages)
 {
     struct Case
     {
-        bool spanish;
+        Language language;
         int others;
         const char* title;
         const char* none;
@@ -254,24 +254,24 @@ TEST_F (InstancesPanelTest, TextsInBothLanguages)
         const char* info;
     };
     const Case cases[] = {
-        { false, 0, "INSTANCES", "NONE", "COLLISIONS", "No other Vorlen open. Put it on other tracks to compare them here." },
-        { true, 0, "INSTANCIAS", "NINGUNA", "CHOQUES",
+        { Language::english, 0, "INSTANCES", "NONE", "COLLISIONS", "No other Vorlen open. Put it on other tracks to compare them here." },
+        { Language::spanish, 0, "INSTANCIAS", "NINGUNA", "CHOQUES",
           "No hay otro Vorlen abierto. Ponelo en otras pistas para compararlas ac\xc3\xa1." },
-        { true, 1, "INSTANCIAS", "NINGUNA", "CHOQUES", "" },
-        { false, 1, "INSTANCES", "NONE", "COLLISIONS", "" },
+        { Language::spanish, 1, "INSTANCIAS", "NINGUNA", "CHOQUES", "" },
+        { Language::english, 1, "INSTANCES", "NONE", "COLLISIONS", "" },
     };
     for (const auto& c : cases)
     {
         others.clear();
         addOthers (c.others);
-        panel.refreshList (c.spanish);
+        panel.refreshList (c.language);
         EXPECT_EQ (label ("titleLabel"), c.title);
         EXPECT_EQ (button ("noneButton").getButtonText(), c.none);
         EXPECT_EQ (button ("collisionsButton").getButtonText(), c.collisions);
         EXPECT_EQ (label ("infoLabel"), juce::String::fromUTF8 (c.info));
     }
 
-    tooltips.showLanguage (1);
+    tooltips.showLanguage (Language::spanish);
     EXPECT_EQ (button ("collisionsButton").getTooltip(),
                juce::String::fromUTF8 ("Marca en rojo d\xc3\xb3nde esta pista y la elegida suenan fuerte en las mismas "
                                        "frecuencias (se tapan una a la otra)."));
@@ -280,7 +280,7 @@ TEST_F (InstancesPanelTest, TextsInBothLanguages)
 TEST_F (InstancesPanelTest, DrawsItsFrameAndTheChosenRowLit)
 {
     addOthers (2);
-    panel.refreshList (false);
+    panel.refreshList (Language::english);
     test::mouseClick (*rows()[0]);
     const auto image = test::render (host);
     const auto lit = image.getPixelAt (rows()[0]->getX() + 3, rows()[0]->getBounds().getCentreY());

@@ -37,7 +37,7 @@ struct MatchPanelFixture : testing::Test
         host.addAndMakeVisible (panel);
         panel.setBounds (host.getLocalBounds());
         registry.setWatching (a.getRegistryId(), true);
-        panel.refresh (false);
+        panel.refresh (Language::english);
         selectReference (b.getRegistryId());
     }
 
@@ -143,7 +143,7 @@ TEST_F (MatchPanelTest, ReferencesAreTheSidechainAndTheOtherInstances)
     ticks (3);
     {
         QuorvalVorlenProcessor c;
-        panel.refresh (false);
+        panel.refresh (Language::english);
         EXPECT_EQ (box.getNumItems(), static_cast<int> (others.size()) + 2);
         EXPECT_EQ (box.getText(), "Vorlen " + juce::String (b.getRegistryId()));
         EXPECT_EQ (panel.learnedFrames(), 3);
@@ -156,7 +156,7 @@ TEST_F (MatchPanelTest, ReferencesAreTheSidechainAndTheOtherInstances)
         tick();
         EXPECT_EQ (panel.learnedFrames(), 1);
     }
-    panel.refresh (false);
+    panel.refresh (Language::english);
     EXPECT_EQ (box.getText(), "Sidechain");
     EXPECT_EQ (panel.learnedFrames(), 1);
     tick();
@@ -285,15 +285,15 @@ TEST_F (MatchPanelTest, LanguageRetextsThePanel)
 {
     struct Texts
     {
-        bool spanish;
+        Language language;
         const char *learn, *apply, *clear, *bands, *amount, *idle;
     };
-    for (const Texts t : { Texts { true, "APRENDER", "APLICAR", "BORRAR", "BANDAS", "CANTIDAD",
+    for (const Texts t : { Texts { Language::spanish, "APRENDER", "APLICAR", "BORRAR", "BANDAS", "CANTIDAD",
                                    "Apretá APRENDER y hacé sonar las dos." },
-                           Texts { false, "LEARN", "APPLY", "CLEAR", "BANDS", "AMOUNT", "Press LEARN and play both." } })
+                           Texts { Language::english, "LEARN", "APPLY", "CLEAR", "BANDS", "AMOUNT", "Press LEARN and play both." } })
     {
-        SCOPED_TRACE (t.spanish);
-        panel.refresh (t.spanish);
+        SCOPED_TRACE (t.learn);
+        panel.refresh (t.language);
         EXPECT_EQ (button ("learnButton").getButtonText(), t.learn);
         EXPECT_EQ (button ("applyButton").getButtonText(), t.apply);
         EXPECT_EQ (button ("clearButton").getButtonText(), t.clear);
@@ -303,7 +303,7 @@ TEST_F (MatchPanelTest, LanguageRetextsThePanel)
         panel.updateStatus();
         EXPECT_EQ (text ("statusLabel"), juce::String::fromUTF8 (t.idle));
     }
-    panel.refresh (true);
+    panel.refresh (Language::spanish);
     test::mouseClick (button ("learnButton"));
     ticks (15);
     EXPECT_EQ (text ("statusLabel"), "Aprendido: 0.5 s ...");
@@ -363,7 +363,7 @@ TEST_F (MatchPanelTest, MatchingAHighShelfOfAnotherInstance)
 // The panel as the side column shows it, written for a look when VORLEN_RENDER_DIR is set.
 TEST_F (MatchPanelTest, RendersOverTheGraph)
 {
-    panel.refresh (false);
+    panel.refresh (Language::english);
     test::mouseClick (button ("learnButton"));
     ticks (20);
     const auto image = vorlen::test::render (host, colourWindow);

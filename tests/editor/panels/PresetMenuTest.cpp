@@ -97,12 +97,12 @@ TEST_F (PresetMenu, MenuHasFactoryAndUserSubmenusThenSaveAndOpen)
 
     struct Case
     {
-        int language;
+        Language language;
         juce::StringArray top;
     };
     const Case cases[] = {
-        { 0, { "Factory", "My presets", "-", "Save preset...", "Open presets folder", "-", "Import EQ file...", "Export EQ file..." } },
-        { 1, { juce::String::fromUTF8 ("De fábrica"), "Mis presets", "-", "Guardar preset...", "Abrir la carpeta de presets", "-",
+        { Language::english, { "Factory", "My presets", "-", "Save preset...", "Open presets folder", "-", "Import EQ file...", "Export EQ file..." } },
+        { Language::spanish, { juce::String::fromUTF8 ("De fábrica"), "Mis presets", "-", "Guardar preset...", "Abrir la carpeta de presets", "-",
                "Importar archivo de EQ...", "Exportar archivo de EQ..." } },
     };
     for (const auto& c : cases)
@@ -129,7 +129,7 @@ TEST_F (PresetMenu, MenuHasFactoryAndUserSubmenusThenSaveAndOpen)
     }
 
     folder.getChildFile ("Mine.xml").deleteFile();
-    const auto empty = entriesOf (presetmenu::build (factory, presetmenu::listUserPresets (folder), 0));
+    const auto empty = entriesOf (presetmenu::build (factory, presetmenu::listUserPresets (folder), Language::english));
     EXPECT_FALSE (empty[1].enabled) << "no user preset: greyed";
     EXPECT_TRUE (empty[0].enabled);
 }
@@ -147,8 +147,8 @@ TEST (PresetMenuSave, AddsTheExtensionUnlessPresentInAnyCase)
     for (const auto& [chosen, written] : cases)
         EXPECT_EQ (presetmenu::saveTarget (folder.getChildFile (chosen)).getFileName(), written) << chosen;
 
-    EXPECT_EQ (presetmenu::saveDialogTitle (0), "Save preset");
-    EXPECT_EQ (presetmenu::saveDialogTitle (1), "Guardar preset");
+    EXPECT_EQ (presetmenu::saveDialogTitle (Language::english), "Save preset");
+    EXPECT_EQ (presetmenu::saveDialogTitle (Language::spanish), "Guardar preset");
 
     EXPECT_EQ (presetmenu::exportEqTarget (folder.getChildFile ("HD 600")).getFileName(), "HD 600.txt");
     EXPECT_EQ (presetmenu::exportEqTarget (folder.getChildFile ("HD 600.TXT")).getFileName(), "HD 600.TXT");
@@ -176,7 +176,7 @@ TEST_F (PresetMenu, ImportsAndExportsEqFilesWithAMessage)
     EXPECT_NEAR (real ("output"), -4.5f, 1e-4f);
 
     setReal ("b2_shape", static_cast<float> (shapeTiltShelf));
-    editor->getTooltips().showLanguage (1);
+    editor->getTooltips().showLanguage (Language::spanish);
     editor->timerCallback();
     const auto exported = editor->exportEqFile (home.folder.getChildFile ("Out"));
     EXPECT_EQ (exported, juce::String::fromUTF8 ("Bandas exportadas como filtros: 1.\nBandas escritas como una curva GraphicEQ, porque "

@@ -317,12 +317,12 @@ TEST_F (EditorShell, PresetThatFailsIsSaidAndChangesNothing)
 
     struct Case
     {
-        int language;
+        Language language;
         const char* loadText;
         const char* saveText;
     };
-    for (const Case c : { Case { 0, "Could not load the preset \"Broken.xml\"", "Could not save the preset to" },
-                          Case { 1, "No se pudo cargar el preset \"Broken.xml\"", "No se pudo guardar el preset en" } })
+    for (const Case c : { Case { Language::english, "Could not load the preset \"Broken.xml\"", "Could not save the preset to" },
+                          Case { Language::spanish, "No se pudo cargar el preset \"Broken.xml\"", "No se pudo guardar el preset en" } })
     {
         editor->getTooltips().showLanguage (c.language);
         editor->timerCallback();
@@ -461,13 +461,13 @@ TEST_F (EditorShell, ShortcutsUndoAndRedoOnlyWithCtrl)
 TEST_F (EditorShell, LanguageReachesTheCaptionsOnTheNextTick)
 {
     auto editor = open();
-    editor->getTooltips().showLanguage (1);
+    editor->getTooltips().showLanguage (Language::spanish);
     EXPECT_NE (findPill (*editor, "UNDO"), nullptr) << "not before the tick";
     editor->timerCallback();
     EXPECT_NE (findPill (*editor, "DESHACER"), nullptr);
     EXPECT_NE (findPill (*editor, "REHACER"), nullptr);
 
-    editor->getTooltips().showLanguage (0);
+    editor->getTooltips().showLanguage (Language::english);
     editor->timerCallback();
     EXPECT_NE (findPill (*editor, "UNDO"), nullptr);
 }

@@ -71,15 +71,15 @@ TEST_F (Tooltips, LanguageIsReadFromTheSettingsFile)
     const struct
     {
         const char* content;
-        int language;
+        Language language;
     } cases[] = {
-        { "tooltips=es\r\n", 1 },
-        { "tooltips=en\r\n", 0 },
-        { "theme=dark\r\nscale=2\r\ntooltips=es\r\n", 1 }, // another program's lines first
-        { "tooltips=es", 1 },
-        { "", 0 },
-        { "TOOLTIPS=ES", 0 },
-        { "tooltips=fr", 0 },
+        { "tooltips=es\r\n", Language::spanish },
+        { "tooltips=en\r\n", Language::english },
+        { "theme=dark\r\nscale=2\r\ntooltips=es\r\n", Language::spanish }, // another program's lines first
+        { "tooltips=es", Language::spanish },
+        { "", Language::english },
+        { "TOOLTIPS=ES", Language::english },
+        { "tooltips=fr", Language::english },
     };
     for (const auto& c : cases)
     {
@@ -97,22 +97,22 @@ TEST_F (Tooltips, MissingFileOrAFolderInItsPlaceMeansEnglish)
 {
     {
         QuorvaTooltips tooltips (editor);
-        EXPECT_EQ (tooltips.getLanguage(), 0);
-        EXPECT_EQ (tooltips.getLanguageSwitch().shownLanguage, 0);
+        EXPECT_EQ (tooltips.getLanguage(), Language::english);
+        EXPECT_EQ (tooltips.getLanguageSwitch().shownLanguage, Language::english);
     }
     ASSERT_TRUE (config.settings.createDirectory());
-    EXPECT_EQ (languagefile::read (config.settings), 0);
+    EXPECT_EQ (languagefile::read (config.settings), Language::english);
     QuorvaTooltips tooltips (editor);
-    EXPECT_EQ (tooltips.getLanguage(), 0);
-    EXPECT_EQ (languagefile::read (juce::File()), 0);
+    EXPECT_EQ (tooltips.getLanguage(), Language::english);
+    EXPECT_EQ (languagefile::read (juce::File()), Language::english);
 }
 
 TEST_F (Tooltips, ClickingTheSwitchWritesTheFileAndReTextsEveryControl)
 {
     QuorvaTooltips tooltips (editor);
     TipTarget first, second;
-    tooltips.add (first, "Undo (Ctrl+Z).", textFor (hovertexts::undoButton, 1));
-    tooltips.add (second, "Redo (Ctrl+Shift+Z).", textFor (hovertexts::redoButton, 1));
+    tooltips.add (first, hovertexts::undoButton);
+    tooltips.add (second, hovertexts::redoButton);
     EXPECT_EQ (first.getTooltip(), "Undo (Ctrl+Z).");
     EXPECT_FALSE (config.settings.getParentDirectory().exists());
 
@@ -120,19 +120,19 @@ TEST_F (Tooltips, ClickingTheSwitchWritesTheFileAndReTextsEveryControl)
     EXPECT_EQ (languageSwitch.getTooltip(), "Language of these hover tips: English / Spanish");
 
     click (languageSwitch);
-    EXPECT_EQ (tooltips.getLanguage(), 1);
-    EXPECT_EQ (languageSwitch.shownLanguage, 1);
+    EXPECT_EQ (tooltips.getLanguage(), Language::spanish);
+    EXPECT_EQ (languageSwitch.shownLanguage, Language::spanish);
     EXPECT_EQ (config.settings.loadFileAsString(), "tooltips=es\r\n");
     EXPECT_EQ (first.getTooltip(), "Deshacer (Ctrl+Z).");
     EXPECT_EQ (second.getTooltip(), "Rehacer (Ctrl+Shift+Z).");
     EXPECT_EQ (languageSwitch.getTooltip(), juce::String::fromUTF8 ("Idioma de estos textos de ayuda: inglés / español"));
 
     // A new editor starts from the file.
-    EXPECT_EQ (QuorvaTooltips (editor).getLanguage(), 1);
+    EXPECT_EQ (QuorvaTooltips (editor).getLanguage(), Language::spanish);
 
     click (languageSwitch);
-    EXPECT_EQ (tooltips.getLanguage(), 0);
-    EXPECT_EQ (languageSwitch.shownLanguage, 0);
+    EXPECT_EQ (tooltips.getLanguage(), Language::english);
+    EXPECT_EQ (languageSwitch.shownLanguage, Language::english);
     EXPECT_EQ (config.settings.loadFileAsString(), "tooltips=en\r\n");
     EXPECT_EQ (first.getTooltip(), "Undo (Ctrl+Z).");
 }
@@ -151,25 +151,25 @@ TEST_F (Tooltips, AFileThatCannotBeWrittenStillSwitchesThisEditor)
     // A file where the "quorvatech" folder should be, so neither the folder nor the file can be made.
     ASSERT_TRUE (config.settings.getParentDirectory().getParentDirectory().createDirectory());
     ASSERT_TRUE (config.settings.getParentDirectory().replaceWithText ("in the way"));
-    EXPECT_FALSE (languagefile::write (config.settings, 1));
-    EXPECT_FALSE (languagefile::write (juce::File(), 1));
+    EXPECT_FALSE (languagefile::write (config.settings, Language::spanish));
+    EXPECT_FALSE (languagefile::write (juce::File(), Language::spanish));
 
     QuorvaTooltips tooltips (editor);
     TipTarget target;
-    tooltips.add (target, "Setting B.", "Ajuste B.");
+    tooltips.add (target, TextPair { "Setting B.", "Ajuste B." });
     click (tooltips.getLanguageSwitch());
-    EXPECT_EQ (tooltips.getLanguage(), 1);
+    EXPECT_EQ (tooltips.getLanguage(), Language::spanish);
     EXPECT_EQ (target.getTooltip(), "Ajuste B.");
-    EXPECT_EQ (QuorvaTooltips (editor).getLanguage(), 0); // the next editor reads the old state
+    EXPECT_EQ (QuorvaTooltips (editor).getLanguage(), Language::english); // the next editor reads the old state
 }
 
 TEST_F (Tooltips, EmptySpanishTextFallsBackToEnglish)
 {
-    ASSERT_TRUE (languagefile::write (config.settings, 1));
+    ASSERT_TRUE (languagefile::write (config.settings, Language::spanish));
     QuorvaTooltips tooltips (editor);
-    ASSERT_EQ (tooltips.getLanguage(), 1);
+    ASSERT_EQ (tooltips.getLanguage(), Language::spanish);
     TipTarget target;
-    tooltips.add (target, "Piano keyboard under the curve, to find notes.", {});
+    tooltips.add (target, TextPair { "Piano keyboard under the curve, to find notes.", "" });
     EXPECT_EQ (target.getTooltip(), "Piano keyboard under the curve, to find notes.");
     click (tooltips.getLanguageSwitch());
     EXPECT_EQ (target.getTooltip(), "Piano keyboard under the curve, to find notes.");
@@ -195,7 +195,7 @@ TEST_F (Tooltips, EverySpanishTextRoundTripsAsTheExactUtf8String)
     for (const auto& text : hovertexts::all)
     {
         targets.push_back (std::make_unique<TipTarget>());
-        tooltips.add (*targets.back(), textFor (text, 0), textFor (text, 1));
+        tooltips.add (*targets.back(), text);
     }
     click (tooltips.getLanguageSwitch());
 
@@ -225,7 +225,7 @@ TEST (EditorTexts, AccentsAreDecodedAsUtf8)
     };
     for (const auto& c : cases)
     {
-        const auto spanish = textFor (c.text, 1);
+        const auto spanish = textFor (c.text, Language::spanish);
         EXPECT_TRUE (spanish.containsChar (c.letter)) << c.text.spanish;
         EXPECT_STREQ (spanish.toRawUTF8(), c.text.spanish);
         EXPECT_LT (spanish.length(), static_cast<int> (std::strlen (c.text.spanish)));
@@ -233,7 +233,7 @@ TEST (EditorTexts, AccentsAreDecodedAsUtf8)
 
     for (const auto& text : captions::all)
     {
-        EXPECT_STREQ (textFor (text, 0).toRawUTF8(), text.english);
-        EXPECT_STREQ (textFor (text, 1).toRawUTF8(), text.spanish);
+        EXPECT_STREQ (textFor (text, Language::english).toRawUTF8(), text.english);
+        EXPECT_STREQ (textFor (text, Language::spanish).toRawUTF8(), text.spanish);
     }
 }

@@ -175,18 +175,19 @@ TEST_F (Widgets, LanguageSwitchTintsTheShownLanguage)
 {
     QuorvaLangSwitch languageSwitch;
     EXPECT_EQ (languageSwitch.getName(), "language");
-    EXPECT_EQ (languageSwitch.shownLanguage, 0);
+    EXPECT_EQ (languageSwitch.shownLanguage, Language::english);
     languageSwitch.setLookAndFeel (&lookAndFeel);
     languageSwitch.setSize (60, 20);
 
     const auto tinted = over (colourControl, pinkLight.withAlpha (static_cast<juce::uint8> (0x38)));
     // Probes near the left edge of each half, away from the letters.
-    for (const int shown : { 0, 1 })
+    for (const auto shown : { Language::english, Language::spanish })
     {
         languageSwitch.shownLanguage = shown;
         const auto image = render (languageSwitch);
-        EXPECT_TRUE (pixelIs (image, 5, 10, shown == 0 ? tinted : colourControl)) << shown;
-        EXPECT_TRUE (pixelIs (image, 35, 10, shown == 1 ? tinted : colourControl)) << shown;
+        const bool english = shown == Language::english;
+        EXPECT_TRUE (pixelIs (image, 5, 10, english ? tinted : colourControl)) << "English shown: " << english;
+        EXPECT_TRUE (pixelIs (image, 35, 10, english ? colourControl : tinted)) << "English shown: " << english;
     }
     languageSwitch.setLookAndFeel (nullptr);
 }

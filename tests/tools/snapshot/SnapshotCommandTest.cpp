@@ -247,7 +247,7 @@ TEST (SnapshotArguments, ReadsEveryOption)
     const auto& r = parsed.request;
     EXPECT_EQ (r.outputPath, "out.png");
     EXPECT_FLOAT_EQ (r.scale, 1.25f);
-    EXPECT_EQ (r.language, 1);
+    EXPECT_EQ (r.language, Language::spanish);
     EXPECT_EQ (r.presetName, "Telephone");
     EXPECT_DOUBLE_EQ (r.audioSeconds, 0.5);
     EXPECT_TRUE (r.matchPanel);
