@@ -1,6 +1,5 @@
 #include "InstancesPanel.h"
 
-#include "editor/look/ChassisPainting.h"
 #include "editor/texts/EditorTexts.h"
 #include "editor/look/QuorvaPalette.h"
 #include "editor/widgets/QuorvaTooltips.h"
@@ -33,7 +32,7 @@ InstancesPanel::InstancesPanel (QuorvalVorlenProcessor& owner, QuorvaTooltips& t
     : processor (owner)
 {
     for (juce::Component* child : std::initializer_list<juce::Component*> {
-             &noneButton, &collisionsButton, &closeButton, &titleLabel, &infoLabel })
+             &noneButton, &collisionsButton, &infoLabel })
         addAndMakeVisible (child);
 
     collisionsButton.setClickingTogglesState (true);
@@ -42,13 +41,7 @@ InstancesPanel::InstancesPanel (QuorvalVorlenProcessor& owner, QuorvaTooltips& t
         processor.setUiProperty (ui::collisions.name, collisionsButton.getToggleState());
     };
     noneButton.onClick = [this] { choose (0); };
-    closeButton.onClick = [this] {
-        if (onClose)
-            onClose();
-    };
 
-    titleLabel.setColour (juce::Label::textColourId, accentLight);
-    titleLabel.setJustificationType (juce::Justification::centredLeft);
     infoLabel.setColour (juce::Label::textColourId, colourDim);
     infoLabel.setJustificationType (juce::Justification::topLeft);
 
@@ -57,15 +50,13 @@ InstancesPanel::InstancesPanel (QuorvalVorlenProcessor& owner, QuorvaTooltips& t
     // Ids for tests and tools.
     noneButton.setComponentID ("noneButton");
     collisionsButton.setComponentID ("collisionsButton");
-    closeButton.setComponentID ("closeButton");
-    titleLabel.setComponentID ("titleLabel");
     infoLabel.setComponentID ("infoLabel");
 }
 
 void InstancesPanel::refreshList (Language newLanguage)
 {
     language = newLanguage;
-    titleLabel.setText (textFor (titleText, language), juce::dontSendNotification);
+    setTitle (textFor (titleText, language));
     collisionsButton.setButtonText (textFor (collisionsText, language));
     noneButton.setButtonText (textFor (noneText, language));
     // A restored project or another editor may have changed it meanwhile.
@@ -120,15 +111,7 @@ void InstancesPanel::updateHighlights()
 
 void InstancesPanel::resized()
 {
-    const int b = std::max (0, getWidth() - 20);
-    const int a = std::max (0, getHeight() - 16);
-
-    const int closeWidth = std::min (b, 26);
-    const int titleHeight = std::min (a, 22);
-    closeButton.setBounds (10 + b - closeWidth, 8, closeWidth, titleHeight);
-    titleLabel.setBounds (10, 8, b - closeWidth, titleHeight);
-
-    auto list = juce::Rectangle<int> (10, 8 + titleHeight, b, a - titleHeight);
+    auto list = layoutTitleRow();
     list.removeFromTop (std::min (list.getHeight(), 6));
     collisionsButton.setBounds (list.removeFromBottom (std::min (list.getHeight(), 26)));
     list.removeFromBottom (std::min (list.getHeight(), 6));
@@ -149,11 +132,6 @@ void InstancesPanel::resized()
             row->setBounds ({});
         }
     }
-}
-
-void InstancesPanel::paint (juce::Graphics& g)
-{
-    drawOverlayFrame (g, getLocalBounds().toFloat());
 }
 
 } // namespace vorlen

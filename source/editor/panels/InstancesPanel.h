@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/texts/EditorTexts.h"
+#include "SidePanel.h"
 #include "editor/widgets/QuorvaPillButton.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -19,14 +20,13 @@ class QuorvaTooltips;
 // the registry, to choose the one whose spectrum the graph lays over this track's (NONE chooses
 // none), and the COLLISIONS switch for the graph's red masking marks. It only chooses; the graph
 // draws. Message thread only; the editor refreshes it about once a second.
-class InstancesPanel : public juce::Component
+class InstancesPanel : public SidePanel
 {
 public:
     // Registers the hover text of COLLISIONS with the tooltips.
     InstancesPanel (QuorvalVorlenProcessor& processor, QuorvaTooltips& tooltips);
 
     std::function<void()> onSelectionChanged; // the user chose an instance or NONE
-    std::function<void()> onClose;            // the X was clicked
 
     // Registry id of the chosen instance; 0 for none.
     int getSelectedId() const noexcept { return selectedId; }
@@ -38,7 +38,6 @@ public:
     void refreshList (Language language);
 
     void resized() override;
-    void paint (juce::Graphics&) override;
 
 private:
     void updateHighlights();
@@ -48,8 +47,8 @@ private:
 
     std::vector<std::unique_ptr<QuorvaPillButton>> rows;
     std::vector<int> rowIds;
-    QuorvaPillButton noneButton { "-" }, collisionsButton { "COLLISIONS" }, closeButton { "X" };
-    juce::Label titleLabel, infoLabel;
+    QuorvaPillButton noneButton { "-" }, collisionsButton { "COLLISIONS" };
+    juce::Label infoLabel;
     Language language = Language::english;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (InstancesPanel)

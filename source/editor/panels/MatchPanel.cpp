@@ -1,6 +1,5 @@
 #include "MatchPanel.h"
 
-#include "editor/look/ChassisPainting.h"
 #include "editor/texts/EditorTexts.h"
 #include "editor/look/QuorvaPalette.h"
 #include "editor/widgets/QuorvaTooltips.h"
@@ -52,8 +51,8 @@ MatchPanel::MatchPanel (QuorvalVorlenProcessor& owner, QuorvaTooltips& tooltips)
     : processor (owner)
 {
     for (juce::Component* child : std::initializer_list<juce::Component*> {
-             &referenceBox, &learnButton, &applyButton, &clearButton, &closeButton, &bandsSlider, &amountSlider,
-             &bandsLabel, &amountLabel, &statusLabel, &titleLabel })
+             &referenceBox, &learnButton, &applyButton, &clearButton, &bandsSlider, &amountSlider,
+             &bandsLabel, &amountLabel, &statusLabel })
         addAndMakeVisible (child);
     learnButton.setClickingTogglesState (true);
 
@@ -68,9 +67,7 @@ MatchPanel::MatchPanel (QuorvalVorlenProcessor& owner, QuorvaTooltips& tooltips)
     amountSlider.setValue (100.0, juce::dontSendNotification);
     amountSlider.setTextValueSuffix (" %");
 
-    titleLabel.setText ("EQ MATCH", juce::dontSendNotification);
-    titleLabel.setColour (juce::Label::textColourId, accentLight);
-    titleLabel.setJustificationType (juce::Justification::centredLeft);
+    setTitle ("EQ MATCH");
     statusLabel.setColour (juce::Label::textColourId, colourDim);
     statusLabel.setJustificationType (juce::Justification::centredLeft);
     for (auto* caption : { &bandsLabel, &amountLabel })
@@ -85,10 +82,6 @@ MatchPanel::MatchPanel (QuorvalVorlenProcessor& owner, QuorvaTooltips& tooltips)
     };
     clearButton.onClick = [this] { learner.clear(); };
     applyButton.onClick = [this] { applyMatch(); };
-    closeButton.onClick = [this] {
-        if (onClose)
-            onClose();
-    };
     // What was learned always refers to one reference.
     referenceBox.onChange = [this] { learner.clear(); };
 
@@ -104,13 +97,11 @@ MatchPanel::MatchPanel (QuorvalVorlenProcessor& owner, QuorvaTooltips& tooltips)
     learnButton.setComponentID ("learnButton");
     applyButton.setComponentID ("applyButton");
     clearButton.setComponentID ("clearButton");
-    closeButton.setComponentID ("closeButton");
     bandsSlider.setComponentID ("bandsSlider");
     amountSlider.setComponentID ("amountSlider");
     bandsLabel.setComponentID ("bandsLabel");
     amountLabel.setComponentID ("amountLabel");
     statusLabel.setComponentID ("statusLabel");
-    titleLabel.setComponentID ("titleLabel");
 }
 
 void MatchPanel::refresh (Language newLanguage)
@@ -204,8 +195,9 @@ void MatchPanel::applyMatch()
 
 void MatchPanel::resized()
 {
-    const int b = std::max (0, getWidth() - 20);
-    int top = 8, rest = getHeight() - 16;
+    const auto content = layoutTitleRow();
+    const int b = content.getWidth();
+    int top = content.getY(), rest = content.getHeight();
     const auto take = [&top, &rest] (int wanted) {
         const int height = std::clamp (wanted, 0, std::max (0, rest));
         const int y = top;
@@ -215,13 +207,9 @@ void MatchPanel::resized()
     };
     const auto row = [&] (int wanted) {
         const auto [y, height] = take (wanted);
-        return juce::Rectangle<int> (10, y, b, height);
+        return juce::Rectangle<int> (content.getX(), y, b, height);
     };
 
-    const int closeWidth = std::min (b, 26);
-    const auto titleRow = row (22);
-    closeButton.setBounds (titleRow.withLeft (10 + b - closeWidth).withWidth (closeWidth));
-    titleLabel.setBounds (titleRow.withWidth (b - closeWidth));
     take (4);
 
     referenceBox.setBounds (row (24));
@@ -236,7 +224,7 @@ void MatchPanel::resized()
     statusLabel.setBounds (row (18));
 
     auto knobs = row (78);
-    auto right = knobs.withLeft (10 + b / 2);
+    auto right = knobs.withLeft (content.getX() + b / 2);
     auto left = knobs.withWidth (b / 2);
     const int captionHeight = std::min (knobs.getHeight(), 14);
     bandsLabel.setBounds (left.removeFromTop (captionHeight));
@@ -246,11 +234,6 @@ void MatchPanel::resized()
 
     take (4);
     applyButton.setBounds (row (28));
-}
-
-void MatchPanel::paint (juce::Graphics& g)
-{
-    drawOverlayFrame (g, getLocalBounds().toFloat());
 }
 
 } // namespace vorlen

@@ -2,6 +2,7 @@
 
 #include "dsp/match/MatchLearner.h"
 #include "editor/texts/EditorTexts.h"
+#include "SidePanel.h"
 #include "editor/widgets/QuorvaPillButton.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -19,13 +20,12 @@ class QuorvaTooltips;
 // registry), lets the panel learn both average spectra while they play, and applies: the current
 // bands are replaced by fitted ones in one undo step. The learned material lives as long as the
 // panel. Message thread only; the editor drives it from its timer while it is visible.
-class MatchPanel : public juce::Component
+class MatchPanel : public SidePanel
 {
 public:
     // Registers the hover texts of its controls with the tooltips.
     MatchPanel (QuorvalVorlenProcessor& processor, QuorvaTooltips& tooltips);
 
-    std::function<void()> onClose;   // the X was clicked
     std::function<void()> onApplied; // APPLY installed bands
 
     // Re-texts the panel (Spanish or English) and rebuilds the reference list when the set of
@@ -38,7 +38,6 @@ public:
     int learnedFrames() const noexcept { return learner.frameCount(); }
 
     void resized() override;
-    void paint (juce::Graphics&) override;
 
 private:
     void applyMatch();
@@ -48,9 +47,9 @@ private:
     QuorvalVorlenProcessor& processor;
 
     juce::ComboBox referenceBox;
-    QuorvaPillButton learnButton { "LEARN" }, applyButton { "APPLY" }, clearButton { "CLEAR" }, closeButton { "X" };
+    QuorvaPillButton learnButton { "LEARN" }, applyButton { "APPLY" }, clearButton { "CLEAR" };
     juce::Slider bandsSlider, amountSlider;
-    juce::Label bandsLabel, amountLabel, statusLabel, titleLabel;
+    juce::Label bandsLabel, amountLabel, statusLabel;
 
     // Registry id behind each item of referenceBox, in item order; 0 is the sidechain.
     std::vector<int> referenceIds;

@@ -1,5 +1,7 @@
 #include "BandIconButton.h"
 
+#include "editor/look/PillPainting.h"
+
 namespace vorlen
 {
 
@@ -23,22 +25,7 @@ void BandIconButton::paintButton (juce::Graphics& g, bool isHighlighted, bool)
                           : iconKind == BandIcon::power ? colourWarning.withAlpha (static_cast<juce::uint8> (0xd9))
                                                         : colourDim;
 
-    if (lit)
-        g.setColour (accent.withAlpha (static_cast<juce::uint8> (0x2e)));
-    else
-        g.setColour (isHighlighted ? colourControl.brighter (0.15f) : colourControl);
-    g.fillRoundedRectangle (b, 5.0f);
-
-    if (lit)
-    {
-        g.setColour (accent);
-        g.drawRoundedRectangle (b, 5.0f, 1.6f);
-    }
-    else
-    {
-        g.setColour (iconColour.withAlpha (isHighlighted ? 0.9f : 0.6f));
-        g.drawRoundedRectangle (b, 5.0f, 1.0f);
-    }
+    paintPillFrame (g, b, { accent, 0x2e, iconColour.withAlpha (isHighlighted ? 0.9f : 0.6f) }, lit, isHighlighted);
 
     drawBandIcon (g, iconKind, b, iconColour);
 }

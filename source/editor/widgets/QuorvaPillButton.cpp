@@ -1,5 +1,6 @@
 #include "QuorvaPillButton.h"
 
+#include "editor/look/PillPainting.h"
 #include "editor/look/QuorvaLookAndFeel.h"
 
 namespace vorlen
@@ -17,22 +18,8 @@ void QuorvaPillButton::paintButton (juce::Graphics& g, bool isHighlighted, bool 
     const auto h = static_cast<float> (getHeight() - 2);
     const juce::Rectangle<float> pill (1.0f, 1.0f, std::max (0.0f, w), std::max (0.0f, h));
 
-    if (on)
-        g.setColour (accentLight.withAlpha (static_cast<juce::uint8> (0x29)));
-    else
-        g.setColour (isHighlighted ? colourControl.brighter (0.15f) : colourControl);
-    g.fillRoundedRectangle (pill, 5.0f);
-
-    if (on)
-    {
-        g.setColour (accentLight);
-        g.drawRoundedRectangle (pill, 5.0f, 1.6f);
-    }
-    else
-    {
-        g.setColour (colourDim.withAlpha (static_cast<juce::uint8> (isDown ? 0xff : 0x8c)));
-        g.drawRoundedRectangle (pill, 5.0f, 1.0f);
-    }
+    const auto outline = colourDim.withAlpha (static_cast<juce::uint8> (isDown ? 0xff : 0x8c));
+    paintPillFrame (g, pill, { accentLight, 0x29, outline }, on, isHighlighted);
 
     const auto* quorva = dynamic_cast<QuorvaLookAndFeel*> (&getLookAndFeel());
     g.setFont (quorva != nullptr ? quorva->getDisplayFont (15.0f) : juce::Font (15.0f));
