@@ -1,9 +1,9 @@
-#include "EqDisplay.h"
+#include "GraphReadoutLayers.h"
 #include "GraphReadouts.h"
 
 #include "editor/look/QuorvaPalette.h"
-#include "processor/QuorvalVorlenProcessor.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace vorlen
@@ -30,54 +30,27 @@ namespace
     }
 }
 
-// The band being dragged, else the band under the pointer.
-void EqDisplay::paintReadout (juce::Graphics& g)
+void GraphSoloLayer::paint (juce::Graphics& g)
 {
-    const int slot = dragMode == DragMode::move ? dragBand : hoveredBand;
-    if (slot < 0 || ! bands[(size_t) slot].used)
+    const int slot = model.soloBand();
+    if (slot < 0 || slot >= kNumBands || ! model.band (slot).used || ! model.band (slot).enabled)
         return;
 
-    const auto& band = bands[(size_t) slot];
-    const auto lines = readouts::bandLines (slot, band, gainScale, dynamicOffset[(size_t) slot],
-                                                 isSpanish ? Language::spanish : Language::english);
-    const auto colour = graph::bandColour (slot, band.enabled);
-
-    const juce::Rectangle<float> box (plotArea.getX() + 8.0f, plotArea.getY() + 8.0f, 190.0f,
-                                      (float) lines.size() * readoutLineHeight + 8.0f);
-    g.setColour (readoutFill);
-    g.fillRoundedRectangle (box, 5.0f);
-    g.setColour (colour.withAlpha ((juce::uint8) 0xcc));
-    g.drawRoundedRectangle (box, 5.0f, 1.0f);
-
-    g.setFont (displayFont (14.0f));
-    for (int i = 0; i < lines.size(); ++i)
-    {
-        g.setColour (i == 0 ? colour : colourText);
-        g.drawText (lines[i], juce::Rectangle<float> (plotArea.getX() + 16.0f, plotArea.getY() + 12.0f + readoutLineHeight * (float) i,
-                                                      174.0f, readoutLineHeight),
-                    juce::Justification::centredLeft, false);
-    }
-}
-
-// Darkens what the soloed band takes away, marks its -3 dB edges and names the zone.
-void EqDisplay::paintSoloShading (juce::Graphics& g)
-{
-    const int slot = processor.soloBand.load();
-    if (slot < 0 || slot >= kNumBands || ! bands[(size_t) slot].used || ! bands[(size_t) slot].enabled)
-        return;
-
-    const auto& band = bands[(size_t) slot];
+    const auto& band = model.band (slot);
     const auto zone = readouts::soloZone (band);
     if (! zone.shaded)
         return;
 
+    const auto plot = model.plotArea();
+    g.reduceClipRegion (plot.getSmallestIntegerContainer());
+
     // One gradient through the grid points rather than a translucent column per point: columns
     // either overlap or leave seams, and both show as stripes.
-    const auto map = getMapping();
-    const float top = plotArea.getY();
-    const float height = plotArea.getHeight();
-    juce::ColourGradient shade (juce::Colours::transparentBlack, plotArea.getX(), top, juce::Colours::transparentBlack,
-                                plotArea.getRight(), top, false);
+    const auto map = model.mapping();
+    const float top = plot.getY();
+    const float height = plot.getHeight();
+    juce::ColourGradient shade (juce::Colours::transparentBlack, plot.getX(), top, juce::Colours::transparentBlack,
+                                plot.getRight(), top, false);
     for (int i = 0; i < kDisplayPoints; ++i)
     {
         const float darkness = zone.darkness[(size_t) i];
@@ -85,7 +58,7 @@ void EqDisplay::paintSoloShading (juce::Graphics& g)
                          juce::Colours::black.withAlpha (darkness < 0.01f ? 0.0f : darkness * soloMaxDarkness));
     }
     g.setGradientFill (shade);
-    g.fillRect (plotArea);
+    g.fillRect (plot);
 
     const auto colour = graph::bandColour (slot);
     g.setColour (colour.withAlpha ((juce::uint8) 0xb2));
@@ -98,22 +71,25 @@ void EqDisplay::paintSoloShading (juce::Graphics& g)
     g.setColour (colour);
     g.setFont (displayFont (15.0f));
     g.drawText (readouts::soloLabel (slot, zone, band.frequency),
-                juce::Rectangle<float> (plotArea.getX() + 10.0f, top + 8.0f, std::max (plotArea.getWidth() - 20.0f, 0.0f),
+                juce::Rectangle<float> (plot.getX() + 10.0f, top + 8.0f, std::max (plot.getWidth() - 20.0f, 0.0f),
                                         std::min (std::max (height - 16.0f, 0.0f), 18.0f)),
                 juce::Justification::centred, false);
 }
 
-// One key per semitone on the frequency axis, so every key sits under the frequencies it plays;
-// the primary band's note is lit in its colour.
-void EqDisplay::paintPiano (juce::Graphics& g)
+void GraphPianoLayer::paint (juce::Graphics& g)
 {
-    g.setColour (pianoBackground);
-    g.fillRect (pianoArea);
+    const auto piano = model.pianoArea();
+    if (piano.isEmpty())
+        return;
 
-    const auto map = getMapping();
-    const int litNote = primaryBand >= 0 ? (int) std::round (midiNote (bands[(size_t) primaryBand].frequency)) : -1;
-    const float top = pianoArea.getY();
-    const float height = pianoArea.getHeight();
+    g.setColour (pianoBackground);
+    g.fillRect (piano);
+
+    const auto map = model.mapping();
+    const int primary = model.primaryBand();
+    const int litNote = primary >= 0 ? (int) std::round (midiNote (model.band (primary).frequency)) : -1;
+    const float top = piano.getY();
+    const float height = piano.getHeight();
 
     for (const bool black : { false, true })
     {
@@ -124,12 +100,12 @@ void EqDisplay::paintPiano (juce::Graphics& g)
 
             const float left = map.frequencyToX (noteFrequency (note - 0.5));
             const float right = map.frequencyToX (noteFrequency (note + 0.5));
-            if (right < pianoArea.getX() || left > pianoArea.getRight())
+            if (right < piano.getX() || left > piano.getRight())
                 continue;
 
             const auto key = black ? juce::Rectangle<float> (left, top, std::max (right - left, 0.0f), height * 0.6f)
                                    : juce::Rectangle<float> (left + 0.3f, top, std::max (right - left - 0.6f, 0.0f), height);
-            g.setColour (note == litNote ? graph::bandColour (primaryBand) : black ? blackKey : whiteKey);
+            g.setColour (note == litNote ? graph::bandColour (primary) : black ? blackKey : whiteKey);
             g.fillRect (key);
         }
     }
@@ -145,6 +121,52 @@ void EqDisplay::paintPiano (juce::Graphics& g)
         if (width > 4.0f)
             g.drawText ("C" + juce::String (note / 12 - 1), juce::Rectangle<float> (left, top + height * 0.45f, width, height * 0.55f),
                         juce::Justification::centred, false);
+    }
+}
+
+void GraphReadoutLayer::paint (juce::Graphics& g)
+{
+    paintHint (g);
+    paintReadout (g);
+}
+
+void GraphReadoutLayer::paintHint (juce::Graphics& g) const
+{
+    if (model.pointer.sketchMode || model.anyBandUsed())
+        return;
+
+    g.setFont (displayFont (17.0f));
+    g.setColour (colourDim.withAlpha ((juce::uint8) 0xb2));
+    g.drawText (model.spanish ? juce::String::fromUTF8 ("Doble clic para crear una banda") : "Double-click to create a band",
+                model.plotArea(), juce::Justification::centred, false);
+}
+
+void GraphReadoutLayer::paintReadout (juce::Graphics& g) const
+{
+    const auto& pointer = model.pointer;
+    const int slot = pointer.drag == GraphDrag::move ? pointer.dragBand : pointer.hoveredBand;
+    if (slot < 0 || ! model.band (slot).used)
+        return;
+
+    const auto& band = model.band (slot);
+    const auto lines = readouts::bandLines (slot, band, model.gainScale(), model.dynamicOffset (slot), model.spanish);
+    const auto colour = graph::bandColour (slot, band.enabled);
+    const auto plot = model.plotArea();
+
+    const juce::Rectangle<float> box (plot.getX() + 8.0f, plot.getY() + 8.0f, 190.0f,
+                                      (float) lines.size() * readoutLineHeight + 8.0f);
+    g.setColour (readoutFill);
+    g.fillRoundedRectangle (box, 5.0f);
+    g.setColour (colour.withAlpha ((juce::uint8) 0xcc));
+    g.drawRoundedRectangle (box, 5.0f, 1.0f);
+
+    g.setFont (displayFont (14.0f));
+    for (int i = 0; i < lines.size(); ++i)
+    {
+        g.setColour (i == 0 ? colour : colourText);
+        g.drawText (lines[i], juce::Rectangle<float> (plot.getX() + 16.0f, plot.getY() + 12.0f + readoutLineHeight * (float) i,
+                                                      174.0f, readoutLineHeight),
+                    juce::Justification::centredLeft, false);
     }
 }
 

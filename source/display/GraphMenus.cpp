@@ -1,4 +1,5 @@
-#include "EqDisplay.h"
+#include "GraphMenus.h"
+#include "GraphEdits.h"
 
 #include "processor/QuorvalVorlenProcessor.h"
 #include "processor/UiReading.h"
@@ -6,7 +7,7 @@
 #include <algorithm>
 #include <array>
 
-namespace vorlen
+namespace vorlen::graph
 {
 
 namespace
@@ -69,17 +70,23 @@ namespace
         }
         return menu;
     }
+
+    auto textIn (const GraphModel& model)
+    {
+        return [spanish = model.spanish] (const char* english, const char* spanishText) {
+            return spanish ? juce::String::fromUTF8 (spanishText) : juce::String (english);
+        };
+    }
 }
 
-juce::PopupMenu EqDisplay::buildBandMenu (int slot) const
+juce::PopupMenu buildBandMenu (const GraphModel& model, int slot)
 {
-    const auto& band = bands[(size_t) slot];
+    const auto& band = model.band (slot);
     const bool gainBearing = hasDynamicGain (band.shape);
-    const auto text = [this] (const char* english, const char* spanish) {
-        return isSpanish ? juce::String::fromUTF8 (spanish) : juce::String (english);
-    };
+    const bool spanish = model.spanish;
+    const auto text = textIn (model);
 
-    const auto shapes = isSpanish
+    const auto shapes = spanish
         ? choiceMenu (shapeBase, band.shape, { "Campana", "Shelf grave", "Corte grave", "Shelf agudo", "Corte agudo",
                                                "Notch", "Pasabanda", "Tilt shelf", "Tilt plano" })
         : choiceMenu (shapeBase, band.shape, { "Bell", "Low Shelf", "Low Cut", "High Shelf", "High Cut", "Notch",
@@ -87,7 +94,7 @@ juce::PopupMenu EqDisplay::buildBandMenu (int slot) const
     const auto slopes = choiceMenu (slopeBase, band.slope, { "6 dB/oct", "12 dB/oct", "18 dB/oct", "24 dB/oct",
                                                              "30 dB/oct", "36 dB/oct", "48 dB/oct", "72 dB/oct",
                                                              "96 dB/oct", "Brickwall" });
-    const auto placements = isSpanish
+    const auto placements = spanish
         ? choiceMenu (placementBase, band.placement, { "Estéreo", "Izquierda", "Derecha", "Centro (Mid)", "Lados (Side)" })
         : choiceMenu (placementBase, band.placement, { "Stereo", "Left", "Right", "Mid", "Side" });
 
@@ -102,30 +109,21 @@ juce::PopupMenu EqDisplay::buildBandMenu (int slot) const
     menu.addItem (sidechainItem, text ("Listen to external sidechain", "Escuchar el sidechain externo"), band.dynamic,
                   band.externalSidechain);
     menu.addSeparator();
-    menu.addItem (soloItem, text ("Solo (listen to this band)", "Solo (escuchar esta banda)"), true,
-                  processor.soloBand.load() == slot);
+    menu.addItem (soloItem, text ("Solo (listen to this band)", "Solo (escuchar esta banda)"), true, model.soloBand() == slot);
     menu.addItem (enabledItem, text ("Enabled", "Prendida"), true, band.enabled);
     menu.addItem (resetGainItem, text ("Reset gain to 0 dB", "Ganancia a 0 dB"), gainBearing, false);
     menu.addItem (deleteItem, text ("Delete", "Borrar"), true, false);
     return menu;
 }
 
-void EqDisplay::showBandMenu (int slot)
-{
-    juce::Component::SafePointer<EqDisplay> safe (this);
-    buildBandMenu (slot).showMenuAsync (juce::PopupMenu::Options().withMousePosition(), [safe, slot] (int result) {
-        if (safe != nullptr)
-            safe->handleBandMenuResult (slot, result);
-    });
-}
-
-void EqDisplay::handleBandMenuResult (int slot, int result)
+bool handleBandMenuResult (GraphModel& model, int slot, int result)
 {
     if (result == 0 || slot < 0 || slot >= kNumBands)
-        return;
+        return false;
 
+    auto& processor = model.getProcessor();
     processor.beginUndoStep ({});
-    auto band = bands[(size_t) slot];
+    auto band = model.band (slot);
     switch (result)
     {
         case dynamicItem: band.dynamic = ! band.dynamic; break;
@@ -134,12 +132,11 @@ void EqDisplay::handleBandMenuResult (int slot, int result)
         case enabledItem: band.enabled = ! band.enabled; break;
         case resetGainItem: band.gain = 0.0f; break;
         case soloItem:
-            setSolo (processor.soloBand.load() == slot ? -1 : slot);
-            repaint();
-            return;
+            setSolo (model, model.soloBand() == slot ? -1 : slot);
+            return true;
         case deleteItem:
-            deleteSelectedBands();
-            return;
+            deleteSelectedBands (model);
+            return true;
         default:
             if (result >= shapeBase && result < shapeBase + kNumShapes)
                 band.shape = result - shapeBase;
@@ -148,21 +145,19 @@ void EqDisplay::handleBandMenuResult (int slot, int result)
             else if (result >= placementBase && result < placementBase + kNumPlacements)
                 band.placement = result - placementBase;
             else
-                return;
+                return false;
             break;
     }
-    writeBand (slot, band);
+    writeBand (model, slot, band);
     processor.recordPendingParameterChanges();
-    repaint();
+    return true;
 }
 
-
-juce::PopupMenu EqDisplay::buildBackgroundMenu() const
+juce::PopupMenu buildBackgroundMenu (const GraphModel& model)
 {
-    const auto uiState = processor.copyUiState();
-    const auto text = [this] (const char* english, const char* spanish) {
-        return isSpanish ? juce::String::fromUTF8 (spanish) : juce::String (english);
-    };
+    const auto uiState = model.uiState();
+    const bool spanish = model.spanish;
+    const auto text = textIn (model);
     const auto flag = [&uiState] (const ui::Property& property) { return ui::readFlag (uiState, property); };
     const auto current = [&uiState] (const IndexChoice& choice) {
         return ui::readIndex (uiState, choice.property, choice.count - 1);
@@ -181,8 +176,8 @@ juce::PopupMenu EqDisplay::buildBackgroundMenu() const
     menu.addSubMenu (text ("Resolution", "Resolución"),
                      choiceMenu (resolutionBase, current (indexChoices[1]), { "Low", "Medium", "High", "Maximum" }));
     menu.addSubMenu (text ("Speed", "Velocidad"),
-                     isSpanish ? choiceMenu (speedBase, current (indexChoices[2]), { "Muy lento", "Lento", "Medio", "Rápido", "Muy rápido" })
-                               : choiceMenu (speedBase, current (indexChoices[2]), { "Very slow", "Slow", "Medium", "Fast", "Very fast" }));
+                     spanish ? choiceMenu (speedBase, current (indexChoices[2]), { "Muy lento", "Lento", "Medio", "Rápido", "Muy rápido" })
+                             : choiceMenu (speedBase, current (indexChoices[2]), { "Very slow", "Slow", "Medium", "Fast", "Very fast" }));
     menu.addSubMenu (text ("Tilt", "Inclinación"),
                      choiceMenu (tiltBase, current (indexChoices[3]), { "0 dB/oct", "1.5 dB/oct", "3 dB/oct", "4.5 dB/oct", "6 dB/oct" }));
     menu.addSubMenu (text ("Range", "Rango"), choiceMenu (analyzerRangeBase, current (indexChoices[4]), { "60 dB", "90 dB", "120 dB" }));
@@ -192,31 +187,23 @@ juce::PopupMenu EqDisplay::buildBackgroundMenu() const
     menu.addItem (specReserveItem,
                   text ("Keep spectral latency reserved (SPEC never changes the latency)",
                         "Reservar la latencia espectral (SPEC nunca cambia la latencia)"),
-                  true, processor.specReserve.load());
+                  true, model.getProcessor().specReserve.load());
     menu.addItem (deleteAllItem, text ("Delete all bands", "Borrar todas las bandas"));
     return menu;
 }
 
-void EqDisplay::showBackgroundMenu()
-{
-    juce::Component::SafePointer<EqDisplay> safe (this);
-    buildBackgroundMenu().showMenuAsync (juce::PopupMenu::Options().withMousePosition(), [safe] (int result) {
-        if (safe != nullptr)
-            safe->handleBackgroundMenuResult (result);
-    });
-}
-
 // View settings are written without undo; only deleting the bands is an undo step.
-void EqDisplay::handleBackgroundMenuResult (int result)
+bool handleBackgroundMenuResult (GraphModel& model, int result)
 {
-    const auto uiState = processor.copyUiState();
-    const auto invert = [this, &uiState] (const ui::Property& property) {
+    auto& processor = model.getProcessor();
+    const auto uiState = model.uiState();
+    const auto invert = [&processor, &uiState] (const ui::Property& property) {
         processor.setUiProperty (property.name, ! ui::readFlag (uiState, property));
     };
 
     switch (result)
     {
-        case 0: return;
+        case 0: return false;
         case inputItem: invert (ui::anaPre); break;
         case outputItem: invert (ui::anaPost); break;
         case sidechainLayerItem: invert (ui::anaSc); break;
@@ -228,7 +215,7 @@ void EqDisplay::handleBackgroundMenuResult (int result)
             break;
         case deleteAllItem:
             processor.deleteAllBands();
-            selectOnly (-1);
+            model.selectOnly (-1);
             break;
         case specReserveItem: processor.setSpecReserve (! processor.specReserve.load()); break;
         default:
@@ -237,14 +224,12 @@ void EqDisplay::handleBackgroundMenuResult (int result)
                 return result >= c.base && result < c.base + c.count;
             });
             if (choice == indexChoices.end())
-                return;
+                return false;
             processor.setUiProperty (choice->property.name, result - choice->base);
             break;
         }
     }
-
-    resized();
-    repaint();
+    return true;
 }
 
-} // namespace vorlen
+} // namespace vorlen::graph

@@ -1,0 +1,21 @@
+#include "GraphLayer.h"
+
+#include "editor/look/QuorvaLookAndFeel.h"
+
+namespace vorlen
+{
+
+GraphLayer::GraphLayer (const GraphModel& graphModel) : model (graphModel)
+{
+    setInterceptsMouseClicks (false, false);
+    setMouseClickGrabsKeyboardFocus (false);
+}
+
+juce::Font GraphLayer::displayFont (float height) const
+{
+    if (const auto* quorva = dynamic_cast<const QuorvaLookAndFeel*> (&getLookAndFeel()))
+        return quorva->getDisplayFont (height);
+    return juce::Font (height);
+}
+
+} // namespace vorlen

@@ -1,0 +1,416 @@
+#include "GraphModel.h"
+#include "GraphLayerCache.h"
+#include "GraphPaths.h"
+
+#include "dsp/filters/FilterDesign.h"
+#include "dsp/filters/FilterResponse.h"
+#include "processor/ParameterLayout.h"
+#include "processor/QuorvalVorlenProcessor.h"
+#include "processor/UiReading.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace vorlen
+{
+
+namespace
+{
+    // Offsets smaller than this leave a dynamic band drawn at rest.
+    constexpr float movingOffsetDb = 0.01f;
+
+    // A sidechain quieter than this is taken for an unplugged bus and not drawn.
+    constexpr float sidechainPresentDb = -110.0f;
+
+    // The peak marker: how far either side of the pointer's grid point a peak is looked for,
+    // how close to the pointer its point must lie, and how far above the analyzer's floor.
+    constexpr int peakSearchPoints = 8;
+    constexpr float peakReach = 16.0f;
+    constexpr double peakAboveFloorDb = 6.0;
+
+    constexpr float boxWidth = 104.0f;
+    constexpr float boxHeight = 24.0f;
+
+    float rawValue (QuorvalVorlenProcessor& processor, int global)
+    {
+        return processor.parameters.getRawParameterValue (params::globalIds[(size_t) global])->load();
+    }
+
+    // FNV-1a over whole numbers.
+    struct Fold
+    {
+        juce::uint64 hash = 0xcbf29ce484222325ull;
+
+        void add (int value) noexcept
+        {
+            for (int byte = 0; byte < 4; ++byte)
+                hash = (hash ^ (juce::uint64) ((juce::uint32) value >> (8 * byte) & 0xffu)) * 0x100000001b3ull;
+        }
+    };
+}
+
+GraphModel::GraphModel (QuorvalVorlenProcessor& p) : processor (p)
+{
+    selected.reserve (kNumBands);
+}
+
+//==============================================================================
+void GraphModel::layOut (float width, float height)
+{
+    const auto layout = graph::layoutGraph (width, height, ui::readFlag (processor.copyUiState(), ui::piano));
+    plot = layout.plot;
+    piano = layout.piano;
+}
+
+graph::Mapping GraphModel::mapping() const
+{
+    const int rangeIndex = ui::readIndex (processor.copyUiState(), ui::range, (int) graph::displayRangesDb.size() - 1);
+    return { plot, graph::displayRangesDb[(size_t) rangeIndex] };
+}
+
+graph::AnalyzerScale GraphModel::analyzerScale() const
+{
+    const auto state = processor.copyUiState();
+    const int range = ui::readIndex (state, ui::anaRange, (int) graph::analyzerRangesDb.size() - 1);
+    const int tilt = ui::readIndex (state, ui::anaTilt, (int) graph::analyzerTiltsDbPerOctave.size() - 1);
+    return { plot, graph::analyzerRangesDb[(size_t) range], graph::analyzerTiltsDbPerOctave[(size_t) tilt] };
+}
+
+juce::ValueTree GraphModel::uiState() const
+{
+    return processor.copyUiState();
+}
+
+int GraphModel::soloBand() const noexcept
+{
+    return processor.soloBand.load();
+}
+
+//==============================================================================
+bool GraphModel::refresh()
+{
+    processor.fillBandSettings (bands);
+    readGlobals();
+    updateCurves();
+    updateSums();
+    readComparedInstance();
+
+    const auto signature = computeSignature();
+    if (signature == lastSignature && ! firstRefresh)
+        return false;
+
+    lastSignature = signature;
+    firstRefresh = false;
+
+    const auto unused = [this] (int slot) { return ! bands[(size_t) slot].used; };
+    std::erase_if (selected, unused);
+    if (primary >= 0 && unused (primary))
+    {
+        primary = selected.empty() ? -1 : selected.front();
+        selectionChanged();
+    }
+    return true;
+}
+
+void GraphModel::readGlobals()
+{
+    scaleOfGain = double (rawValue (processor, params::gainScale)) * 0.01;
+    qFollowsGain = rawValue (processor, params::gainQ) > 0.5f;
+    linearPhaseMode = rawValue (processor, params::mode) > 1.5f;
+
+    for (int slot = 0; slot < kNumBands; ++slot)
+        offsets[(size_t) slot] = isActiveDynamic (slot) ? processor.getEngine().getDynamicGainDb (slot) : 0.0f;
+}
+
+DisplayCurve GraphModel::designCurve (const BandSettings& band, double extraGainDb) const
+{
+    // Designed as the engine designs it: the Q follows the gain the band has at this moment.
+    const double gain = double (band.gain) * scaleOfGain + extraGainDb;
+    const double q = effectiveQ (band.q, gain, band.shape, qFollowsGain);
+    return bandCurveDb (designBand (band.shape, band.slope, band.frequency, gain, q, linearPhaseMode));
+}
+
+void GraphModel::updateCurves()
+{
+    for (size_t slot = 0; slot < kNumBands; ++slot)
+    {
+        const auto& b = bands[slot];
+        if (! b.used)
+            continue;
+
+        const CurveKey key { true, b.frequency, b.gain, b.q, b.shape, b.slope, scaleOfGain, qFollowsGain, linearPhaseMode };
+        if (! (restKey[slot] == key))
+        {
+            atRest[slot] = designCurve (b, 0.0);
+            restKey[slot] = key;
+        }
+
+        if (std::abs (offsets[slot]) > movingOffsetDb)
+            current[slot] = designCurve (b, offsets[slot]);
+        else
+            current[slot] = atRest[slot];
+    }
+}
+
+void GraphModel::updateSums()
+{
+    auto& s = summed;
+    s.main.fill (0.0f);
+    s.left.fill (0.0f);
+    s.right.fill (0.0f);
+    s.side.fill (0.0f);
+    s.hasLeftRight = false;
+    s.hasMidSide = false;
+
+    const auto add = [] (DisplayCurve& sum, const DisplayCurve& curve) {
+        for (size_t i = 0; i < sum.size(); ++i)
+            sum[i] += curve[i];
+    };
+
+    for (size_t slot = 0; slot < kNumBands; ++slot)
+    {
+        const auto& b = bands[slot];
+        if (! b.used || ! b.enabled)
+            continue;
+
+        const auto& curve = current[slot];
+        switch (b.placement)
+        {
+            case placeStereo: add (s.main, curve); add (s.side, curve); break;
+            case placeMid: add (s.main, curve); break;
+            case placeSide: add (s.side, curve); break;
+            case placeLeft: add (s.left, curve); break;
+            case placeRight: add (s.right, curve); break;
+            default: break;
+        }
+        s.hasLeftRight = s.hasLeftRight || b.placement == placeLeft || b.placement == placeRight;
+        s.hasMidSide = s.hasMidSide || b.placement == placeMid || b.placement == placeSide;
+    }
+    add (s.left, s.main);
+    add (s.right, s.main);
+}
+
+void GraphModel::readComparedInstance()
+{
+    InstanceEntry entry;
+    const bool available = compareInstanceId != 0 && InstanceRegistry::instance().getEntry (compareInstanceId, entry);
+    const bool changed = available != otherAvailable
+                         || (available
+                             && (entry.id != other.id || entry.hasSpectrum != other.hasSpectrum
+                                 || entry.spectrum != other.spectrum || entry.curve != other.curve));
+    otherAvailable = available;
+    if (available)
+        other = entry;
+    if (changed)
+        ++comparedVersion;
+}
+
+// Everything that is drawn, folded into one number: the graph repaints only when it changes.
+// Threshold, auto threshold and sidechain are not drawn and so not included.
+juce::int64 GraphModel::computeSignature()
+{
+    auto& out = signatureBlock;
+    out.reset();
+
+    for (const auto& b : bands)
+    {
+        out.writeByte ((char) b.used);
+        out.writeByte ((char) b.enabled);
+        out.writeFloat (b.frequency);
+        out.writeFloat (b.gain);
+        out.writeFloat (b.q);
+        out.writeInt (b.shape);
+        out.writeInt (b.slope);
+        out.writeInt (b.placement);
+        out.writeByte ((char) b.dynamic);
+        out.writeFloat (b.dynamicRange);
+        out.writeByte ((char) b.spectral);
+    }
+    for (const auto offset : offsets)
+        out.writeFloat ((float) std::round (offset * 20.0f));
+    // The bands' part alone decides when the cached curve layer is drawn again.
+    bandsSignature = LayerKey().addBytes (out.getData(), out.getDataSize()).get();
+
+    out.writeInt64 ((juce::int64) analyzerSignature());
+    out.writeDouble (scaleOfGain);
+    out.writeByte ((char) qFollowsGain);
+    // The mode changes how brickwall cuts are drawn, so a switch must repaint too.
+    out.writeByte ((char) linearPhaseMode);
+    out.writeInt (soloBand());
+    out.writeInt (comparedVersion);
+    // The marks also follow this instance's own output spectrum.
+    out.writeInt (drawsCollisionMarks() ? processor.postAnalyzer.frameCounter() : 0);
+
+    const auto state = processor.copyUiState();
+    out.writeInt (state.getNumProperties());
+    for (int i = 0; i < state.getNumProperties(); ++i)
+        out.writeString (state.getProperty (state.getPropertyName (i)).toString());
+
+    return juce::String::toHexString (out.getData(), (int) out.getDataSize(), 1).hashCode64();
+}
+
+// What the analyzer layers put on screen, in quarter pixels: a new frame repaints the graph only
+// when some drawn point moved, so silence at the floor, or below the visible range, costs nothing.
+juce::uint64 GraphModel::analyzerSignature() const
+{
+    const auto state = processor.copyUiState();
+    const auto scale = analyzerScale();
+    Fold fold;
+    const auto addLayer = [&] (const DisplayCurve& levels) {
+        for (size_t i = 0; i < levels.size(); ++i)
+            fold.add ((int) std::lround (scale.spectrumY (levels[i], graph::gridHz()[i]) * 4.0f));
+    };
+
+    const bool pre = ui::readFlag (state, ui::anaPre);
+    const bool post = ui::readFlag (state, ui::anaPost);
+    const bool held = ui::readFlag (state, ui::anaPeaks) || ui::readFlag (state, ui::anaFreeze);
+    const bool sidechain = sidechainShown();
+    fold.add ((int) pre | (int) post << 1 | (int) held << 2 | (int) sidechain << 3);
+
+    if (pre)
+        addLayer (processor.preAnalyzer.spectrumDb());
+    if (post)
+        addLayer (processor.postAnalyzer.spectrumDb());
+    if (post && held)
+        addLayer (processor.postAnalyzer.peakDb());
+    if (sidechain)
+        addLayer (processor.sidechainAnalyzer.spectrumDb());
+    return fold.hash;
+}
+
+//==============================================================================
+bool GraphModel::anyBandUsed() const noexcept
+{
+    return std::any_of (bands.begin(), bands.end(), [] (const BandSettings& b) { return b.used; });
+}
+
+void GraphModel::reloadBand (int slot)
+{
+    bands[(size_t) slot] = processor.getBand (slot);
+}
+
+void GraphModel::placeNewBand (int slot, const BandSettings& band)
+{
+    bands[(size_t) slot] = band;
+    restKey[(size_t) slot].valid = false;
+}
+
+bool GraphModel::isActiveDynamic (int slot) const noexcept
+{
+    const auto& b = bands[(size_t) slot];
+    return b.used && b.enabled && b.dynamic && hasDynamicGain (b.shape);
+}
+
+bool GraphModel::isMoving (int slot) const noexcept
+{
+    return isActiveDynamic (slot) && std::abs (offsets[(size_t) slot]) > movingOffsetDb;
+}
+
+double GraphModel::gainScaleDivisor() const noexcept
+{
+    return std::abs (scaleOfGain) <= 0.05 ? 1.0 : scaleOfGain;
+}
+
+juce::Point<float> GraphModel::dotOf (int slot) const
+{
+    return mapping().dotPosition (bands[(size_t) slot], scaleOfGain);
+}
+
+float GraphModel::rangeHandleY (int slot) const
+{
+    const auto& b = bands[(size_t) slot];
+    return mapping().gainToY (double (b.dynamicRange) * scaleOfGain + graph::displayedGain (b, scaleOfGain));
+}
+
+juce::Rectangle<float> GraphModel::boxBounds (juce::Point<float> dot) const
+{
+    const float left = std::max (plot.getX() + 2.0f, std::min (dot.x - boxWidth / 2.0f, plot.getRight() - 106.0f));
+    float top = dot.y + 15.0f;
+    if (top + boxHeight > plot.getBottom() - 2.0f)
+        top = dot.y - 39.0f;
+    return { left, top, boxWidth, boxHeight };
+}
+
+//==============================================================================
+bool GraphModel::drawsCollisionMarks() const
+{
+    return otherAvailable && other.hasSpectrum && ui::readFlag (processor.copyUiState(), ui::collisions);
+}
+
+// An enabled sidechain bus that carries silence would otherwise draw a line along the floor.
+bool GraphModel::sidechainShown() const
+{
+    return ui::readFlag (processor.copyUiState(), ui::anaSc) && processor.sidechainActive.load()
+        && processor.sidechainAnalyzer.peakLevelDb() > sidechainPresentDb;
+}
+
+int GraphModel::findSpectrumPeak (juce::Point<float> p) const
+{
+    if (! ui::readFlag (processor.copyUiState(), ui::anaPost) || plot.isEmpty())
+        return -1;
+
+    const auto map = mapping();
+    const double t = std::log (map.xToFrequency (p.x) / kDisplayMinHz) / std::log (kDisplayMaxHz / kDisplayMinHz);
+    const int centre = std::min (kDisplayPoints - 1, (int) std::lround (t * (kDisplayPoints - 1)));
+    const auto& levels = processor.postAnalyzer.spectrumDb();
+
+    int best = -1;
+    float bestLevel = -200.0f;
+    for (int i = std::max (centre - peakSearchPoints, 1); i <= std::min (centre + peakSearchPoints, kDisplayPoints - 2); ++i)
+    {
+        const float level = levels[(size_t) i];
+        if (level >= levels[(size_t) i - 1] && level >= levels[(size_t) i + 1] && level > bestLevel)
+        {
+            best = i;
+            bestLevel = level;
+        }
+    }
+
+    const auto scale = analyzerScale();
+    if (best < 0 || double (bestLevel) < peakAboveFloorDb - scale.rangeDb)
+        return -1;
+    const juce::Point<float> marker { map.gridX (best), scale.spectrumY (bestLevel, graph::gridHz()[(size_t) best]) };
+    return marker.getDistanceFrom (p) < peakReach ? best : -1;
+}
+
+//==============================================================================
+bool GraphModel::isSelected (int slot) const noexcept
+{
+    return std::find (selected.begin(), selected.end(), slot) != selected.end();
+}
+
+void GraphModel::selectionChanged()
+{
+    if (onSelectionChanged)
+        onSelectionChanged();
+}
+
+void GraphModel::setSelection (std::vector<int> slots)
+{
+    selected = std::move (slots);
+    primary = selected.empty() ? -1 : selected.front();
+    selectionChanged();
+}
+
+void GraphModel::selectOnly (int slot)
+{
+    setSelection (slot < 0 ? std::vector<int>() : std::vector<int> { slot });
+}
+
+void GraphModel::toggleSelected (int slot)
+{
+    if (isSelected (slot))
+        std::erase (selected, slot);
+    else
+        selected.push_back (slot);
+    primary = selected.empty() ? -1 : slot;
+    selectionChanged();
+}
+
+void GraphModel::makePrimary (int slot)
+{
+    primary = slot;
+    selectionChanged();
+}
+
+} // namespace vorlen
