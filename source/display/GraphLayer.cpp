@@ -9,6 +9,9 @@ GraphLayer::GraphLayer (const GraphModel& graphModel) : model (graphModel)
 {
     setInterceptsMouseClicks (false, false);
     setMouseClickGrabsKeyboardFocus (false);
+    // A layer covers the whole graph, whose own clip already bounds it: clipping it again would
+    // only cost every layer a save and a clip on every paint.
+    setPaintingIsUnclipped (true);
 }
 
 juce::Font GraphLayer::displayFont (float height) const
