@@ -40,7 +40,7 @@ public:
     void paint (juce::Graphics& g) override;
     void resized() override;
 
-    void setSpanish (bool spanish) { model.spanish = spanish; }
+    void setLanguage (Language language) { model.language = language; }
     // The other instance whose spectrum and curve are laid over this graph; 0 for none.
     void setCompareInstance (int instanceId) { model.setCompareInstance (instanceId); }
     int getCompareInstance() const noexcept { return model.compareInstance(); }

@@ -1,6 +1,7 @@
 #include "GraphGestureLayers.h"
 
 #include "editor/look/QuorvaPalette.h"
+#include "editor/texts/EditorTexts.h"
 
 #include <algorithm>
 
@@ -11,6 +12,8 @@ namespace
 {
     constexpr float strokeThickness = 2.5f;
     constexpr float hintFontHeight = 15.0f;
+    constexpr TextPair sketchHint { "SKETCH: draw the curve you want with the mouse",
+                                    "SKETCH: dibujá con el mouse la curva que querés" };
 }
 
 void GraphMarqueeLayer::paint (juce::Graphics& g)
@@ -47,9 +50,7 @@ void GraphSketchLayer::paint (juce::Graphics& g)
                                            std::min (std::max (plot.getHeight() - 20.0f, 0.0f), 20.0f) };
     g.setFont (displayFont (hintFontHeight));
     g.setColour (colourWarning.withAlpha ((juce::uint8) 0xcc));
-    g.drawText (model.spanish ? juce::String::fromUTF8 ("SKETCH: dibujá con el mouse la curva que querés")
-                              : juce::String ("SKETCH: draw the curve you want with the mouse"),
-                hintBox, juce::Justification::centredLeft, false);
+    g.drawText (textFor (sketchHint, model.language), hintBox, juce::Justification::centredLeft, false);
 }
 
 } // namespace vorlen

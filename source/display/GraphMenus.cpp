@@ -1,5 +1,6 @@
 #include "GraphMenus.h"
 #include "GraphEdits.h"
+#include "GraphReadouts.h"
 
 #include "processor/QuorvalVorlenProcessor.h"
 #include "processor/UiReading.h"
@@ -57,25 +58,28 @@ namespace
                                                       { tiltBase, ui::anaTilt, 5 },
                                                       { analyzerRangeBase, ui::anaRange, 3 } } };
 
-    using Texts = std::initializer_list<const char*>;
-
-    juce::PopupMenu choiceMenu (int base, int current, Texts texts)
+    juce::PopupMenu choiceMenu (int base, int current, std::initializer_list<juce::String> texts)
     {
         juce::PopupMenu menu;
         int index = 0;
-        for (const char* text : texts)
+        for (const auto& text : texts)
         {
-            menu.addItem (base + index, juce::String::fromUTF8 (text), true, index == current);
+            menu.addItem (base + index, text, true, index == current);
             ++index;
         }
         return menu;
     }
 
-    auto textIn (const GraphModel& model)
+    juce::PopupMenu choiceMenu (int base, int current, std::initializer_list<TextPair> texts, Language language)
     {
-        return [spanish = model.spanish] (const char* english, const char* spanishText) {
-            return spanish ? juce::String::fromUTF8 (spanishText) : juce::String (english);
-        };
+        juce::PopupMenu menu;
+        int index = 0;
+        for (const auto& text : texts)
+        {
+            menu.addItem (base + index, textFor (text, language), true, index == current);
+            ++index;
+        }
+        return menu;
     }
 }
 
@@ -83,20 +87,18 @@ juce::PopupMenu buildBandMenu (const GraphModel& model, int slot)
 {
     const auto& band = model.band (slot);
     const bool gainBearing = hasDynamicGain (band.shape);
-    const bool spanish = model.spanish;
-    const auto text = textIn (model);
+    const auto language = model.language;
+    const auto text = [language] (const char* english, const char* spanish) { return textFor ({ english, spanish }, language); };
 
-    const auto shapes = spanish
-        ? choiceMenu (shapeBase, band.shape, { "Campana", "Shelf grave", "Corte grave", "Shelf agudo", "Corte agudo",
-                                               "Notch", "Pasabanda", "Tilt shelf", "Tilt plano" })
-        : choiceMenu (shapeBase, band.shape, { "Bell", "Low Shelf", "Low Cut", "High Shelf", "High Cut", "Notch",
-                                               "Band Pass", "Tilt Shelf", "Flat Tilt" });
-    const auto slopes = choiceMenu (slopeBase, band.slope, { "6 dB/oct", "12 dB/oct", "18 dB/oct", "24 dB/oct",
-                                                             "30 dB/oct", "36 dB/oct", "48 dB/oct", "72 dB/oct",
-                                                             "96 dB/oct", "Brickwall" });
-    const auto placements = spanish
-        ? choiceMenu (placementBase, band.placement, { "Estéreo", "Izquierda", "Derecha", "Centro (Mid)", "Lados (Side)" })
-        : choiceMenu (placementBase, band.placement, { "Stereo", "Left", "Right", "Mid", "Side" });
+    juce::PopupMenu shapes, slopes;
+    for (int shape = 0; shape < kNumShapes; ++shape)
+        shapes.addItem (shapeBase + shape, readouts::shapeName (shape, language), true, shape == band.shape);
+    for (int slope = 0; slope < kNumSlopes; ++slope)
+        slopes.addItem (slopeBase + slope, readouts::slopeName (slope), true, slope == band.slope);
+    const auto placements = choiceMenu (placementBase, band.placement,
+                                        { { "Stereo", "Estéreo" }, { "Left", "Izquierda" }, { "Right", "Derecha" },
+                                          { "Mid", "Centro (Mid)" }, { "Side", "Lados (Side)" } },
+                                        language);
 
     juce::PopupMenu menu;
     menu.addSectionHeader (text ("Band ", "Banda ") + juce::String (slot + 1));
@@ -156,8 +158,8 @@ bool handleBandMenuResult (GraphModel& model, int slot, int result)
 juce::PopupMenu buildBackgroundMenu (const GraphModel& model)
 {
     const auto uiState = model.uiState();
-    const bool spanish = model.spanish;
-    const auto text = textIn (model);
+    const auto language = model.language;
+    const auto text = [language] (const char* english, const char* spanish) { return textFor ({ english, spanish }, language); };
     const auto flag = [&uiState] (const ui::Property& property) { return ui::readFlag (uiState, property); };
     const auto current = [&uiState] (const IndexChoice& choice) {
         return ui::readIndex (uiState, choice.property, choice.count - 1);
@@ -176,8 +178,10 @@ juce::PopupMenu buildBackgroundMenu (const GraphModel& model)
     menu.addSubMenu (text ("Resolution", "Resolución"),
                      choiceMenu (resolutionBase, current (indexChoices[1]), { "Low", "Medium", "High", "Maximum" }));
     menu.addSubMenu (text ("Speed", "Velocidad"),
-                     spanish ? choiceMenu (speedBase, current (indexChoices[2]), { "Muy lento", "Lento", "Medio", "Rápido", "Muy rápido" })
-                             : choiceMenu (speedBase, current (indexChoices[2]), { "Very slow", "Slow", "Medium", "Fast", "Very fast" }));
+                     choiceMenu (speedBase, current (indexChoices[2]),
+                                 { { "Very slow", "Muy lento" }, { "Slow", "Lento" }, { "Medium", "Medio" }, { "Fast", "Rápido" },
+                                   { "Very fast", "Muy rápido" } },
+                                 language));
     menu.addSubMenu (text ("Tilt", "Inclinación"),
                      choiceMenu (tiltBase, current (indexChoices[3]), { "0 dB/oct", "1.5 dB/oct", "3 dB/oct", "4.5 dB/oct", "6 dB/oct" }));
     menu.addSubMenu (text ("Range", "Rango"), choiceMenu (analyzerRangeBase, current (indexChoices[4]), { "60 dB", "90 dB", "120 dB" }));

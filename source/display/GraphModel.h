@@ -3,6 +3,7 @@
 #include "GraphGeometry.h"
 #include "dsp/EqSettings.h"
 #include "dsp/filters/DisplayGrid.h"
+#include "editor/texts/EditorTexts.h"
 #include "processor/InstanceRegistry.h"
 
 #include <juce_data_structures/juce_data_structures.h>
@@ -128,7 +129,7 @@ public:
     std::function<void()> onSelectionChanged;
 
     GraphPointer pointer;
-    bool spanish = false;
+    Language language = Language::english;
 
 private:
     struct CurveKey

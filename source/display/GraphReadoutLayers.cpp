@@ -2,6 +2,7 @@
 #include "GraphReadouts.h"
 
 #include "editor/look/QuorvaPalette.h"
+#include "editor/texts/EditorTexts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,6 +12,8 @@ namespace vorlen
 
 namespace
 {
+    constexpr TextPair emptyHint { "Double-click to create a band", "Doble clic para crear una banda" };
+
     const juce::Colour readoutFill { 0xee0b0d16 };
     const juce::Colour pianoBackground { 0xff10121b };
     const juce::Colour whiteKey { 0xffb8bfd0 };
@@ -137,8 +140,7 @@ void GraphReadoutLayer::paintHint (juce::Graphics& g) const
 
     g.setFont (displayFont (17.0f));
     g.setColour (colourDim.withAlpha ((juce::uint8) 0xb2));
-    g.drawText (model.spanish ? juce::String::fromUTF8 ("Doble clic para crear una banda") : "Double-click to create a band",
-                model.plotArea(), juce::Justification::centred, false);
+    g.drawText (textFor (emptyHint, model.language), model.plotArea(), juce::Justification::centred, false);
 }
 
 void GraphReadoutLayer::paintReadout (juce::Graphics& g) const
@@ -149,7 +151,7 @@ void GraphReadoutLayer::paintReadout (juce::Graphics& g) const
         return;
 
     const auto& band = model.band (slot);
-    const auto lines = readouts::bandLines (slot, band, model.gainScale(), model.dynamicOffset (slot), model.spanish);
+    const auto lines = readouts::bandLines (slot, band, model.gainScale(), model.dynamicOffset (slot), model.language);
     const auto colour = graph::bandColour (slot, band.enabled);
     const auto plot = model.plotArea();
 

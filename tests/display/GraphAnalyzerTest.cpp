@@ -131,7 +131,7 @@ struct GraphAnalyzer : test::GraphFixture
 
 TEST_F (GraphAnalyzer, FreshInstanceTicksItsDefaultLayersAndScales)
 {
-    display.setSpanish (false);
+    display.setLanguage (Language::english);
     EXPECT_EQ (joined (ticked (display.buildBackgroundMenu())),
                "+/- 12 dB | Show input (pre) | Show output (post) | Show sidechain | High | Medium | 4.5 dB/oct | 90 dB");
 }
@@ -298,7 +298,7 @@ TEST_F (GraphAnalyzer, OptionsMenuSetsTheViewSettings)
 
 TEST_F (GraphAnalyzer, SpanishMenuTranslatesAllButTheUnitItems)
 {
-    display.setSpanish (true);
+    display.setLanguage (Language::spanish);
     const auto menu = display.buildBackgroundMenu();
     struct Case
     {

@@ -72,6 +72,22 @@ TEST_F (GraphInteraction, DoubleClickCreatesByRegionAndGainScale)
     }
 }
 
+// The graph is drawn by layers above it; a press anywhere on it, over a dot, its button box or
+// empty plot, must still reach the graph, and a click must not hand the keys to a layer.
+TEST_F (GraphInteraction, LayersLeaveThePointerAndTheKeysToTheGraph)
+{
+    placeBand (0, makeBand (shapeBell, 1000.0f, 6.0f));
+    move (dotOf (0));
+    const auto box = display.boxBounds (dotOf (0));
+    for (const auto p : { dotOf (0), box.getCentre(), at (0.2f, 0.8f), at (0.0f, 0.0f), at (0.99f, 0.99f) })
+        EXPECT_EQ (display.getComponentAt (p.roundToInt()), &display) << p.toString();
+    for (auto* layer : display.getChildren())
+    {
+        EXPECT_FALSE (layer->getWantsKeyboardFocus());
+        EXPECT_FALSE (layer->getMouseClickGrabsKeyboardFocus());
+    }
+}
+
 TEST_F (GraphInteraction, NewBandIsOneUndoStep)
 {
     placeBand (0, makeBand (shapeBell, 100.0f, 3.0f));
@@ -345,7 +361,7 @@ TEST_F (GraphInteraction, MenuItemsFollowTheBand)
         return found;
     };
 
-    display.setSpanish (false);
+    display.setLanguage (Language::english);
     auto menu = items();
     EXPECT_FALSE (menu[1].enabled) << "a cut has no gain to make dynamic";
     EXPECT_FALSE (menu[6].enabled);
@@ -355,7 +371,7 @@ TEST_F (GraphInteraction, MenuItemsFollowTheBand)
     EXPECT_TRUE (menu[5].ticked);
     EXPECT_EQ (menu[7].text, "Delete");
 
-    display.setSpanish (true);
+    display.setLanguage (Language::spanish);
     EXPECT_EQ (items()[7].text, "Borrar");
     EXPECT_EQ (items()[100].text, "Campana");
 

@@ -342,9 +342,9 @@ TEST_F (GraphSketch, DrawsTheStrokeAndItsHint)
 
     EXPECT_FALSE (hasWarning (test::render (display), hintArea));
 
-    for (const bool spanish : { false, true })
+    for (const auto language : { Language::english, Language::spanish })
     {
-        display.setSpanish (spanish);
+        display.setLanguage (language);
         clickPill();
         const auto points = hump (7.0, 60.0, 6000.0);
         move (points.front());
@@ -358,7 +358,7 @@ TEST_F (GraphSketch, DrawsTheStrokeAndItsHint)
         EXPECT_TRUE (test::pixelIs (image, middle.x, middle.y, colourWarning, 12));
         if (const auto dir = juce::SystemStats::getEnvironmentVariable ("VORLEN_RENDER_DIR", {}); dir.isNotEmpty())
         {
-            juce::FileOutputStream out (juce::File (dir).getChildFile (spanish ? "graph-sketch-es.png" : "graph-sketch.png"));
+            juce::FileOutputStream out (juce::File (dir).getChildFile (language == Language::spanish ? "graph-sketch-es.png" : "graph-sketch.png"));
             out.setPosition (0);
             out.truncate();
             juce::PNGImageFormat().writeImageToStream (image, out);

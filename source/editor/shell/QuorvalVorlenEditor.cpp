@@ -477,7 +477,7 @@ void QuorvalVorlenEditor::updateWatching()
 void QuorvalVorlenEditor::applyLanguage()
 {
     language = tooltips.getLanguage();
-    graph.setSpanish (language == Language::spanish);
+    graph.setLanguage (language);
     bandStrip.setLanguage (language);
     globalStrip.setLanguage (language);
     if (matchPanel.isVisible())
