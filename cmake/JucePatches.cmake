@@ -1,15 +1,14 @@
-# vorlen_use_patched_juce_header(<target> <header> <patch>)
-# Compiles <target> against a patched copy of one framework header. At configure time the
-# header (a path below the JUCE modules folder) is copied into the build tree and the patch (a
-# unified diff against the modules folder, "a/" and "b/" prefixes) applied to the copy, exactly
-# or not at all; that folder then comes first on the target's include path. The system's JUCE
-# is never changed. A framework version the patch no longer fits stops the configure step, so
-# the patch is looked at again rather than silently dropped.
-function(vorlen_use_patched_juce_header target header patch)
+# Framework fixes. Each copies one framework file (a path below the JUCE modules folder) into the
+# build tree at configure time and applies a patch (a unified diff against the modules folder,
+# "a/" and "b/" prefixes) to the copy, exactly or not at all. The system's JUCE is never changed.
+# A framework version the patch no longer fits stops the configure step, so the patch is looked
+# at again rather than silently dropped.
+
+# Copies <file> below <root> and applies <patch> to the copy.
+function(_vorlen_patched_juce_copy root file patch)
     find_program(VORLEN_PATCH_PROGRAM patch REQUIRED)
-    set(root "${CMAKE_BINARY_DIR}/juce-patched/${target}")
-    set(original "${JUCE_MODULES_DIR}/${header}")
-    set(copy "${root}/${header}")
+    set(original "${JUCE_MODULES_DIR}/${file}")
+    set(copy "${root}/${file}")
 
     get_filename_component(folder "${copy}" DIRECTORY)
     file(MAKE_DIRECTORY "${folder}")
@@ -24,5 +23,30 @@ function(vorlen_use_patched_juce_header target header patch)
     endif()
 
     set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${patch}" "${original}")
+endfunction()
+
+# vorlen_use_patched_juce_header(<target> <header> <patch>)
+# Compiles <target> against the patched copy of one framework header: the copy's folder comes
+# first on the target's include path.
+function(vorlen_use_patched_juce_header target header patch)
+    set(root "${CMAKE_BINARY_DIR}/juce-patched/${target}")
+    _vorlen_patched_juce_copy("${root}" "${header}" "${patch}")
     target_include_directories(${target} BEFORE PRIVATE "${root}")
+endfunction()
+
+# vorlen_use_patched_juce_source(<target> <unit> <source> <patch>)
+# For a framework source <source> that reaches <target> only through the framework's unit
+# <unit> (a .cpp the framework adds to the target, which includes <source> by a relative path):
+# <target> compiles an unchanged copy of <unit> beside the patched copy of <source> instead of
+# the original unit.
+function(vorlen_use_patched_juce_source target unit source patch)
+    set(root "${CMAKE_BINARY_DIR}/juce-patched/${target}")
+    _vorlen_patched_juce_copy("${root}" "${source}" "${patch}")
+
+    set(unitCopy "${root}/${unit}")
+    file(COPY_FILE "${JUCE_MODULES_DIR}/${unit}" "${unitCopy}")
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${JUCE_MODULES_DIR}/${unit}")
+
+    set_source_files_properties("${JUCE_MODULES_DIR}/${unit}" TARGET_DIRECTORY ${target} PROPERTIES HEADER_FILE_ONLY ON)
+    target_sources(${target} PRIVATE "${unitCopy}")
 endfunction()

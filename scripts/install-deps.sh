@@ -30,6 +30,9 @@ packages=(
     libfftw3-dev
     xvfb
     xauth
+    lilv-utils
+    lv2-dev
+    sordi
     "$@"
 )
 

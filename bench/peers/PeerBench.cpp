@@ -1,10 +1,12 @@
-// vorlen_peer_bench: the realtime factor of this equaliser (its built VST3) and of the peer
-// equalisers a Linux user would pick instead (LSP Parametric Equalizer x32 Stereo, x42-eq
-// fil4 Stereo, both LV2), all hosted through JUCE as a DAW hosts them, on the same material,
-// block size and comparable settings. Prints a table with this equaliser's cost relative
-// to each peer.
+// vorlen_peer_bench: the realtime factor of this equaliser (its built VST3 and its built LV2)
+// and of the peer equalisers a Linux user would pick instead (LSP Parametric Equalizer x32
+// Stereo, x42-eq fil4 Stereo, both LV2), all hosted through JUCE as a DAW hosts them, on the
+// same material, block size and comparable settings. Prints a table with this equaliser's cost
+// relative to each peer, in the peer's format.
 #include "HostedPlugin.h"
 #include "PeerSettings.h"
+#include "plugin-info/Lv2Bundles.h"
+#include "processor/QuorvalVorlenProcessor.h"
 
 #include <algorithm>
 #include <array>
@@ -13,6 +15,7 @@
 #include <ctime>
 #include <functional>
 #include <iostream>
+#include <map>
 #include <numbers>
 #include <optional>
 #include <random>
@@ -41,6 +44,7 @@ const juce::String fil4Uri = "http://gareus.org/oss/lv2/fil4#stereo";
 struct Options
 {
     juce::String vst3Path = VORLEN_VST3_BUNDLE;
+    juce::String lv2Folder = VORLEN_LV2_FOLDER;   // the folder that holds the LV2 bundle
     double seconds = 60.0;
     int repeats = 5;
     int block = 512;
@@ -54,6 +58,7 @@ struct Options
 struct Contender
 {
     juce::String label;
+    juce::String format;    // this equaliser's cost is compared within a format
     juce::String mode;
     bool isVorlen = false;
     std::function<std::unique_ptr<HostedPlugin> (juce::String&)> load;
@@ -75,6 +80,18 @@ double threadCpuSeconds()
     timespec t {};
     clock_gettime (CLOCK_THREAD_CPUTIME_ID, &t);
     return static_cast<double> (t.tv_sec) + static_cast<double> (t.tv_nsec) * 1.0e-9;
+}
+
+// An LV2 host knows this equaliser's choices by number (LV2 parameters carry no labels a host
+// must read), so there the settings give them by index.
+ParameterValues withChoicesByIndex (ParameterValues values)
+{
+    const vorlen::QuorvalVorlenProcessor reference;
+    for (auto& [name, value] : values)
+        for (const auto* parameter : reference.getParameters())
+            if (parameter->getName (256) == name && ! parameter->isBoolean() && parameter->getAllValueStrings().contains (value))
+                value = juce::String (parameter->getAllValueStrings().indexOf (value));
+    return values;
 }
 
 juce::AudioBuffer<float> makeNoise (double seconds)
@@ -215,6 +232,8 @@ std::optional<Options> parseOptions (int argc, char** argv)
             options.listParameters = true;
         else if (arg == "--vst3" && hasValue)
             options.vst3Path = argv[++i];
+        else if (arg == "--lv2-folder" && hasValue)
+            options.lv2Folder = argv[++i];
         else if (arg == "--seconds" && hasValue)
             options.seconds = juce::jlimit (1.0, 600.0, juce::String (argv[++i]).getDoubleValue());
         else if (arg == "--repeats" && hasValue)
@@ -262,7 +281,7 @@ int run (int argc, char** argv)
     const auto options = parseOptions (argc, argv);
     if (! options.has_value())
     {
-        std::cerr << "usage: vorlen_peer_bench [--vst3 BUNDLE] [--seconds N] [--repeats N] [--block N (divides "
+        std::cerr << "usage: vorlen_peer_bench [--vst3 BUNDLE] [--lv2-folder FOLDER] [--seconds N] [--repeats N] [--block N (divides "
                   << responseWindow << ")]\n                         [--scenario NAME]... [--zero-latency-only] [--lp-resolution NAME]\n"
                   << "                         [--list-parameters]\n";
         return 2;
@@ -277,13 +296,16 @@ int run (int argc, char** argv)
         };
     };
     const auto loadVorlen = loader (vst3, juce::File::getCurrentWorkingDirectory().getChildFile (options->vst3Path).getFullPathName());
+    // This equaliser's LV2 from the given folder, even when a copy is installed in ~/.lv2.
+    const auto vorlenLv2 = lv2FormatFinding (juce::File::getCurrentWorkingDirectory().getChildFile (options->lv2Folder));
+    const auto loadVorlenLv2 = loader (*vorlenLv2, VORLEN_LV2_URI);
     const auto loadLsp = loader (lv2, lspUri);
     const auto loadFil4 = loader (lv2, fil4Uri);
     const auto loadFloor = loader (vst3, juce::File (VORLEN_FLOOR_VST3_BUNDLE).getFullPathName());
 
     if (options->listParameters)
     {
-        for (const auto& load : { loadVorlen, loadLsp, loadFil4, loadFloor })
+        for (const auto& load : { loadVorlen, loadVorlenLv2, loadLsp, loadFil4, loadFloor })
         {
             juce::String error;
             auto plugin = load (error);
@@ -310,7 +332,8 @@ int run (int argc, char** argv)
               << machineNotes() << "\n"
               << "RTF = seconds of audio processed per second of CPU time on the processing thread (wall clock beside it);\n"
               << "Latency in samples as the plug-in reports it; Level = output level against input level;\n"
-              << "Vorlen/peer = this equaliser's CPU time divided by the peer's (above 1: this equaliser costs more).\n\n";
+              << "Vorlen/peer = this equaliser's CPU time in the peer's format divided by the peer's (above 1: this\n"
+              << "equaliser costs more).\n\n";
 
     std::cout << cell ("Scenario", 40) << cell ("Plug-in", 28) << cell ("Mode", 14) << rightCell ("RTF cpu", 9)
               << rightCell ("RTF wall", 9) << rightCell ("Latency", 8) << rightCell ("Level", 9) << rightCell ("Vorlen/peer", 11) << "\n";
@@ -345,31 +368,36 @@ int run (int argc, char** argv)
                                       const juce::String& lspMode) {
         std::vector<Contender> contenders;
         const auto resolution = options->lpResolution;
-        contenders.push_back ({ "Vorlen EQ (VST3)", vorlenMode, true, loadVorlen, [&scenario, vorlenMode, resolution] {
-                                   auto values = vorlenValues (scenario, vorlenMode);
-                                   values.push_back ({ "Linear Phase Resolution", resolution });
-                                   return values;
-                               } });
-        contenders.push_back ({ "LSP Para EQ x32 St. (LV2)", lspMode, false, loadLsp,
+        const auto vorlenSettings = [&scenario, vorlenMode, resolution] {
+            auto values = vorlenValues (scenario, vorlenMode);
+            values.push_back ({ "Linear Phase Resolution", resolution });
+            return values;
+        };
+        contenders.push_back ({ "Vorlen EQ (VST3)", "VST3", vorlenMode, true, loadVorlen, vorlenSettings });
+        contenders.push_back ({ "Vorlen EQ (LV2)", "LV2", vorlenMode, true, loadVorlenLv2,
+                                [vorlenSettings] { return withChoicesByIndex (vorlenSettings()); } });
+        contenders.push_back ({ "LSP Para EQ x32 St. (LV2)", "LV2", lspMode, false, loadLsp,
                                 [&scenario, lspMode] { return lspValues (scenario, lspMode); } });
         if (scenario.bands.empty() && lspMode == "IIR")
-            contenders.push_back ({ "Do-nothing JUCE 7.0.5 (VST3)", "-", false, loadFloor, [] { return ParameterValues {}; } });
+            contenders.push_back ({ "Do-nothing JUCE 7.0.5 (VST3)", "VST3", "-", false, loadFloor, [] { return ParameterValues {}; } });
         if (lspMode == "IIR")
         {
             // fil4 cannot do 24 dB/oct cuts or more than four bells; it runs its nearest full set.
             const auto fil4Scenario = fitsFil4 (scenario) ? scenario : fil4FullSet();
             if (scenario.bands.size() <= 8)
-                contenders.push_back ({ fitsFil4 (scenario) ? "x42-eq fil4 St. (LV2)" : "x42-eq fil4 St. (LV2)*", "IIR",
+                contenders.push_back ({ fitsFil4 (scenario) ? "x42-eq fil4 St. (LV2)" : "x42-eq fil4 St. (LV2)*", "LV2", "IIR",
                                         false, loadFil4, [fil4Scenario] { return fil4Values (fil4Scenario); } });
         }
 
-        std::optional<double> vorlenCpu;
+        std::map<juce::String, double> vorlenCpu;   // by format
         for (const auto& contender : contenders)
         {
             const auto m = measure (contender, material, options->repeats);
             if (contender.isVorlen && m.error.isEmpty())
-                vorlenCpu = m.cpuSeconds;
-            printRow (scenario.name, contender, m, contender.isVorlen ? std::nullopt : vorlenCpu);
+                vorlenCpu[contender.format] = m.cpuSeconds;
+            const auto comparedWith = vorlenCpu.find (contender.format);
+            printRow (scenario.name, contender, m,
+                      contender.isVorlen || comparedWith == vorlenCpu.end() ? std::nullopt : std::optional (comparedWith->second));
             addResponse (scenario.name, contender, m);
         }
     };

@@ -125,14 +125,19 @@ void QuorvalVorlenProcessor::processBlock (juce::AudioBuffer<float>& buffer, juc
                                      : nullptr;
     preAnalyzer.push (left, right, numSamples);
 
+    // A host may hand over fewer channels than the enabled buses hold: the LV2 client leaves the
+    // sidechain out when the host connects none of its ports. That is no sidechain.
     const float* sidechainLeft = nullptr;
     const float* sidechainRight = nullptr;
     if (getBusCount (true) >= 2)
     {
-        const int sidechainChannels = getChannelCountOfBus (true, 1);
-        if (sidechainChannels >= 1)
+        const auto present = [&] (int channel) {
+            return channel < getChannelCountOfBus (true, 1)
+                   && getChannelIndexInProcessBlockBuffer (true, 1, channel) < buffer.getNumChannels();
+        };
+        if (present (0))
             sidechainLeft = buffer.getReadPointer (getChannelIndexInProcessBlockBuffer (true, 1, 0));
-        if (sidechainChannels >= 2)
+        if (present (1))
             sidechainRight = buffer.getReadPointer (getChannelIndexInProcessBlockBuffer (true, 1, 1));
     }
     if (sidechainLeft != nullptr)

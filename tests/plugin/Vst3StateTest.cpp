@@ -1,121 +1,31 @@
 // Saves and restores projects through the built VST3 module the way a DAW does, in this process
-// and in a second one. The host's state holds the module's component state (our blob, followed
-// by the wrapper's private data) base64-encoded in an "IComponent" element.
+// and in a second one.
 #include "processor/QuorvalVorlenProcessor.h"
 #include "processor/UiProperties.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include "LoadedModule.h"
+#include "ProjectStates.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstdlib>
-#include <map>
 #include <memory>
-#include <random>
 #include <string_view>
 
 namespace
 {
 
+using namespace vorlen::test;
+
 constexpr const char* stateInVariable = "VORLEN_TEST_STATE_IN";
 constexpr const char* stateOutVariable = "VORLEN_TEST_STATE_OUT";
-
-juce::MemoryBlock hostState (juce::AudioPluginInstance& plugin)
-{
-    juce::MemoryBlock state;
-    plugin.getStateInformation (state);
-    return state;
-}
-
-void setHostState (juce::AudioPluginInstance& plugin, const juce::MemoryBlock& state)
-{
-    plugin.setStateInformation (state.getData(), static_cast<int> (state.getSize()));
-}
-
-juce::MemoryBlock componentState (const juce::MemoryBlock& state)
-{
-    juce::MemoryBlock component;
-    if (auto xml = juce::AudioProcessor::getXmlFromBinary (state.getData(), static_cast<int> (state.getSize())))
-        if (auto* element = xml->getChildByName ("IComponent"))
-            component.fromBase64Encoding (element->getAllSubText());
-    return component;
-}
-
-juce::MemoryBlock withComponentState (const juce::MemoryBlock& state, const juce::MemoryBlock& component)
-{
-    auto xml = juce::AudioProcessor::getXmlFromBinary (state.getData(), static_cast<int> (state.getSize()));
-    auto* element = xml->getChildByName ("IComponent");
-    element->deleteAllTextElements();
-    element->addTextElement (component.toBase64Encoding());
-    juce::MemoryBlock result;
-    juce::AudioProcessor::copyXmlToBinary (*xml, result);
-    return result;
-}
-
-// The plug-in's own tree inside a component state; the wrapper's data after it is ignored.
-std::unique_ptr<juce::XmlElement> projectOf (const juce::MemoryBlock& component)
-{
-    return juce::AudioProcessor::getXmlFromBinary (component.getData(), static_cast<int> (component.getSize()));
-}
 
 std::unique_ptr<juce::XmlElement> projectOfHostState (const juce::MemoryBlock& state)
 {
     return projectOf (componentState (state));
-}
-
-// Same preset name, same "UI" child, and every parameter at the same real-unit value (up to the
-// last-digit drift of the framework's value -> 0..1 -> value conversion).
-void expectSameProject (const juce::XmlElement* restored, const juce::XmlElement* original)
-{
-    ASSERT_NE (restored, nullptr);
-    ASSERT_NE (original, nullptr);
-    EXPECT_EQ (restored->getStringAttribute ("preset"), original->getStringAttribute ("preset"));
-
-    const auto* restoredUi = restored->getChildByName (vorlen::ui::treeType);
-    const auto* originalUi = original->getChildByName (vorlen::ui::treeType);
-    ASSERT_NE (restoredUi, nullptr);
-    ASSERT_NE (originalUi, nullptr);
-    EXPECT_TRUE (restoredUi->isEquivalentTo (originalUi, false)) << restoredUi->toString() << "\n" << originalUi->toString();
-
-    std::map<juce::String, double> values;
-    for (auto* e : original->getChildWithTagNameIterator ("PARAM"))
-        values[e->getStringAttribute ("id")] = e->getDoubleAttribute ("value");
-    EXPECT_EQ (values.size(), static_cast<size_t> (vorlen::params::numParams));
-
-    int compared = 0;
-    for (auto* e : restored->getChildWithTagNameIterator ("PARAM"))
-    {
-        const auto id = e->getStringAttribute ("id");
-        ASSERT_EQ (values.count (id), 1u) << id;
-        const auto expected = values[id];
-        EXPECT_NEAR (e->getDoubleAttribute ("value"), expected, 2.0e-6 * std::max (1.0, std::abs (expected))) << id;
-        ++compared;
-    }
-    EXPECT_EQ (compared, vorlen::params::numParams);
-}
-
-// A project no instance starts with: every parameter moved, a preset name that needs escaping,
-// every view setting away from its default and a property from a later version.
-juce::MemoryBlock unusualProject()
-{
-    vorlen::QuorvalVorlenProcessor processor;
-    std::mt19937 random (2024);
-    std::uniform_real_distribution<float> unit (0.0f, 1.0f);
-    for (auto* parameter : processor.getParameters())
-        parameter->setValueNotifyingHost (unit (random));
-
-    processor.setPresetName (juce::String::fromUTF8 ("Lead \"vox\" & <air> \xc3\xb1"));
-    processor.setUiProperty (vorlen::ui::uiScale, 1.5);
-    for (const auto& property : vorlen::ui::propertiesWithDefaults)
-        processor.setUiProperty (property.name, property.defaultValue < 0.5 ? 1 : 0);
-    processor.setUiProperty ("laterVersion", "kept");
-
-    juce::MemoryBlock blob;
-    processor.getStateInformation (blob);
-    return blob;
 }
 
 struct Vst3State : testing::Test

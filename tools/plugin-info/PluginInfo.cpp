@@ -1,7 +1,11 @@
-// vorlen-plugin-info: loads a VST3 bundle the way a DAW does and prints what the host sees.
+// vorlen-plugin-info: loads a VST3 bundle, an LV2 bundle or an LV2 plug-in URI the way a DAW
+// does and prints what the host sees.
+#include "Lv2Bundles.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <iostream>
+#include <memory>
 
 namespace
 {
@@ -13,21 +17,38 @@ juce::String describeBus (const juce::AudioProcessor::Bus& bus)
     return "\"" + bus.getName() + "\" " + bus.getDefaultLayout().getDescription() + ", disabled by default";
 }
 
-int printPluginInfo (const juce::String& path)
+int printPluginInfo (const juce::String& argument)
 {
-    juce::VST3PluginFormat format;
+    const auto file = juce::File::getCurrentWorkingDirectory().getChildFile (argument);
+    const bool lv2Bundle = file.isDirectory() && file.getChildFile ("manifest.ttl").existsAsFile();
+    const bool lv2Uri = ! file.exists() && argument.containsChar (':');
+
+    std::unique_ptr<juce::AudioPluginFormat> format;
+    juce::String identifier = file.getFullPathName();
+    if (lv2Bundle || lv2Uri)
+    {
+        // A bundle given by path is the one looked at, even when a copy is installed.
+        format = lv2Bundle ? vorlen::lv2FormatFinding (file.getParentDirectory()) : std::make_unique<juce::LV2PluginFormat>();
+        identifier = lv2Bundle ? vorlen::lv2UriInBundle (file) : argument;
+    }
+    else
+    {
+        format = std::make_unique<juce::VST3PluginFormat>();
+    }
+
     juce::OwnedArray<juce::PluginDescription> found;
-    format.findAllTypesForFile (found, path);
+    if (identifier.isNotEmpty())
+        format->findAllTypesForFile (found, identifier);
     if (found.isEmpty())
     {
-        std::cerr << "vorlen-plugin-info: no VST3 plug-in found in " << path << "\n";
+        std::cerr << "vorlen-plugin-info: no " << format->getName() << " plug-in found at " << argument << "\n";
         return 1;
     }
 
     for (const auto* description : found)
     {
         juce::String error;
-        auto plugin = format.createInstanceFromDescription (*description, 48000.0, 512, error);
+        auto plugin = format->createInstanceFromDescription (*description, 48000.0, 512, error);
         if (plugin == nullptr)
         {
             std::cerr << "vorlen-plugin-info: could not load " << description->name << ": " << error << "\n";
@@ -39,6 +60,8 @@ int printPluginInfo (const juce::String& path)
                   << "Category:   " << description->category << "\n"
                   << "Version:    " << description->version << "\n"
                   << "Format:     " << description->pluginFormatName << "\n";
+        if (lv2Bundle || lv2Uri)
+            std::cout << "URI:        " << description->fileOrIdentifier << "\n";
         for (int i = 0; i < plugin->getBusCount (true); ++i)
             std::cout << "Input bus:  " << describeBus (*plugin->getBus (true, i)) << "\n";
         for (int i = 0; i < plugin->getBusCount (false); ++i)
@@ -55,9 +78,9 @@ int main (int argc, char** argv)
 {
     if (argc != 2)
     {
-        std::cerr << "usage: vorlen-plugin-info <path to .vst3 bundle>\n";
+        std::cerr << "usage: vorlen-plugin-info <path to a .vst3 or .lv2 bundle, or an LV2 plug-in URI>\n";
         return 2;
     }
     juce::ScopedJuceInitialiser_GUI juce;
-    return printPluginInfo (juce::File::getCurrentWorkingDirectory().getChildFile (argv[1]).getFullPathName());
+    return printPluginInfo (argv[1]);
 }

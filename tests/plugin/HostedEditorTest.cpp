@@ -1,9 +1,11 @@
 // The built module's editor opened through JUCE's VST3 hosting on a real (virtual) X display,
-// as a host opens it: embedded in a window of the host, resized, closed, twenty times in a
-// row, while another thread plays audio through the plug-in. Each opening reads the per-user
+// as a host opens it, and the LV2 plug-in's through JUCE's LV2 hosting: embedded in a window of
+// the host, resized, closed, twenty times in a row, while another thread plays audio through the
+// plug-in. Each opening reads the per-user
 // language file, which the test flips between openings, so the editor comes up in English and
 // Spanish in turn. Run under xvfb-run (see CMakeLists.txt); the sanitizer build checks for leaks.
 // Also, on the same display, the editor built into this binary: what an idle tick repaints.
+#include "LoadedLv2.h"
 #include "LoadedModule.h"
 #include "display/EqDisplay.h"
 #include "editor/shell/QuorvalVorlenEditor.h"
@@ -104,14 +106,24 @@ void runMessageLoop (int milliseconds)
     juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
 }
 
-TEST (Vst3Editor, OpensResizesAndClosesTwentyTimesWhileAudioRuns)
+struct Format
+{
+    const char* name;
+    std::unique_ptr<juce::AudioPluginInstance> (*load) (double, int);
+};
+
+class HostedEditor : public testing::TestWithParam<Format>
+{
+};
+
+TEST_P (HostedEditor, OpensResizesAndClosesTwentyTimesWhileAudioRuns)
 {
     prepareXlibAsAHostDoes();
     ASSERT_NE (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay(), nullptr)
         << "needs an X display (the test command starts xvfb-run)";
 
     ScratchHome home;
-    auto plugin = loadModule (kRate, kBlock);
+    auto plugin = GetParam().load (kRate, kBlock);
     ASSERT_NE (plugin, nullptr);
     ASSERT_TRUE (plugin->hasEditor());
     plugin->prepareToPlay (kRate, kBlock);
@@ -157,6 +169,10 @@ TEST (Vst3Editor, OpensResizesAndClosesTwentyTimesWhileAudioRuns)
     }
     plugin->releaseResources();
 }
+
+INSTANTIATE_TEST_SUITE_P (EveryFormat, HostedEditor,
+                          testing::Values (Format { "VST3", &loadModule }, Format { "LV2", &vorlen::test::loadLv2 }),
+                          [] (const testing::TestParamInfo<Format>& format) { return std::string (format.param.name); });
 
 // The editor on screen: what its own paint is asked to cover. The content is transparent, so
 // any repainted child has the editor paint the region below it first.

@@ -1,0 +1,91 @@
+// Projects through the built LV2 plug-in the way an LV2 host saves and restores them, and across
+// formats: the LV2 plug-in saves the same tree the VST3 module saves, so a state saved by one
+// restores the same values in the other.
+#include "processor/QuorvalVorlenProcessor.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include "LoadedLv2.h"
+#include "LoadedModule.h"
+#include "ProjectStates.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+namespace
+{
+
+using namespace vorlen::test;
+
+constexpr double kRate = 48000.0;
+constexpr int kBlock = 512;
+
+struct Lv2State : testing::Test
+{
+    void SetUp() override
+    {
+        original = unusualProject();
+        source = loadLv2 (kRate, kBlock);
+        ASSERT_NE (source, nullptr);
+        setHostState (*source, withLv2Blob (hostState (*source), original));
+        saved = hostState (*source);
+    }
+
+    juce::MemoryBlock original, saved;
+    std::unique_ptr<juce::AudioPluginInstance> source;
+};
+
+TEST_F (Lv2State, HostedInstanceSavesWhatItWasGiven)
+{
+    expectSameProject (projectOf (lv2Blob (saved)).get(), projectOf (original).get());
+}
+
+// A fresh instance restores the project, and from its first block on the host's parameters
+// show the project's values.
+TEST_F (Lv2State, FreshInstanceRestoresTheProjectAndTheHostSeesItsValues)
+{
+    auto restored = loadLv2 (kRate, kBlock);
+    ASSERT_NE (restored, nullptr);
+    setHostState (*restored, saved);
+    expectSameProject (projectOf (lv2Blob (hostState (*restored))).get(), projectOf (original).get());
+
+    restored->prepareToPlay (kRate, kBlock);
+    deliverChanges (*restored, kBlock);
+    vorlen::QuorvalVorlenProcessor reference;
+    const auto project = projectOf (original);
+    int compared = 0;
+    for (auto* e : project->getChildWithTagNameIterator ("PARAM"))
+    {
+        const auto id = e->getStringAttribute ("id");
+        const auto value = static_cast<float> (e->getDoubleAttribute ("value"));
+        const auto* ours = reference.parameters.getParameter (id);
+        const auto* hosted = lv2Parameter (*restored, id);
+        ASSERT_TRUE (ours != nullptr && hosted != nullptr) << id;
+        const auto shown = hosted->getText (hosted->getValue(), 100);
+        if (ours->isBoolean())
+            EXPECT_EQ (shown, value > 0.5f ? "On" : "Off") << id;
+        else
+            EXPECT_NEAR (shown.getFloatValue(), value, 1.0e-5f * std::max (1.0f, std::abs (value))) << id;
+        ++compared;
+    }
+    EXPECT_EQ (compared, vorlen::params::numParams);
+}
+
+TEST_F (Lv2State, TheVst3RestoresTheLv2sStateAndTheLv2TheVst3s)
+{
+    auto vst3 = loadModule (kRate, kBlock);
+    ASSERT_NE (vst3, nullptr);
+    setHostState (*vst3, withComponentState (hostState (*vst3), lv2Blob (saved)));
+    const auto vst3Saved = hostState (*vst3);
+    const auto vst3Project = projectOf (componentState (vst3Saved));
+    expectSameProject (vst3Project.get(), projectOf (original).get());
+
+    auto lv2 = loadLv2 (kRate, kBlock);
+    ASSERT_NE (lv2, nullptr);
+    setHostState (*lv2, withLv2Blob (hostState (*lv2), blobOf (*vst3Project)));
+    expectSameProject (projectOf (lv2Blob (hostState (*lv2))).get(), projectOf (original).get());
+}
+
+} // namespace
