@@ -30,7 +30,7 @@ build/tools/plugin-info/vorlen-plugin-info "$HOME/.lv2/$lv2bundle"
 # What an LV2 host sees of it, by lilv (the library Ardour, Carla and Qtractor load LV2 with).
 lv2uri=$(sed -n 's/^<\(https:[^>]*\)>$/\1/p' "$HOME/.lv2/$lv2bundle/manifest.ttl" | head -n 1)
 echo
-lv2info "$lv2uri" | grep -v -E '^		(Minimum|Maximum|Default|Scale Points|Properties|Designation|Group)' | sed -n '1,/^	Port 0:/p;/^	Port/p;/Symbol:/p' | head -n 60
+lv2info "$lv2uri"
 
 echo
 build/tools/render/vorlen-render -p "Vocal - presence and air" -o build/vorlen-demo.wav

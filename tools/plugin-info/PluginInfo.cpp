@@ -57,9 +57,11 @@ int printPluginInfo (const juce::String& argument)
 
         std::cout << "Name:       " << description->name << "\n"
                   << "Vendor:     " << description->manufacturerName << "\n"
-                  << "Category:   " << description->category << "\n"
-                  << "Version:    " << description->version << "\n"
-                  << "Format:     " << description->pluginFormatName << "\n";
+                  << "Category:   " << description->category << "\n";
+        // JUCE's LV2 hosting reads no version.
+        if (description->version.isNotEmpty())
+            std::cout << "Version:    " << description->version << "\n";
+        std::cout << "Format:     " << description->pluginFormatName << "\n";
         if (lv2Bundle || lv2Uri)
             std::cout << "URI:        " << description->fileOrIdentifier << "\n";
         for (int i = 0; i < plugin->getBusCount (true); ++i)
