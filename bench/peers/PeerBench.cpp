@@ -44,7 +44,7 @@ const juce::String fil4Uri = "http://gareus.org/oss/lv2/fil4#stereo";
 struct Options
 {
     juce::String vst3Path = VORLEN_VST3_BUNDLE;
-    juce::String lv2Folder = VORLEN_LV2_FOLDER;   // the folder that holds the LV2 bundle
+    juce::String lv2Path = VORLEN_LV2_BUNDLE;
     double seconds = 60.0;
     int repeats = 5;
     int block = 512;
@@ -232,8 +232,8 @@ std::optional<Options> parseOptions (int argc, char** argv)
             options.listParameters = true;
         else if (arg == "--vst3" && hasValue)
             options.vst3Path = argv[++i];
-        else if (arg == "--lv2-folder" && hasValue)
-            options.lv2Folder = argv[++i];
+        else if (arg == "--lv2" && hasValue)
+            options.lv2Path = argv[++i];
         else if (arg == "--seconds" && hasValue)
             options.seconds = juce::jlimit (1.0, 600.0, juce::String (argv[++i]).getDoubleValue());
         else if (arg == "--repeats" && hasValue)
@@ -281,7 +281,7 @@ int run (int argc, char** argv)
     const auto options = parseOptions (argc, argv);
     if (! options.has_value())
     {
-        std::cerr << "usage: vorlen_peer_bench [--vst3 BUNDLE] [--lv2-folder FOLDER] [--seconds N] [--repeats N] [--block N (divides "
+        std::cerr << "usage: vorlen_peer_bench [--vst3 BUNDLE] [--lv2 BUNDLE] [--seconds N] [--repeats N] [--block N (divides "
                   << responseWindow << ")]\n                         [--scenario NAME]... [--zero-latency-only] [--lp-resolution NAME]\n"
                   << "                         [--list-parameters]\n";
         return 2;
@@ -296,9 +296,9 @@ int run (int argc, char** argv)
         };
     };
     const auto loadVorlen = loader (vst3, juce::File::getCurrentWorkingDirectory().getChildFile (options->vst3Path).getFullPathName());
-    // This equaliser's LV2 from the given folder, even when a copy is installed in ~/.lv2.
-    const auto vorlenLv2 = lv2FormatFinding (juce::File::getCurrentWorkingDirectory().getChildFile (options->lv2Folder));
-    const auto loadVorlenLv2 = loader (*vorlenLv2, VORLEN_LV2_URI);
+    // This equaliser's LV2 from the given bundle, even when a copy is installed in ~/.lv2.
+    Lv2BundleWorld vorlenLv2 (juce::File::getCurrentWorkingDirectory().getChildFile (options->lv2Path));
+    const auto loadVorlenLv2 = loader (vorlenLv2.format(), vorlenLv2.uri());
     const auto loadLsp = loader (lv2, lspUri);
     const auto loadFil4 = loader (lv2, fil4Uri);
     const auto loadFloor = loader (vst3, juce::File (VORLEN_FLOOR_VST3_BUNDLE).getFullPathName());

@@ -4,7 +4,7 @@
 # missing (apt-get, as root or through sudo), never by the test suite.
 # Arguments go to the benchmark: --seconds N, --repeats N, --block N, --scenario NAME,
 # --zero-latency-only, --lp-resolution NAME ("High" unless given), --list-parameters, --vst3 BUNDLE,
-# --lv2-folder FOLDER (the folder holding this equaliser's LV2 bundle).
+# --lv2 BUNDLE.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 

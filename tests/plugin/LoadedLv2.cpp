@@ -17,8 +17,8 @@ namespace
 // One host world for the whole test binary, which finds the plug-in in the build tree.
 juce::LV2PluginFormat& format()
 {
-    static const auto lv2 = vorlen::lv2FormatFinding (juce::File (VORLEN_LV2_FOLDER));
-    return *lv2;
+    static vorlen::Lv2BundleWorld world { juce::File (VORLEN_LV2_BUNDLE) };
+    return world.format();
 }
 
 const juce::String parameterPrefix = juce::String ("des:") + VORLEN_LV2_URI + ":";
@@ -52,7 +52,7 @@ std::unique_ptr<juce::AudioPluginInstance> loadLv2 (double sampleRate, int block
     const auto description = lv2Description();
     if (description.fileOrIdentifier.isEmpty())
     {
-        ADD_FAILURE() << "no LV2 plug-in " << VORLEN_LV2_URI << " in " << VORLEN_LV2_FOLDER;
+        ADD_FAILURE() << "no LV2 plug-in " << VORLEN_LV2_URI << " in " << VORLEN_LV2_BUNDLE;
         return nullptr;
     }
 

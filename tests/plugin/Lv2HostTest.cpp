@@ -125,7 +125,7 @@ TEST (Lv2Host, ExposesEveryParameterWithItsNameRangeDefaultAndChoices)
         }
     }
 
-    const auto dsp = juce::File (VORLEN_LV2_FOLDER).getChildFile ("QuorvaTech Vorlen EQ.lv2/dsp.ttl").loadFileAsString();
+    const auto dsp = juce::File (VORLEN_LV2_BUNDLE).getChildFile ("dsp.ttl").loadFileAsString();
     const auto writable = dsp.fromFirstOccurrenceOf ("patch:writable", false, false).upToFirstOccurrenceOf (";", false, false);
     juce::StringArray listed;
     listed.addTokens (writable.removeCharacters (",\t\r\n"), " ", "");

@@ -7,27 +7,10 @@
 namespace vorlen
 {
 
-std::unique_ptr<juce::LV2PluginFormat> lv2FormatFinding (const juce::File& folder)
+namespace
 {
-    const auto emptyHome = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                               .getChildFile ("vorlen-lv2-home-" + juce::Uuid().toString());
-    emptyHome.createDirectory();
-    const char* home = std::getenv ("HOME");
-    const auto savedHome = home != nullptr ? std::optional<std::string> (home) : std::nullopt;
 
-    setenv ("HOME", emptyHome.getFullPathName().toRawUTF8(), 1);
-    auto format = std::make_unique<juce::LV2PluginFormat>();
-    if (savedHome.has_value())
-        setenv ("HOME", savedHome->c_str(), 1);
-    else
-        unsetenv ("HOME");
-    emptyHome.deleteRecursively();
-
-    format->searchPathsForPlugins (juce::FileSearchPath (folder.getFullPathName()), false);
-    return format;
-}
-
-juce::String lv2UriInBundle (const juce::File& bundle)
+juce::String uriInManifest (const juce::File& bundle)
 {
     const auto manifest = bundle.getChildFile ("manifest.ttl").loadFileAsString();
     const int plugin = manifest.indexOf ("a lv2:Plugin");
@@ -36,6 +19,32 @@ juce::String lv2UriInBundle (const juce::File& bundle)
     const int open = manifest.substring (0, plugin).lastIndexOfChar ('<');
     const int close = open < 0 ? -1 : manifest.indexOfChar (open, '>');
     return close < 0 ? juce::String() : manifest.substring (open + 1, close);
+}
+
+} // namespace
+
+Lv2BundleWorld::Lv2BundleWorld (const juce::File& bundle)
+    : home (juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("vorlen-lv2-" + juce::Uuid().toString())),
+      pluginUri (uriInManifest (bundle))
+{
+    const auto lv2Folder = home.getChildFile (".lv2");
+    lv2Folder.createDirectory();
+    bundle.createSymbolicLink (lv2Folder.getChildFile (bundle.getFileName()), false);
+
+    const char* userHome = std::getenv ("HOME");
+    const auto savedHome = userHome != nullptr ? std::optional<std::string> (userHome) : std::nullopt;
+    setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
+    lv2 = std::make_unique<juce::LV2PluginFormat>();
+    if (savedHome.has_value())
+        setenv ("HOME", savedHome->c_str(), 1);
+    else
+        unsetenv ("HOME");
+}
+
+Lv2BundleWorld::~Lv2BundleWorld()
+{
+    lv2.reset();
+    home.deleteRecursively (false);
 }
 
 } // namespace vorlen

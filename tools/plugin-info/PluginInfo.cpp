@@ -23,17 +23,24 @@ int printPluginInfo (const juce::String& argument)
     const bool lv2Bundle = file.isDirectory() && file.getChildFile ("manifest.ttl").existsAsFile();
     const bool lv2Uri = ! file.exists() && argument.containsChar (':');
 
-    std::unique_ptr<juce::AudioPluginFormat> format;
-    juce::String identifier = file.getFullPathName();
-    if (lv2Bundle || lv2Uri)
+    // A bundle given by path is the one looked at, even when a copy is installed.
+    std::unique_ptr<vorlen::Lv2BundleWorld> bundleWorld;
+    std::unique_ptr<juce::AudioPluginFormat> ownFormat;
+    juce::AudioPluginFormat* format = nullptr;
+    juce::String identifier = lv2Uri ? argument : file.getFullPathName();
+    if (lv2Bundle)
     {
-        // A bundle given by path is the one looked at, even when a copy is installed.
-        format = lv2Bundle ? vorlen::lv2FormatFinding (file.getParentDirectory()) : std::make_unique<juce::LV2PluginFormat>();
-        identifier = lv2Bundle ? vorlen::lv2UriInBundle (file) : argument;
+        bundleWorld = std::make_unique<vorlen::Lv2BundleWorld> (file);
+        format = &bundleWorld->format();
+        identifier = bundleWorld->uri();
     }
     else
     {
-        format = std::make_unique<juce::VST3PluginFormat>();
+        if (lv2Uri)
+            ownFormat = std::make_unique<juce::LV2PluginFormat>();
+        else
+            ownFormat = std::make_unique<juce::VST3PluginFormat>();
+        format = ownFormat.get();
     }
 
     juce::OwnedArray<juce::PluginDescription> found;
