@@ -1,7 +1,7 @@
 // The built module's editor opened through JUCE's VST3 hosting on a real (virtual) X display,
 // as a host opens it, and the LV2 plug-in's through JUCE's LV2 hosting: embedded in a window of
-// the host, resized, closed, twenty times in a row, while another thread plays audio through the
-// plug-in. Each opening reads the per-user
+// the host, resized, closed, twenty times in a row (five for the LV2, which shares the editor),
+// while another thread plays audio through the plug-in. Each opening reads the per-user
 // language file, which the test flips between openings, so the editor comes up in English and
 // Spanish in turn. Run under xvfb-run (see CMakeLists.txt); the sanitizer build checks for leaks.
 // Also, on the same display, the editor built into this binary: what an idle tick repaints.
@@ -110,13 +110,14 @@ struct Format
 {
     const char* name;
     std::unique_ptr<juce::AudioPluginInstance> (*load) (double, int);
+    int rounds;
 };
 
 class HostedEditor : public testing::TestWithParam<Format>
 {
 };
 
-TEST_P (HostedEditor, OpensResizesAndClosesTwentyTimesWhileAudioRuns)
+TEST_P (HostedEditor, OpensResizesAndClosesAgainAndAgainWhileAudioRuns)
 {
     prepareXlibAsAHostDoes();
     ASSERT_NE (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay(), nullptr)
@@ -130,7 +131,7 @@ TEST_P (HostedEditor, OpensResizesAndClosesTwentyTimesWhileAudioRuns)
 
     {
         AudioThread audio (*plugin);
-        for (int round = 0; round < 20; ++round)
+        for (int round = 0; round < GetParam().rounds; ++round)
         {
             setLanguage (home, round % 2 == 1);
 
@@ -171,7 +172,7 @@ TEST_P (HostedEditor, OpensResizesAndClosesTwentyTimesWhileAudioRuns)
 }
 
 INSTANTIATE_TEST_SUITE_P (EveryFormat, HostedEditor,
-                          testing::Values (Format { "VST3", &loadModule }, Format { "LV2", &vorlen::test::loadLv2 }),
+                          testing::Values (Format { "VST3", &loadModule, 20 }, Format { "LV2", &vorlen::test::loadLv2, 5 }),
                           [] (const testing::TestParamInfo<Format>& format) { return std::string (format.param.name); });
 
 // The editor on screen: what its own paint is asked to cover. The content is transparent, so
