@@ -190,9 +190,9 @@ Measurement measure (const Contender& contender, const juce::AudioBuffer<float>&
     juce::ScopedNoDenormals noDenormals;
     runThrough (instance, material, static_cast<int> (warmUpSeconds * sampleRate), block);
 
-    // Plug-ins report a new latency from their audio callback or through the message thread.
+    // Plug-ins report a new latency through the message thread (VST3) or in the latency port
+    // that the host reads after each block (LV2), so it is read after the timed blocks below.
     juce::MessageManager::getInstance()->runDispatchLoopUntil (200);
-    result.latency = instance.getLatencySamples();
 
     const int timedLength = material.getNumSamples() / blockSize * blockSize;
     double inputEnergy = 0.0;
@@ -214,6 +214,7 @@ Measurement measure (const Contender& contender, const juce::AudioBuffer<float>&
                                        std::chrono::duration<double> (std::chrono::steady_clock::now() - wallStart).count());
         result.levelChangeDb = 10.0 * std::log10 (energy / inputEnergy);
     }
+    result.latency = instance.getLatencySamples();
     for (const double frequency : responseFrequencies)
         result.responseDb.push_back (sineGainDb (instance, frequency, block));
 
