@@ -3,7 +3,6 @@
 #include "GraphPaths.h"
 
 #include "editor/look/QuorvaPalette.h"
-#include "processor/QuorvalVorlenProcessor.h"
 #include "processor/UiReading.h"
 
 namespace vorlen
@@ -20,7 +19,6 @@ void GraphSpectrumLayer::paint (juce::Graphics& g)
     const auto plot = model.plotArea();
     g.reduceClipRegion (plot.getSmallestIntegerContainer());
 
-    const auto& processor = model.getProcessor();
     const auto state = model.uiState();
     const auto map = model.mapping();
     const auto scale = model.analyzerScale();
@@ -29,13 +27,12 @@ void GraphSpectrumLayer::paint (juce::Graphics& g)
     if (ui::readFlag (state, ui::anaPre))
     {
         g.setColour (inputFill);
-        g.fillPath (graph::spectrumPath (processor.preAnalyzer.spectrumDb(), map, scale, true));
+        g.fillPath (graph::spectrumPath (model.inputSpectrum(), map, scale, true));
     }
 
     if (ui::readFlag (state, ui::anaPost))
     {
-        const auto& post = processor.postAnalyzer;
-        const auto path = graph::spectrumPath (post.spectrumDb(), map, scale, false);
+        const auto path = graph::spectrumPath (model.outputSpectrum(), map, scale, false);
         g.setGradientFill (juce::ColourGradient::vertical (accentDeep.withAlpha ((juce::uint8) 0x59), plot.getY(),
                                                            accentDeep.withAlpha ((juce::uint8) 0x0f), plot.getBottom()));
         g.fillPath (graph::closedBelow (path, plot));
@@ -45,7 +42,7 @@ void GraphSpectrumLayer::paint (juce::Graphics& g)
         if (ui::readFlag (state, ui::anaPeaks) || ui::readFlag (state, ui::anaFreeze))
         {
             g.setColour (accentLight.withAlpha ((juce::uint8) 0x73));
-            g.strokePath (graph::spectrumPath (post.peakDb(), map, scale, false),
+            g.strokePath (graph::spectrumPath (model.outputPeaks(), map, scale, false),
                           juce::PathStrokeType (0.8f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
         }
     }
@@ -53,7 +50,7 @@ void GraphSpectrumLayer::paint (juce::Graphics& g)
     if (model.sidechainShown())
     {
         g.setColour (sidechainLine);
-        g.strokePath (graph::spectrumPath (processor.sidechainAnalyzer.spectrumDb(), map, scale, false), line);
+        g.strokePath (graph::spectrumPath (model.sidechainSpectrum(), map, scale, false), line);
     }
 }
 
@@ -65,7 +62,7 @@ void GraphPeakMarkerLayer::paint (juce::Graphics& g)
 
     const double hz = graph::gridHz()[(size_t) pointer.hoveredPeak];
     const float x = model.mapping().gridX (pointer.hoveredPeak);
-    const float y = model.analyzerScale().spectrumY (model.getProcessor().postAnalyzer.spectrumDb()[(size_t) pointer.hoveredPeak], hz);
+    const float y = model.analyzerScale().spectrumY (model.outputSpectrum()[(size_t) pointer.hoveredPeak], hz);
 
     g.setColour (accentLight);
     g.drawEllipse (x - 7.0f, y - 7.0f, 14.0f, 14.0f, 1.5f);

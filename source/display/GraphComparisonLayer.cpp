@@ -3,7 +3,6 @@
 #include "GraphPaths.h"
 
 #include "editor/look/QuorvaPalette.h"
-#include "processor/QuorvalVorlenProcessor.h"
 
 #include <algorithm>
 
@@ -32,7 +31,7 @@ void GraphComparisonLayer::paint (juce::Graphics& g)
 
 void GraphComparisonLayer::paintCollisionMarks (juce::Graphics& g, const graph::AnalyzerScale& scale) const
 {
-    const auto& own = model.getProcessor().postAnalyzer.spectrumDb();
+    const auto& own = model.outputSpectrum();
     const auto& theirs = model.compared().spectrum;
     const auto& frequencies = graph::gridHz();
     const auto plot = model.plotArea();

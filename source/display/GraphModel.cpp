@@ -268,13 +268,13 @@ juce::uint64 GraphModel::analyzerSignature() const
     fold.add ((int) pre | (int) post << 1 | (int) held << 2 | (int) sidechain << 3);
 
     if (pre)
-        addLayer (processor.preAnalyzer.spectrumDb());
+        addLayer (inputSpectrum());
     if (post)
-        addLayer (processor.postAnalyzer.spectrumDb());
+        addLayer (outputSpectrum());
     if (post && held)
-        addLayer (processor.postAnalyzer.peakDb());
+        addLayer (outputPeaks());
     if (sidechain)
-        addLayer (processor.sidechainAnalyzer.spectrumDb());
+        addLayer (sidechainSpectrum());
     return fold.hash;
 }
 
@@ -332,6 +332,26 @@ juce::Rectangle<float> GraphModel::boxBounds (juce::Point<float> dot) const
 }
 
 //==============================================================================
+const DisplayCurve& GraphModel::inputSpectrum() const noexcept
+{
+    return processor.preAnalyzer.spectrumDb();
+}
+
+const DisplayCurve& GraphModel::outputSpectrum() const noexcept
+{
+    return processor.postAnalyzer.spectrumDb();
+}
+
+const DisplayCurve& GraphModel::outputPeaks() const noexcept
+{
+    return processor.postAnalyzer.peakDb();
+}
+
+const DisplayCurve& GraphModel::sidechainSpectrum() const noexcept
+{
+    return processor.sidechainAnalyzer.spectrumDb();
+}
+
 bool GraphModel::drawsCollisionMarks() const
 {
     return otherAvailable && other.hasSpectrum && ui::readFlag (processor.copyUiState(), ui::collisions);
@@ -352,7 +372,7 @@ int GraphModel::findSpectrumPeak (juce::Point<float> p) const
     const auto map = mapping();
     const double t = std::log (map.xToFrequency (p.x) / kDisplayMinHz) / std::log (kDisplayMaxHz / kDisplayMinHz);
     const int centre = std::min (kDisplayPoints - 1, (int) std::lround (t * (kDisplayPoints - 1)));
-    const auto& levels = processor.postAnalyzer.spectrumDb();
+    const auto& levels = outputSpectrum();
 
     int best = -1;
     float bestLevel = -200.0f;

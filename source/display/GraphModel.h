@@ -112,7 +112,11 @@ public:
     const InstanceEntry& compared() const noexcept { return other; }
     bool drawsCollisionMarks() const;
 
-    // The analyzer layers shown.
+    // The analyzers' latest frames, in dB on the display grid.
+    const DisplayCurve& inputSpectrum() const noexcept;
+    const DisplayCurve& outputSpectrum() const noexcept;
+    const DisplayCurve& outputPeaks() const noexcept;
+    const DisplayCurve& sidechainSpectrum() const noexcept;
     bool sidechainShown() const;
     // The grid index of the output spectrum's peak near a point, or -1.
     int findSpectrumPeak (juce::Point<float> p) const;
