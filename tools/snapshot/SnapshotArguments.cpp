@@ -138,6 +138,16 @@ juce::String readCompare (const juce::String& value, SnapshotRequest& request)
     return {};
 }
 
+juce::String readChoice (const juce::String& what, const juce::String& value, const juce::StringArray& choices,
+                         juce::String& choice)
+{
+    const auto name = value.trim().toLowerCase();
+    if (! choices.contains (name))
+        return "unknown " + what + " '" + value + "' (" + choices.joinIntoString (", ") + ")";
+    choice = name;
+    return {};
+}
+
 juce::String takeOption (const juce::String& name, const juce::String& value, SnapshotRequest& request)
 {
     if (name == "-s" || name == "--scale")
@@ -158,6 +168,10 @@ juce::String takeOption (const juce::String& name, const juce::String& value, Sn
         return readOthers (value, request);
     if (name == "--compare")
         return readCompare (value, request);
+    if (name == "--menu")
+        return readChoice ("menu", value, snapshotMenus(), request.menu);
+    if (name == "--bubble")
+        return readChoice ("knob", value, snapshotKnobs(), request.bubble);
 
     auto& text = (name == "-p" || name == "--preset") ? request.presetName : request.presetFilePath;
     if (text.isNotEmpty())
@@ -169,7 +183,7 @@ juce::String takeOption (const juce::String& name, const juce::String& value, Sn
 bool takesValue (const juce::String& name)
 {
     return juce::StringArray { "-s", "--scale", "-l", "--language", "--panels", "--audio", "--view", "--select", "--solo",
-                               "--others", "--compare", "-p", "--preset", "-f", "--preset-file" }
+                               "--others", "--compare", "--menu", "--bubble", "-p", "--preset", "-f", "--preset-file" }
         .contains (name);
 }
 
@@ -237,6 +251,16 @@ ParsedSnapshotArguments parseSnapshotArguments (const std::vector<std::string>& 
     return parsed;
 }
 
+juce::StringArray snapshotMenus()
+{
+    return { "size", "preset" };
+}
+
+juce::StringArray snapshotKnobs()
+{
+    return { "scale", "attack", "release", "output", "pan", "bands", "amount" };
+}
+
 juce::String snapshotUsage()
 {
     return "Usage: vorlen-snapshot [options] OUT.png [ID=VALUE ...]\n"
@@ -263,6 +287,10 @@ juce::String snapshotUsage()
            "                          own, each shaping the demo signal its own way\n"
            "      --compare N         lay the Nth other instance over the graph, chosen as in the\n"
            "                          Instances panel (its spectrum and the collision marks)\n"
+           "      --menu NAME         show a menu open, its first item highlighted: size or preset\n"
+           "      --bubble KNOB       show a knob held by the pointer, with its value bubble: scale,\n"
+           "                          attack, release, output, pan, or bands and amount (with the Match\n"
+           "                          panel open)\n"
            "  -h, --help              print this text\n"
            "\n"
            "Settings ID=VALUE apply after the preset, as vorlen-render takes them: b1_used=1\n"

@@ -30,6 +30,8 @@ struct SnapshotRequest
     int soloBand = 0;               // band 1 .. 24 soloed; 0 none
     int otherInstances = 0;         // other instances in the same process, 0 .. maxOtherInstances
     int compareWith = 0;            // the other instance (1 ..) chosen in the Instances panel; 0 none
+    juce::String menu;              // a menu shown open: "size" or "preset"; empty none
+    juce::String bubble;            // a knob shown turning, with its value bubble: "output", ...; empty none
     bool showHelp = false;
 };
 
@@ -45,6 +47,10 @@ constexpr int maxOtherInstances = 8;
 
 // Parses the arguments after the program name. Checks only what the text alone can tell.
 ParsedSnapshotArguments parseSnapshotArguments (const std::vector<std::string>& arguments);
+
+// The names --menu and --bubble take.
+juce::StringArray snapshotMenus();
+juce::StringArray snapshotKnobs();
 
 // The text printed by --help.
 juce::String snapshotUsage();

@@ -182,6 +182,73 @@ void selectBand (QuorvalVorlenProcessor& processor, QuorvalVorlenEditor& editor,
                         graph, now, dot, now, 1, false });
 }
 
+juce::Component* findById (juce::Component& parent, const juce::String& id)
+{
+    for (auto* child : parent.getChildren())
+    {
+        if (child->getComponentID() == id)
+            return child;
+        if (auto* found = findById (*child, id))
+            return found;
+    }
+    return nullptr;
+}
+
+juce::MouseEvent pointerAt (juce::Component& c, juce::ModifierKeys mods)
+{
+    const auto at = c.getLocalBounds().getCentre().toFloat();
+    const auto now = juce::Time::getCurrentTime();
+    return { juce::Desktop::getInstance().getMainMouseSource(), at, mods, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, &c, &c, now,
+             at, now, 1, false };
+}
+
+// Without an X display the framework knows no screen, and a popup menu cannot be placed even
+// inside the editor. One large screen lets menus open as they would on a desktop.
+void ensureScreen()
+{
+    auto& displays = const_cast<juce::Displays&> (juce::Desktop::getInstance().getDisplays());
+    if (! displays.displays.isEmpty())
+        return;
+    juce::Displays::Display screen;
+    screen.totalArea = screen.userArea = { 0, 0, 8192, 8192 };
+    screen.isMain = true;
+    screen.scale = 1.0;
+    screen.dpi = 96.0;
+    displays.displays.add (screen);
+}
+
+// Clicks the menu's button and highlights the menu's first item, as the down key does.
+bool openMenu (QuorvalVorlenEditor& editor, const juce::String& menu)
+{
+    ensureScreen();
+    auto* button = findById (editor, menu + "Button");
+    if (button == nullptr)
+        return false;
+    button->mouseEnter (pointerAt (*button, {}));
+    button->mouseDown (pointerAt (*button, juce::ModifierKeys::leftButtonModifier));
+    button->mouseUp (pointerAt (*button, {}));
+    auto* window = juce::Component::getCurrentlyModalComponent();
+    if (window == nullptr)
+        return false;
+    window->keyPressed (juce::KeyPress (juce::KeyPress::downKey));
+    return true;
+}
+
+// Presses the knob and leaves it held, so its value bubble shows.
+bool holdKnob (QuorvalVorlenEditor& editor, const juce::String& knob)
+{
+    const auto id = knob == "bands" || knob == "amount" ? knob + "Slider" : knob + "Knob";
+    auto* slider = findById (editor, id);
+    for (auto* c = slider; c != nullptr && c != &editor; c = c->getParentComponent())
+        if (! c->isVisible())
+            return false;
+    if (slider == nullptr)
+        return false;
+    slider->mouseEnter (pointerAt (*slider, {}));
+    slider->mouseDown (pointerAt (*slider, juce::ModifierKeys::leftButtonModifier));
+    return true;
+}
+
 bool writePng (const juce::Image& image, const juce::File& file)
 {
     file.deleteFile();
@@ -248,12 +315,25 @@ int runSnapshotCommand (const std::vector<std::string>& arguments, std::ostream&
     if (auto* panel = findInstancesPanel (*editor))
         panel->refreshList (request.language);
 
+    if (request.menu.isNotEmpty() && ! openMenu (*editor, request.menu))
+    {
+        err << "vorlen-snapshot: the " << request.menu << " menu did not open\n";
+        return exitUsageError;
+    }
+    if (request.bubble.isNotEmpty() && ! holdKnob (*editor, request.bubble))
+    {
+        err << "vorlen-snapshot: no " << request.bubble << " knob is shown (bands and amount need --panels match)\n";
+        return exitUsageError;
+    }
+
     juce::Image image (juce::Image::ARGB, editor->getWidth(), editor->getHeight(), true);
     {
         juce::Graphics g (image);
         editor->paintEntireComponent (g, true);
     }
     editor.reset();
+    // An open menu is dismissed once its editor has gone.
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
 
     const auto file = juce::File::getCurrentWorkingDirectory().getChildFile (request.outputPath);
     if (! writePng (image, file))

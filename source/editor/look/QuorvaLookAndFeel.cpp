@@ -79,6 +79,9 @@ QuorvaLookAndFeel::QuorvaLookAndFeel (AccentColours accents, FontFiles fonts)
     setColour (juce::PopupMenu::backgroundColourId, colourControl);
     setColour (juce::PopupMenu::textColourId, colourText);
     setColour (juce::PopupMenu::highlightedBackgroundColourId, accentDeep);
+    setColour (juce::TooltipWindow::textColourId, colourText);
+    setColour (juce::ScrollBar::thumbColourId, accentDeep);
+    setColour (juce::ScrollBar::trackColourId, colourControl);
     setColour (juce::Slider::textBoxTextColourId, colourText);
     setColour (juce::Slider::textBoxBackgroundColourId, colourControl);
     setColour (juce::Slider::textBoxOutlineColourId, colourDim);
@@ -316,6 +319,25 @@ void QuorvaLookAndFeel::drawTooltip (juce::Graphics& g, const juce::String& text
     g.setColour (accentLight.withAlpha (0.75f));
     g.drawRoundedRectangle (0.5f, 0.5f, w - 1.0f, h - 1.0f, 5.0f, 1.0f);
     layoutTooltip (text, colourText).draw (g, clampedRect (9.0f, 6.0f, w - 18.0f, h - 12.0f));
+}
+
+void QuorvaLookAndFeel::drawBubble (juce::Graphics& g, juce::BubbleComponent&, const juce::Point<float>&,
+                                    const juce::Rectangle<float>& body)
+{
+    g.setColour (colourWindow.withAlpha (0.98f));
+    g.fillRoundedRectangle (body, 5.0f);
+    g.setColour (accentLight.withAlpha (0.75f));
+    g.drawRoundedRectangle (body.reduced (0.5f), 5.0f, 1.0f);
+}
+
+juce::Font QuorvaLookAndFeel::getSliderPopupFont (juce::Slider&)
+{
+    return getDisplayFont (18.0f);
+}
+
+int QuorvaLookAndFeel::getSliderPopupPlacement (juce::Slider&)
+{
+    return juce::BubbleComponent::above | juce::BubbleComponent::below;
 }
 
 } // namespace vorlen

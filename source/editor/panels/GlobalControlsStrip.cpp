@@ -124,8 +124,7 @@ void GlobalControlsStrip::setupKnob (LabelledKnob& knob, const char* parameterId
     knob.caption.setColour (juce::Label::textColourId, juce::Colour (0xffc9d2e0));
     addAndMakeVisible (knob.caption);
 
-    knob.attachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (processor.parameters,
-                                                                                             parameterId, knob.slider);
+    knob.attach (processor.parameters, parameterId);
 
     // One drag (or double-click, or wheel movement) is one undo step, complete when it ends.
     knob.slider.onDragStart = [this] { processor.beginUndoStep ({}); };

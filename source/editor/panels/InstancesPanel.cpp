@@ -26,14 +26,21 @@ namespace
 
     constexpr int rowHeight = 24;
     constexpr int rowGap = 4;
+    constexpr int scrollBarWidth = 8;
 }
 
 InstancesPanel::InstancesPanel (QuorvalVorlenProcessor& owner, QuorvaTooltips& tooltips)
     : processor (owner)
 {
     for (juce::Component* child : std::initializer_list<juce::Component*> {
-             &noneButton, &collisionsButton, &infoLabel })
+             &noneButton, &collisionsButton, &infoLabel, &rowView })
         addAndMakeVisible (child);
+    rowView.setViewedComponent (&rowHolder, false);
+    rowView.setScrollBarsShown (true, false);
+    rowView.setScrollBarThickness (scrollBarWidth);
+    // As every control but the graph: a click leaves the keys with the graph.
+    rowView.setWantsKeyboardFocus (false);
+    rowView.getVerticalScrollBar().setWantsKeyboardFocus (false);
 
     collisionsButton.setClickingTogglesState (true);
     collisionsButton.setToggleState (ui::readFlag (processor.copyUiState(), ui::collisions), juce::dontSendNotification);
@@ -51,6 +58,7 @@ InstancesPanel::InstancesPanel (QuorvalVorlenProcessor& owner, QuorvaTooltips& t
     noneButton.setComponentID ("noneButton");
     collisionsButton.setComponentID ("collisionsButton");
     infoLabel.setComponentID ("infoLabel");
+    rowView.setComponentID ("rowList");
 }
 
 void InstancesPanel::refreshList (Language newLanguage)
@@ -80,10 +88,11 @@ void InstancesPanel::refreshList (Language newLanguage)
             // As every control but the graph: a click leaves the keys with the graph.
             row->setWantsKeyboardFocus (false);
             row->setMouseClickGrabsKeyboardFocus (false);
-            addAndMakeVisible (*row);
+            rowHolder.addAndMakeVisible (*row);
             rows.push_back (std::move (row));
         }
-        resized();
+        layoutRows();
+        keepChosenInView();
     }
 
     for (std::size_t i = 0; i < rows.size() && i < others.size(); ++i)
@@ -100,6 +109,7 @@ void InstancesPanel::choose (int instanceId)
         onSelectionChanged();
     // The choice lights at once rather than at the next refresh.
     updateHighlights();
+    keepChosenInView();
 }
 
 void InstancesPanel::updateHighlights()
@@ -119,19 +129,33 @@ void InstancesPanel::resized()
     list.removeFromTop (std::min (list.getHeight(), 4));
 
     infoLabel.setBounds (list);
-    // Rows that no longer fit get empty bounds, which hides them.
-    for (auto& row : rows)
-    {
-        if (list.getHeight() > rowHeight - 1)
-        {
-            row->setBounds (list.removeFromTop (rowHeight));
-            list.removeFromTop (std::min (list.getHeight(), rowGap));
-        }
-        else
-        {
-            row->setBounds ({});
-        }
-    }
+    rowView.setBounds (list);
+    layoutRows();
+    keepChosenInView();
+}
+
+void InstancesPanel::layoutRows()
+{
+    const int count = static_cast<int> (rows.size());
+    const int height = count > 0 ? count * rowHeight + (count - 1) * rowGap : 0;
+    // Rows make room for the scroll bar only when there is one.
+    const int width = rowView.getWidth() - (height > rowView.getHeight() ? scrollBarWidth + 2 : 0);
+    rowHolder.setSize (std::max (0, width), height);
+    for (int i = 0; i < count; ++i)
+        rows[(size_t) i]->setBounds (0, i * (rowHeight + rowGap), rowHolder.getWidth(), rowHeight);
+}
+
+void InstancesPanel::keepChosenInView()
+{
+    const auto chosen = std::find (rowIds.begin(), rowIds.end(), selectedId);
+    if (chosen == rowIds.end())
+        return;
+    const auto row = rows[(size_t) std::distance (rowIds.begin(), chosen)]->getBounds();
+    const int top = rowView.getViewPositionY();
+    if (row.getY() < top)
+        rowView.setViewPosition (0, row.getY());
+    else if (row.getBottom() > top + rowView.getViewHeight())
+        rowView.setViewPosition (0, row.getBottom() - rowView.getViewHeight());
 }
 
 } // namespace vorlen

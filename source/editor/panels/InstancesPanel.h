@@ -19,7 +19,8 @@ class QuorvaTooltips;
 // The Instances side panel: one pill per other copy of the equaliser in the host process, from
 // the registry, to choose the one whose spectrum the graph lays over this track's (NONE chooses
 // none), and the COLLISIONS switch for the graph's red masking marks. It only chooses; the graph
-// draws. Message thread only; the editor refreshes it about once a second.
+// draws. The rows scroll (wheel or scroll bar) when they do not fit, and the chosen one is kept
+// in view. Message thread only; the editor refreshes it about once a second.
 class InstancesPanel : public SidePanel
 {
 public:
@@ -41,10 +42,14 @@ public:
 
 private:
     void updateHighlights();
+    void layoutRows();
+    void keepChosenInView();
 
     int selectedId = 0;
     QuorvalVorlenProcessor& processor;
 
+    juce::Viewport rowView;
+    juce::Component rowHolder;
     std::vector<std::unique_ptr<QuorvaPillButton>> rows;
     std::vector<int> rowIds;
     QuorvaPillButton noneButton { "-" }, collisionsButton { "COLLISIONS" };

@@ -45,6 +45,9 @@ namespace
 
     // The editor's timer runs at 30 ticks per second and each tick learns at most one frame.
     constexpr double framesPerSecond = 30.0;
+
+    constexpr double defaultBands = 8.0;
+    constexpr double defaultAmount = 100.0;
 }
 
 MatchPanel::MatchPanel (QuorvalVorlenProcessor& owner, QuorvaTooltips& tooltips)
@@ -57,14 +60,13 @@ MatchPanel::MatchPanel (QuorvalVorlenProcessor& owner, QuorvaTooltips& tooltips)
     learnButton.setClickingTogglesState (true);
 
     for (auto* knob : { &bandsSlider, &amountSlider })
-    {
-        knob->setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
         knob->setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
-    }
     bandsSlider.setRange (1.0, 16.0, 1.0);
-    bandsSlider.setValue (8.0, juce::dontSendNotification);
+    bandsSlider.setValue (defaultBands, juce::dontSendNotification);
+    bandsSlider.setDefaultValue (defaultBands);
     amountSlider.setRange (0.0, 100.0, 1.0);
-    amountSlider.setValue (100.0, juce::dontSendNotification);
+    amountSlider.setValue (defaultAmount, juce::dontSendNotification);
+    amountSlider.setDefaultValue (defaultAmount);
     amountSlider.setTextValueSuffix (" %");
 
     setTitle ("EQ MATCH");

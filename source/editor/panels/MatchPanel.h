@@ -3,6 +3,7 @@
 #include "dsp/match/MatchLearner.h"
 #include "editor/texts/EditorTexts.h"
 #include "SidePanel.h"
+#include "editor/widgets/QuorvaKnob.h"
 #include "editor/widgets/QuorvaPillButton.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -48,7 +49,7 @@ private:
 
     juce::ComboBox referenceBox;
     QuorvaPillButton learnButton { "LEARN" }, applyButton { "APPLY" }, clearButton { "CLEAR" };
-    juce::Slider bandsSlider, amountSlider;
+    QuorvaKnob bandsSlider, amountSlider;
     juce::Label bandsLabel, amountLabel, statusLabel;
 
     // Registry id behind each item of referenceBox, in item order; 0 is the sidechain.

@@ -6,6 +6,7 @@
 #include "editor/look/EmbeddedResources.h"
 #include "editor/texts/EqFileTexts.h"
 #include "editor/panels/PresetMenu.h"
+#include "editor/widgets/Popups.h"
 
 #include "processor/EqFiles.h"
 #include "processor/InstanceRegistry.h"
@@ -58,6 +59,8 @@ QuorvalVorlenEditor::QuorvalVorlenEditor (QuorvalVorlenProcessor& p)
     connectParts();
 
     notice.setComponentID ("notice");
+    sizeButton.setComponentID ("sizeButton");
+    presetButton.setComponentID ("presetButton");
     notice.setJustificationType (juce::Justification::centred);
     notice.setColour (juce::Label::backgroundColourId, colourControl.withAlpha (0.94f));
     notice.setColour (juce::Label::outlineColourId, colourWarning);
@@ -81,6 +84,7 @@ QuorvalVorlenEditor::QuorvalVorlenEditor (QuorvalVorlenProcessor& p)
         child->setVisible (visible);
     }
     addAndMakeVisible (content);
+    popups::markAsParent (content);
 
     const auto stored = static_cast<double> (processor.copyUiState().getProperty (ui::uiScale, 0.0));
     const float scale = scaling::initialScale (stored, mainDisplayHeight());
@@ -225,11 +229,11 @@ void QuorvalVorlenEditor::showSizeMenu()
         menu.addItem (static_cast<int> (i) + 1, scaling::menuItemText (scale), true, scaling::isCurrentScale (scale, uiScale));
     }
 
-    menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&sizeButton),
-                        [safe = juce::Component::SafePointer<QuorvalVorlenEditor> (this)] (int result) {
-                            if (safe != nullptr)
-                                safe->chooseSize (result);
-                        });
+    popups::showMenu (menu, sizeButton, juce::PopupMenu::Options().withTargetComponent (&sizeButton),
+                      [safe = juce::Component::SafePointer<QuorvalVorlenEditor> (this)] (int result) {
+                          if (safe != nullptr)
+                              safe->chooseSize (result);
+                      });
 }
 
 void QuorvalVorlenEditor::chooseSize (int menuResult)
@@ -246,11 +250,11 @@ void QuorvalVorlenEditor::showPresetMenu()
     // keeps its own copy of the list, so the item IDs stay valid whatever the folder does.
     auto userPresets = presetmenu::listUserPresets (processor.getUserPresetFolder());
     auto menu = presetmenu::build (processor.getFactoryPresetNames(), userPresets, language);
-    menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&presetButton),
-                        [safe = juce::Component::SafePointer<QuorvalVorlenEditor> (this), userPresets] (int result) {
-                            if (safe != nullptr)
-                                safe->choosePreset (result, userPresets);
-                        });
+    popups::showMenu (menu, presetButton, juce::PopupMenu::Options().withTargetComponent (&presetButton),
+                      [safe = juce::Component::SafePointer<QuorvalVorlenEditor> (this), userPresets] (int result) {
+                          if (safe != nullptr)
+                              safe->choosePreset (result, userPresets);
+                      });
 }
 
 void QuorvalVorlenEditor::choosePreset (int menuResult, const juce::Array<juce::File>& userPresets)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "QuorvaKnob.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -8,14 +10,22 @@
 namespace vorlen
 {
 
-// A knob with its caption, for the editor's global knobs and the band strip. Its owner styles,
-// places and attaches it. Members are destroyed in reverse order: the attachment lets go of
-// the slider before the slider goes.
+// A knob with its caption, for the editor's global knobs and the band strip. Its owner styles
+// and places it. Members are destroyed in reverse order: the attachment lets go of the slider
+// before the slider goes.
 struct LabelledKnob
 {
-    juce::Slider slider;
+    QuorvaKnob slider;
     juce::Label caption { {}, {} };
     std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> attachment;
+
+    // Attaches the knob to a parameter, whose default a double-click returns to.
+    void attach (juce::AudioProcessorValueTreeState& state, const juce::String& parameterId)
+    {
+        attachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (state, parameterId, slider);
+        if (auto* parameter = state.getParameter (parameterId))
+            slider.setDefaultValue (parameter->convertFrom0to1 (parameter->getDefaultValue()));
+    }
 };
 
 } // namespace vorlen

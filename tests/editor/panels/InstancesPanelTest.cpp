@@ -63,14 +63,32 @@ struct InstancesPanelTest : testing::Test
             addOther();
     }
 
-    // The row pills, in child order (the panel's own pills carry ids).
+    juce::Viewport& rowList() { return find<juce::Viewport> ("rowList"); }
+
+    // The row pills, in order (the panel's own pills carry ids and sit outside the list).
     std::vector<QuorvaPillButton*> rows()
     {
         std::vector<QuorvaPillButton*> found;
-        for (auto* child : panel.getChildren())
-            if (auto* pill = dynamic_cast<QuorvaPillButton*> (child); pill != nullptr && pill->getComponentID().isEmpty())
-                found.push_back (pill);
+        if (auto* holder = rowList().getViewedComponent())
+            for (auto* child : holder->getChildren())
+                if (auto* pill = dynamic_cast<QuorvaPillButton*> (child); pill != nullptr && pill->getComponentID().isEmpty())
+                    found.push_back (pill);
         return found;
+    }
+
+    // Whether the row shows whole in the list's visible part.
+    bool inView (juce::Component& row) { return rowList().getViewArea().contains (row.getBounds()); }
+
+    void wheelDown()
+    {
+        auto& list = rowList();
+        const auto at = list.getLocalBounds().getCentre().toFloat();
+        const auto now = juce::Time::getCurrentTime();
+        const juce::MouseEvent event { juce::Desktop::getInstance().getMainMouseSource(), at, {}, 1.0f, 0.0f, 0.0f,
+                                       0.0f, 0.0f, &list, &list, now, at, now, 1, false };
+        juce::MouseWheelDetails wheel {};
+        wheel.deltaY = -0.25f;
+        list.mouseWheelMove (event, wheel);
     }
 
     juce::StringArray rowTexts()
@@ -174,47 +192,68 @@ TEST_F (InstancesPanelTest, ChoosingARowAndNone)
     EXPECT_FALSE (button ("noneButton").getToggleState());
 }
 
-TEST_F (InstancesPanelTest, AtHeight300SevenRowsShowAndTheRestHaveNoSize)
+TEST_F (InstancesPanelTest, RowsStackAndScrollWhenTheyDoNotFit)
 {
     struct Case
     {
         int instances;
-        int visible;
+        bool scrolls;
+        int rowWidth;
     };
-    const Case cases[] = { { 0, 0 }, { 1, 1 }, { 7, 7 }, { 9, 7 } };
+    // At height 300 seven rows fit; more make a scroll bar, and the rows make room for it.
+    const Case cases[] = { { 0, false, 232 }, { 1, false, 232 }, { 7, false, 232 }, { 9, true, 222 } };
     for (const auto& c : cases)
     {
         others.clear();
         addOthers (c.instances);
         panel.refreshList (Language::english);
         ASSERT_EQ ((int) rows().size(), c.instances);
+        EXPECT_GE (rowList().getY(), button ("noneButton").getBottom() + 4);
+        EXPECT_LE (rowList().getBottom(), button ("collisionsButton").getY() - 6);
+        EXPECT_EQ (rowList().getVerticalScrollBar().isVisible(), c.scrolls) << c.instances << " instances";
 
-        int visible = 0;
         juce::Rectangle<int> previous;
         for (auto* row : rows())
         {
-            if (row->getBounds().isEmpty())
-                continue;
-            ++visible;
             EXPECT_EQ (row->getHeight(), 24);
-            EXPECT_EQ (row->getWidth(), 232);
-            EXPECT_GE (row->getY(), button ("noneButton").getBottom() + 4);
-            EXPECT_LE (row->getBottom(), button ("collisionsButton").getY() - 6);
+            EXPECT_EQ (row->getWidth(), c.rowWidth);
             if (! previous.isEmpty())
             {
                 EXPECT_EQ (row->getY(), previous.getBottom() + 4) << "rows stack with a gap of 4";
             }
             previous = row->getBounds();
         }
-        EXPECT_EQ (visible, c.visible) << c.instances << " instances";
-        for (std::size_t i = (std::size_t) c.visible; i < rows().size(); ++i)
-            EXPECT_TRUE (rows()[i]->getBounds().isEmpty()) << "row " << i;
     }
 
     // A panel squeezed to nothing lays out without negative sizes.
     panel.setBounds (0, 0, 12, 10);
     for (auto* child : panel.getChildren())
         EXPECT_TRUE (child->getWidth() >= 0 && child->getHeight() >= 0);
+}
+
+// With 20 other instances every row can be scrolled into view with the wheel and chosen, and
+// a chosen row is kept in view when the list is laid out again.
+TEST_F (InstancesPanelTest, TwentyInstancesAreEachReachableAndChoosable)
+{
+    addOthers (20);
+    panel.refreshList (Language::english);
+    ASSERT_EQ (rows().size(), 20u);
+    EXPECT_FALSE (inView (*rows().back())) << "the last rows start out of view";
+
+    for (size_t i = 0; i < others.size(); ++i)
+    {
+        auto& row = *rows()[i];
+        for (int turns = 0; turns < 100 && ! inView (row); ++turns)
+            wheelDown();
+        ASSERT_TRUE (inView (row)) << "row " << i << " cannot be scrolled to";
+        test::mouseClick (row);
+        EXPECT_EQ (panel.getSelectedId(), others[i]->getRegistryId()) << "row " << i;
+        EXPECT_TRUE (row.getToggleState()) << "row " << i;
+    }
+
+    rowList().setViewPosition (0, 0);
+    panel.setBounds (0, 0, 252, 320);
+    EXPECT_TRUE (inView (*rows().back())) << "the chosen row comes back into view";
 }
 
 TEST_F (InstancesPanelTest, CollisionsFollowTheProjectsProperty)
@@ -283,8 +322,10 @@ TEST_F (InstancesPanelTest, DrawsItsFrameAndTheChosenRowLit)
     panel.refreshList (Language::english);
     test::mouseClick (*rows()[0]);
     const auto image = test::render (host);
-    const auto lit = image.getPixelAt (rows()[0]->getX() + 3, rows()[0]->getBounds().getCentreY());
-    const auto plain = image.getPixelAt (rows()[1]->getX() + 3, rows()[1]->getBounds().getCentreY());
+    const auto inHost = [this] (juce::Component& row) { return host.getLocalArea (&row, row.getLocalBounds()); };
+    const auto litRow = inHost (*rows()[0]), plainRow = inHost (*rows()[1]);
+    const auto lit = image.getPixelAt (litRow.getX() + 3, litRow.getCentreY());
+    const auto plain = image.getPixelAt (plainRow.getX() + 3, plainRow.getCentreY());
     EXPECT_GT (lit.getBlue(), plain.getBlue() + 20) << "the chosen row glows in the accent";
 }
 

@@ -195,6 +195,9 @@ TEST_F (SnapshotCommand, RefusesBadRequestsWithoutWriting)
         { { out, "--others", "two" }, exitUsageError, "other instances must be" },
         { { out, "--compare", "0" }, exitUsageError, "compared instance must be" },
         { { out, "--others", "1", "--compare", "2" }, exitUsageError, "needs at least that many --others" },
+        { { out, "--menu", "colour" }, exitUsageError, "unknown menu 'colour'" },
+        { { out, "--bubble", "gain" }, exitUsageError, "unknown knob 'gain'" },
+        { { out, "--audio", "0", "--bubble", "amount" }, exitUsageError, "need --panels match" },
         { { out, "--scale" }, exitUsageError, "needs a value" },
         { { out, "--frobnicate" }, exitUsageError, "unknown option" },
         { { out, "-p", "Init (flat)", "-f", "x.xml" }, exitUsageError, "not both" },
@@ -237,11 +240,44 @@ TEST_F (SnapshotCommand, ShowsOtherInstancesInTheInstancesPanel)
     EXPECT_GT (second.getBlue(), first.getBlue() + 20) << first.toDisplayString (true) << " " << second.toDisplayString (true);
 }
 
+// A menu shown open is drawn inside the editor in the product's colours, and a held knob shows
+// its value bubble in the display's frame.
+TEST_F (SnapshotCommand, ShowsAMenuOrAKnobsBubbleOpen)
+{
+    const auto menuFile = png ("menu.png");
+    auto result = run ({ "--menu", "size", "--audio", "0", menuFile.getFullPathName().toStdString() });
+    ASSERT_EQ (result.code, exitOk) << result.err;
+    auto image = juce::ImageFileFormat::loadFrom (menuFile);
+    ASSERT_TRUE (image.isValid());
+    // The size menu opens under its button (779, 30, 58, 30): the first row highlighted.
+    const auto highlighted = image.getPixelAt (790, 74);
+    EXPECT_LT (std::abs (highlighted.getRed() - accentDeep.getRed()) + std::abs (highlighted.getBlue() - accentDeep.getBlue()), 16)
+        << highlighted.toDisplayString (true);
+
+    // The bubble shows above the OUTPUT knob, where the strip's background is without it.
+    const auto above = [this] (std::vector<std::string> arguments) {
+        const auto file = png ("bubble.png");
+        arguments.push_back (file.getFullPathName().toStdString());
+        const auto ran = run (arguments);
+        EXPECT_EQ (ran.code, exitOk) << ran.err;
+        return juce::ImageFileFormat::loadFrom (file).getClippedImage ({ 1030, 715, 90, 50 });
+    };
+    const auto plain = above ({ "--audio", "0", "output=-1.5" });
+    const auto held = above ({ "--bubble", "output", "--audio", "0", "output=-1.5" });
+    ASSERT_TRUE (plain.isValid() && held.isValid());
+    int changed = 0;
+    for (int y = 0; y < plain.getHeight(); ++y)
+        for (int x = 0; x < plain.getWidth(); ++x)
+            changed += plain.getPixelAt (x, y) != held.getPixelAt (x, y) ? 1 : 0;
+    EXPECT_GT (changed, 400) << "no bubble above the knob";
+}
+
 TEST (SnapshotArguments, ReadsEveryOption)
 {
     const auto parsed = parseSnapshotArguments ({ "out.png", "--scale=1.25", "-l", "ES", "--preset", "Telephone",
                                                   "--audio", "0.5", "--panels", "match,instances", "--view", "piano=1, range=3",
-                                                  "--select=7", "--solo", "2", "--others", "3", "--compare", "2", "b1_used=1",
+                                                  "--select=7", "--solo", "2", "--others", "3", "--compare", "2",
+                                                  "--menu", "Preset", "--bubble", "pan", "b1_used=1",
                                                   "mode=Linear Phase" });
     ASSERT_TRUE (parsed.ok()) << parsed.error;
     const auto& r = parsed.request;
@@ -258,6 +294,8 @@ TEST (SnapshotArguments, ReadsEveryOption)
     EXPECT_EQ (r.selectedBand, 7);
     EXPECT_EQ (r.soloBand, 2);
     EXPECT_EQ (r.otherInstances, 3);
+    EXPECT_EQ (r.menu, "preset");
+    EXPECT_EQ (r.bubble, "pan");
     EXPECT_EQ (r.compareWith, 2);
     ASSERT_EQ (r.settings.size(), 2u);
     EXPECT_EQ (r.settings[1].id, "mode");

@@ -1,0 +1,239 @@
+// Menus and knob value bubbles on a real editor, without a display: menus open inside the
+// editor in its look and feel at every scale, and every knob without a text box shows its
+// value while held, returns to its default on a double-click and turns finely with Ctrl or Shift.
+#include "EditorTestSupport.h"
+#include "RenderSupport.h"
+
+#include "editor/look/QuorvaPalette.h"
+#include "editor/shell/QuorvalVorlenEditor.h"
+#include "editor/widgets/QuorvaKnob.h"
+#include "processor/UiProperties.h"
+#include "support/HeadlessScreen.h"
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+namespace vorlen
+{
+namespace
+{
+
+struct EditorPopups : testing::Test
+{
+    EditorPopups() { test::ensureScreen(); }
+
+    ~EditorPopups() override
+    {
+        juce::PopupMenu::dismissAllActiveMenus();
+        editor.reset();
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+    }
+
+    QuorvalVorlenEditor& open (double scale)
+    {
+        processor.setUiProperty (ui::uiScale, scale);
+        editor = std::make_unique<QuorvalVorlenEditor> (processor);
+        return *editor;
+    }
+
+    template <typename Control>
+    Control& find (const juce::String& id)
+    {
+        auto* found = test::findChild<Control> (*editor, [&id] (const juce::Component& c) { return c.getComponentID() == id; });
+        if (found == nullptr)
+            throw std::runtime_error ("no " + id.toStdString());
+        return *found;
+    }
+
+    static juce::MouseEvent pointer (juce::Component& c, juce::Point<float> at, juce::ModifierKeys mods, int clicks = 1)
+    {
+        const auto now = juce::Time::getCurrentTime();
+        const auto centre = c.getLocalBounds().getCentre().toFloat();
+        return { juce::Desktop::getInstance().getMainMouseSource(), at, mods, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, &c, &c,
+                 now, centre, now, clicks, false };
+    }
+
+    // A press at the knob's centre, a drag upwards by the distance, a release; the modifiers
+    // held throughout.
+    static void drag (juce::Slider& knob, float up, juce::ModifierKeys held = {})
+    {
+        const auto centre = knob.getLocalBounds().getCentre().toFloat();
+        const auto pressed = held.withFlags (juce::ModifierKeys::leftButtonModifier);
+        knob.mouseEnter (pointer (knob, centre, held));
+        knob.mouseDown (pointer (knob, centre, pressed));
+        knob.mouseDrag (pointer (knob, centre.translated (0.0f, -up), pressed));
+        knob.mouseUp (pointer (knob, centre.translated (0.0f, -up), held));
+        knob.mouseExit (pointer (knob, centre, held));
+    }
+
+    static void doubleClick (juce::Slider& knob)
+    {
+        const auto centre = knob.getLocalBounds().getCentre().toFloat();
+        const auto left = juce::ModifierKeys::leftButtonModifier;
+        knob.mouseEnter (pointer (knob, centre, {}));
+        knob.mouseDown (pointer (knob, centre, left));
+        knob.mouseUp (pointer (knob, centre, {}));
+        knob.mouseDown (pointer (knob, centre, left, 2));
+        knob.mouseDoubleClick (pointer (knob, centre, left, 2));
+        knob.mouseUp (pointer (knob, centre, {}, 2));
+        knob.mouseExit (pointer (knob, centre, {}));
+    }
+
+    void set (const char* parameterId, float value)
+    {
+        auto& parameter = *processor.parameters.getParameter (parameterId);
+        parameter.setValueNotifyingHost (parameter.convertTo0to1 (value));
+    }
+
+    float real (const char* parameterId) { return processor.parameters.getRawParameterValue (parameterId)->load(); }
+
+    test::ScratchHome home;
+    QuorvalVorlenProcessor processor;
+    std::unique_ptr<QuorvalVorlenEditor> editor;
+};
+
+// The size and preset menus, opened by clicking their buttons, at two scales and in both
+// languages: the menu is a child of the editor's content, its background is the control colour
+// and its highlighted row (after the down key) the deep accent.
+TEST_F (EditorPopups, MenusOpenInsideTheEditorInItsColours)
+{
+    struct Case
+    {
+        const char* button;
+        double scale;
+        Language language;
+    };
+    const Case cases[] = {
+        { "sizeButton", 1.0, Language::english },
+        { "presetButton", 1.0, Language::spanish },
+        { "sizeButton", 1.5, Language::spanish },
+        { "presetButton", 0.75, Language::english },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.button) + " at " + juce::String (c.scale));
+        auto& shell = open (c.scale);
+        shell.getTooltips().showLanguage (c.language);
+        shell.timerCallback();
+        test::mouseClick (find<juce::Button> (c.button));
+
+        auto* menu = juce::Component::getCurrentlyModalComponent();
+        ASSERT_NE (menu, nullptr) << "no menu opened";
+        EXPECT_EQ (menu->getParentComponent(), &shell.getContent());
+        menu->keyPressed (juce::KeyPress (juce::KeyPress::downKey));
+
+        const auto image = test::render (shell);
+        const auto area = shell.getLocalArea (menu, menu->getLocalBounds()).toFloat();
+        const auto scale = static_cast<float> (c.scale);
+        const int x = juce::roundToInt (area.getX() + 8.0f * scale);
+        // The first row starts below the menu's border; the last row's left margin is plain background.
+        EXPECT_TRUE (test::pixelIs (image, x, juce::roundToInt (area.getY() + 12.0f * scale), accentDeep, 6));
+        EXPECT_TRUE (test::pixelIs (image, x, juce::roundToInt (area.getBottom() - 8.0f * scale), colourControl, 6));
+
+        juce::PopupMenu::dismissAllActiveMenus();
+        editor.reset();
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+    }
+}
+
+struct KnobCase
+{
+    const char* id;
+    const char* parameter; // nullptr: a knob of the Match panel, not a parameter
+    float value;
+    const char* text;
+    float defaultValue;
+};
+
+const KnobCase knobCases[] = {
+    { "scaleKnob", "gainScale", 50.0f, "50 %", 100.0f },
+    { "attackKnob", "attack", 5.0f, "5.0 ms", 10.0f },
+    { "releaseKnob", "release", 300.0f, "300 ms", 120.0f },
+    { "outputKnob", "output", -1.5f, "-1.5 dB", 0.0f },
+    { "panKnob", "pan", -25.0f, "L25", 0.0f },
+    { "bandsSlider", nullptr, 5.0f, "5", 8.0f },
+    { "amountSlider", nullptr, 40.0f, "40 %", 100.0f },
+};
+
+// Held, each knob shows a bubble inside the editor's content with its value text; the bubble
+// goes with the release.
+TEST_F (EditorPopups, EveryKnobShowsItsValueWhileHeld)
+{
+    auto& shell = open (1.0);
+    shell.showSidePanel (QuorvalVorlenEditor::SidePanel::match, true);
+    for (const auto& c : knobCases)
+    {
+        SCOPED_TRACE (c.id);
+        auto& knob = find<QuorvaKnob> (c.id);
+        if (c.parameter != nullptr)
+            set (c.parameter, c.value);
+        else
+            knob.setValue (c.value, juce::sendNotificationSync);
+
+        const auto centre = knob.getLocalBounds().getCentre().toFloat();
+        knob.mouseEnter (pointer (knob, centre, {}));
+        knob.mouseDown (pointer (knob, centre, juce::ModifierKeys::leftButtonModifier));
+        auto* bubble = knob.getCurrentPopupDisplay();
+        ASSERT_NE (bubble, nullptr);
+        EXPECT_EQ (bubble->getParentComponent(), &shell.getContent());
+        EXPECT_TRUE (bubble->isVisible());
+        EXPECT_EQ (knob.getTextFromValue (knob.getValue()), juce::String (c.text));
+        knob.mouseUp (pointer (knob, centre, {}));
+        knob.mouseExit (pointer (knob, centre, {}));
+        EXPECT_EQ (knob.getCurrentPopupDisplay(), nullptr);
+    }
+}
+
+// A double-click returns each knob to its default; for a parameter that is one undo step.
+TEST_F (EditorPopups, DoubleClickReturnsEachKnobToItsDefault)
+{
+    auto& shell = open (1.0);
+    shell.showSidePanel (QuorvalVorlenEditor::SidePanel::match, true);
+    for (const auto& c : knobCases)
+    {
+        SCOPED_TRACE (c.id);
+        auto& knob = find<QuorvaKnob> (c.id);
+        if (c.parameter != nullptr)
+        {
+            set (c.parameter, c.value);
+            processor.recordPendingParameterChanges();
+            processor.undoManager.clearUndoHistory();
+        }
+        else
+        {
+            knob.setValue (c.value, juce::sendNotificationSync);
+        }
+
+        doubleClick (knob);
+        EXPECT_NEAR (knob.getValue(), c.defaultValue, 1e-3);
+        if (c.parameter == nullptr)
+            continue;
+        EXPECT_NEAR (real (c.parameter), c.defaultValue, 1e-3);
+        ASSERT_TRUE (processor.undoManager.canUndo());
+        processor.undoManager.undo();
+        EXPECT_NEAR (real (c.parameter), c.value, 1e-3) << "one undo takes the reset back";
+        EXPECT_FALSE (processor.undoManager.canUndo()) << "the reset was one step";
+    }
+}
+
+// The same drag moves a knob a tenth as far with Ctrl or Shift held.
+TEST_F (EditorPopups, CtrlOrShiftTurnsAKnobFinely)
+{
+    open (1.0);
+    auto& knob = find<QuorvaKnob> ("outputKnob");
+    const auto moved = [&] (juce::ModifierKeys held) {
+        set ("output", 0.0f);
+        drag (knob, 40.0f, held);
+        return real ("output");
+    };
+    const float plain = moved ({});
+    const float ctrl = moved (juce::ModifierKeys::ctrlModifier);
+    const float shift = moved (juce::ModifierKeys::shiftModifier);
+    EXPECT_GT (plain, 5.0f);
+    EXPECT_NEAR (ctrl, plain / 10.0f, 0.05f);
+    EXPECT_NEAR (shift, plain / 10.0f, 0.05f);
+}
+
+} // namespace
+} // namespace vorlen
