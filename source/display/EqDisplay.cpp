@@ -1,6 +1,7 @@
 #include "EqDisplay.h"
 #include "GraphEdits.h"
 #include "GraphMenus.h"
+#include "editor/widgets/Popups.h"
 
 namespace vorlen
 {
@@ -62,7 +63,7 @@ void EqDisplay::handleBandMenuResult (int slot, int result)
 void EqDisplay::showBandMenu (int slot)
 {
     juce::Component::SafePointer<EqDisplay> safe (this);
-    buildBandMenu (slot).showMenuAsync (juce::PopupMenu::Options().withMousePosition(), [safe, slot] (int result) {
+    popups::showMenu (buildBandMenu (slot), *this, juce::PopupMenu::Options().withMousePosition(), [safe, slot] (int result) {
         if (safe != nullptr)
             safe->handleBandMenuResult (slot, result);
     });
@@ -82,10 +83,12 @@ void EqDisplay::handleBackgroundMenuResult (int result)
     repaint();
 }
 
-void EqDisplay::showBackgroundMenu()
+void EqDisplay::showBackgroundMenu (juce::Component* openedBy)
 {
     juce::Component::SafePointer<EqDisplay> safe (this);
-    buildBackgroundMenu().showMenuAsync (juce::PopupMenu::Options().withMousePosition(), [safe] (int result) {
+    const auto options = openedBy != nullptr ? juce::PopupMenu::Options().withTargetComponent (openedBy)
+                                             : juce::PopupMenu::Options().withMousePosition();
+    popups::showMenu (buildBackgroundMenu(), *this, options, [safe] (int result) {
         if (safe != nullptr)
             safe->handleBackgroundMenuResult (result);
     });

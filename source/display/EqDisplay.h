@@ -74,8 +74,8 @@ public:
 
     // The analyzer options menu: the layers, resolution, speed, tilt and ranges, the piano
     // strip, the spectral latency reserve and "Delete all bands". Opened by a right click on
-    // empty graph space and by the editor's ANALYZER button.
-    void showBackgroundMenu();
+    // empty graph space (at the pointer) and by the editor's ANALYZER button (under the button).
+    void showBackgroundMenu (juce::Component* openedBy = nullptr);
     juce::PopupMenu buildBackgroundMenu() const;
     void handleBackgroundMenuResult (int result);
 

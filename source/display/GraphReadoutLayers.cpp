@@ -20,6 +20,8 @@ namespace
     const juce::Colour blackKey { 0xff1c1f2b };
 
     constexpr float readoutLineHeight = 15.0f;
+    constexpr float hintGap = 8.0f;
+    constexpr float hintHeight = 22.0f;
     constexpr float soloMaxDarkness = 0.78f;
 
     // The A4 = 440 Hz note number of a frequency, and the frequency of a (fractional) note.
@@ -138,9 +140,13 @@ void GraphReadoutLayer::paintHint (juce::Graphics& g) const
     if (model.pointer.sketchMode || model.anyBandUsed())
         return;
 
+    // Just below the 0 dB line, which would strike it through at the plot's centre.
+    const auto plot = model.plotArea();
+    const float zeroY = model.mapping().gainToY (0.0);
+    const auto area = plot.withTop (zeroY + hintGap).withHeight (hintHeight).getIntersection (plot);
     g.setFont (displayFont (17.0f));
     g.setColour (colourDim.withAlpha ((juce::uint8) 0xb2));
-    g.drawText (textFor (emptyHint, model.language), model.plotArea(), juce::Justification::centred, false);
+    g.drawText (textFor (emptyHint, model.language), area, juce::Justification::centredTop, false);
 }
 
 void GraphReadoutLayer::paintReadout (juce::Graphics& g) const

@@ -184,7 +184,7 @@ TEST_F (GraphRendering, HintShowsOnlyWithoutBands)
     const auto centre = mapping().plot.getCentre().toInt();
     const auto hasHintText = [&] (const juce::Image& image) {
         for (int x = centre.x - 120; x < centre.x + 120; ++x)
-            for (int y = centre.y - 8; y < centre.y - 3; ++y) // above the main curve on the 0 dB line
+            for (int y = centre.y + 4; y < centre.y + 28; ++y) // below the main curve on the 0 dB line
                 if (image.getPixelAt (x, y).getBrightness() > 0.35f && image.getPixelAt (x, y).getBlue() > 110)
                     return true;
         return false;
@@ -255,5 +255,30 @@ TEST_F (GraphRendering, CachedLayersFollowBandsHoverRangeAndScale)
         EXPECT_TRUE (pixelIs (doubled, 2 * x, lineY, line)) << "the 1 kHz line at 200 %";
         EXPECT_TRUE (pixelIs (doubled, 2 * x + 1, lineY, line));
         EXPECT_TRUE (pixelIs (doubled, 2 * x - 1, lineY, graphBackground)) << "sharp: nothing beside the line";
+    }
+}
+
+// With no band, the hint sits just below the 0 dB line, in both languages, instead of being
+// struck through by it.
+TEST_F (GraphRendering, EmptyGraphHintSitsJustBelowTheZeroLine)
+{
+    for (const auto language : { Language::english, Language::spanish })
+    {
+        display.setLanguage (language);
+        display.refresh();
+        const auto image = render (display);
+        const int zeroY = juce::roundToInt (mapping().gainToY (0.0));
+        const int centreX = juce::roundToInt (mapping().plot.getCentreX());
+
+        // The hint's letters are much brighter than the faint grid lines around them.
+        const auto letterPixels = [&] (int top, int bottom) {
+            int count = 0;
+            for (int y = top; y < bottom; ++y)
+                for (int x = centreX - 150; x < centreX + 150; ++x)
+                    count += image.getPixelAt (x, y).getRed() > 0x38 ? 1 : 0;
+            return count;
+        };
+        EXPECT_EQ (letterPixels (zeroY - 20, zeroY - 2), 0) << "nothing of the hint above the line";
+        EXPECT_GT (letterPixels (zeroY + 3, zeroY + 30), 150) << "the hint below it";
     }
 }

@@ -253,7 +253,7 @@ ParsedSnapshotArguments parseSnapshotArguments (const std::vector<std::string>& 
 
 juce::StringArray snapshotMenus()
 {
-    return { "size", "preset" };
+    return { "size", "preset", "options" };
 }
 
 juce::StringArray snapshotKnobs()
@@ -287,7 +287,8 @@ juce::String snapshotUsage()
            "                          own, each shaping the demo signal its own way\n"
            "      --compare N         lay the Nth other instance over the graph, chosen as in the\n"
            "                          Instances panel (its spectrum and the collision marks)\n"
-           "      --menu NAME         show a menu open, its first item highlighted: size or preset\n"
+           "      --menu NAME         show a menu open, its first item highlighted: size, preset or\n"
+           "                          options (the graph's, as the ANALYZER button opens it)\n"
            "      --bubble KNOB       show a knob held by the pointer, with its value bubble: scale,\n"
            "                          attack, release, output, pan, or bands and amount (with the Match\n"
            "                          panel open)\n"

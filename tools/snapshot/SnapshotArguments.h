@@ -30,7 +30,7 @@ struct SnapshotRequest
     int soloBand = 0;               // band 1 .. 24 soloed; 0 none
     int otherInstances = 0;         // other instances in the same process, 0 .. maxOtherInstances
     int compareWith = 0;            // the other instance (1 ..) chosen in the Instances panel; 0 none
-    juce::String menu;              // a menu shown open: "size" or "preset"; empty none
+    juce::String menu;              // a menu shown open: "size", "preset" or "options"; empty none
     juce::String bubble;            // a knob shown turning, with its value bubble: "output", ...; empty none
     bool showHelp = false;
 };

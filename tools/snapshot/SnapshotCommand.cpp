@@ -221,7 +221,7 @@ void ensureScreen()
 bool openMenu (QuorvalVorlenEditor& editor, const juce::String& menu)
 {
     ensureScreen();
-    auto* button = findById (editor, menu + "Button");
+    auto* button = findById (editor, menu == "options" ? juce::String ("analyzerButton") : menu + "Button");
     if (button == nullptr)
         return false;
     button->mouseEnter (pointerAt (*button, {}));

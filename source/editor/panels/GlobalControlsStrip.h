@@ -53,6 +53,9 @@ public:
     // The output ladder's level in dB, repainted.
     void showOutputLevel (float levelDb);
 
+    // The button the graph's options menu opens under.
+    QuorvaPillButton& getAnalyzerButton() noexcept { return analyzerButton; }
+
     // The toggles the editor switches off (with notification) when a panel closes itself or a
     // sketch has been applied.
     QuorvaPillButton& getMatchButton() noexcept { return matchButton; }

@@ -139,7 +139,7 @@ void QuorvalVorlenEditor::connectParts()
     };
     globalStrip.onInstancesToggled = [this] (bool shown) { showSidePanel (SidePanel::instances, shown); };
     globalStrip.onPianoToggled = [this] { graph.resized(); };
-    globalStrip.onAnalyzerClicked = [this] { graph.showBackgroundMenu(); };
+    globalStrip.onAnalyzerClicked = [this] { graph.showBackgroundMenu (&globalStrip.getAnalyzerButton()); };
 }
 
 void QuorvalVorlenEditor::addHeaderControls()

@@ -93,8 +93,8 @@ struct EditorPopups : testing::Test
     std::unique_ptr<QuorvalVorlenEditor> editor;
 };
 
-// The size and preset menus, opened by clicking their buttons, at two scales and in both
-// languages: the menu is a child of the editor's content, its background is the control colour
+// The size and preset menus and the graph's options menu, opened by clicking their buttons, at
+// several scales and in both languages: the menu is a child of the editor's content, its background is the control colour
 // and its highlighted row (after the down key) the deep accent.
 TEST_F (EditorPopups, MenusOpenInsideTheEditorInItsColours)
 {
@@ -109,6 +109,8 @@ TEST_F (EditorPopups, MenusOpenInsideTheEditorInItsColours)
         { "presetButton", 1.0, Language::spanish },
         { "sizeButton", 1.5, Language::spanish },
         { "presetButton", 0.75, Language::english },
+        { "analyzerButton", 1.0, Language::english },
+        { "analyzerButton", 1.25, Language::spanish },
     };
     for (const auto& c : cases)
     {
