@@ -107,6 +107,9 @@ QuorvalVorlenEditor::~QuorvalVorlenEditor()
     processor.editorOpen = false;
     // Closing the window ends any band solo.
     processor.soloBand = -1;
+    // A menu of this window must not outlive the look and feel it draws with.
+    if (auto* modal = juce::Component::getCurrentlyModalComponent(); modal != nullptr && content.isParentOf (modal))
+        juce::PopupMenu::dismissAllActiveMenus();
     setLookAndFeel (nullptr);
     bypassAttachment.reset();
 }
