@@ -40,7 +40,7 @@ std::unique_ptr<QuorvalVorlenProcessor> makeProcessor (double rate)
     for (int slot = 0; slot < 8; ++slot)
     {
         p->setBandParameter (slot, params::used, 1.0f);
-        p->setBandParameter (slot, params::freq, 60.0f * static_cast<float> (slot + 1) * static_cast<float> (slot + 1));
+        p->setBandParameter (slot, params::frequency, 60.0f * static_cast<float> (slot + 1) * static_cast<float> (slot + 1));
         p->setBandParameter (slot, params::gain, slot % 2 == 0 ? 4.0f : -3.0f);
     }
     return p;

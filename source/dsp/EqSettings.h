@@ -12,6 +12,13 @@ constexpr int kNumShapes = 9;
 constexpr int kNumSlopes = 10;
 constexpr int kNumPlacements = 5;
 
+// The band parameters' ranges, shared by the parameter table and the engine.
+constexpr double kMinFrequencyHz = 10.0;
+constexpr double kMaxFrequencyHz = 30000.0;
+constexpr double kMaxGainDb = 30.0; // gain and dynamic range span -30..+30 dB
+constexpr double kMinBandQ = 0.025;
+constexpr double kMaxBandQ = 40.0;
+
 enum Shape : int
 {
     shapeBell = 0,
@@ -78,6 +85,24 @@ struct BandSettings
     bool autoThreshold = false;
     bool externalSidechain = false;
     bool spectral = false;
+
+    // A band in use and enabled, everything not given at its default; the with* calls change
+    // one more field each: BandSettings::make (shapeLowCut, 80.0f, 0.0f, 0.71f).withSlope (slope24).
+    static constexpr BandSettings make (int shape, float frequency, float gain = 0.0f, float q = 1.0f) noexcept
+    {
+        return { .used = true, .frequency = frequency, .gain = gain, .q = q, .shape = shape };
+    }
+    constexpr BandSettings withSlope (int s) const noexcept { auto b = *this; b.slope = s; return b; }
+    constexpr BandSettings withPlacement (int p) const noexcept { auto b = *this; b.placement = p; return b; }
+    constexpr BandSettings withDynamics (float range, float thresholdDb) const noexcept
+    {
+        auto b = *this;
+        b.dynamic = true;
+        b.dynamicRange = range;
+        b.threshold = thresholdDb;
+        return b;
+    }
+    constexpr BandSettings withSpectral (bool on = true) const noexcept { auto b = *this; b.spectral = on; return b; }
 
     friend bool operator== (const BandSettings&, const BandSettings&) = default;
 };

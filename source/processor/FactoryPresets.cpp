@@ -7,46 +7,44 @@ namespace
 {
     constexpr float cutQ = 0.71f; // cuts and shelves use a Butterworth-like Q
 
-    FactoryBand bell (float hz, float db, float q)
+    BandSettings bell (float hz, float db, float q)
     {
-        return { .shape = shapeBell, .frequency = hz, .gain = db, .q = q };
+        return BandSettings::make (shapeBell, hz, db, q);
     }
 
-    FactoryBand dynamicBell (float hz, float q, float range, float threshold, bool spectral = false)
+    BandSettings dynamicBell (float hz, float q, float range, float threshold, bool spectral = false)
     {
-        return { .shape = shapeBell, .frequency = hz, .q = q, .dynamic = true, .dynamicRange = range,
-                 .threshold = threshold, .spectral = spectral };
+        return BandSettings::make (shapeBell, hz, 0.0f, q).withDynamics (range, threshold).withSpectral (spectral);
     }
 
-    FactoryBand lowCut (float hz, int slope)
+    BandSettings lowCut (float hz, int slope)
     {
-        return { .shape = shapeLowCut, .frequency = hz, .q = cutQ, .slope = slope };
+        return BandSettings::make (shapeLowCut, hz, 0.0f, cutQ).withSlope (slope);
     }
 
-    FactoryBand highCut (float hz, int slope = slope12)
+    BandSettings highCut (float hz, int slope = slope12)
     {
-        return { .shape = shapeHighCut, .frequency = hz, .q = cutQ, .slope = slope };
+        return BandSettings::make (shapeHighCut, hz, 0.0f, cutQ).withSlope (slope);
     }
 
-    FactoryBand lowShelf (float hz, float db)
+    BandSettings lowShelf (float hz, float db)
     {
-        return { .shape = shapeLowShelf, .frequency = hz, .gain = db, .q = cutQ };
+        return BandSettings::make (shapeLowShelf, hz, db, cutQ);
     }
 
-    FactoryBand highShelf (float hz, float db)
+    BandSettings highShelf (float hz, float db)
     {
-        return { .shape = shapeHighShelf, .frequency = hz, .gain = db, .q = cutQ };
+        return BandSettings::make (shapeHighShelf, hz, db, cutQ);
     }
 
-    FactoryBand flatTilt (float hz, float db)
+    BandSettings flatTilt (float hz, float db)
     {
-        return { .shape = shapeFlatTilt, .frequency = hz, .gain = db, .q = 1.0f };
+        return BandSettings::make (shapeFlatTilt, hz, db);
     }
 
-    FactoryBand placed (FactoryBand band, int placement)
+    BandSettings placed (const BandSettings& band, int placement)
     {
-        band.placement = placement;
-        return band;
+        return band.withPlacement (placement);
     }
 
     std::vector<FactoryPreset> buildFactoryPresets()
@@ -106,26 +104,6 @@ namespace
                 bell (1000.0f, 2.0f, 1.2f) } },
         };
     }
-}
-
-BandSettings FactoryBand::toBandSettings() const noexcept
-{
-    BandSettings b;
-    b.used = true;
-    b.enabled = true;
-    b.frequency = frequency;
-    b.gain = gain;
-    b.q = q;
-    b.shape = shape;
-    b.slope = slope;
-    b.placement = placement;
-    b.dynamic = dynamic;
-    b.dynamicRange = dynamicRange;
-    b.threshold = threshold;
-    b.autoThreshold = false;
-    b.externalSidechain = false;
-    b.spectral = spectral;
-    return b;
 }
 
 const std::vector<FactoryPreset>& factoryPresets()

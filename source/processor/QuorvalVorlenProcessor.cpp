@@ -53,11 +53,21 @@ QuorvalVorlenProcessor::QuorvalVorlenProcessor()
       registryId (InstanceRegistry::instance().registerInstance())
 {
     for (int slot = 0; slot < kNumBands; ++slot)
+    {
         for (int p = 0; p < kParamsPerBand; ++p)
-            bandRaw[(size_t) (slot * kParamsPerBand + p)] = parameters.getRawParameterValue (params::bandParameterId (slot, p));
+        {
+            const auto id = params::bandParameterId (slot, static_cast<params::BandParam> (p));
+            const auto index = (size_t) (slot * kParamsPerBand + p);
+            bandParameters[index] = parameters.getParameter (id);
+            bandRaw[index] = parameters.getRawParameterValue (id);
+        }
+    }
 
     for (size_t g = 0; g < globalRaw.size(); ++g)
-        globalRaw[g] = parameters.getRawParameterValue (params::globalIds[g]);
+    {
+        globalParameters[g] = parameters.getParameter (params::globalSpecs[g].id);
+        globalRaw[g] = parameters.getRawParameterValue (params::globalSpecs[g].id);
+    }
 
     for (auto* analyzer : { &preAnalyzer, &postAnalyzer, &sidechainAnalyzer })
         analyzer->prepare (sampleRate);
@@ -290,13 +300,13 @@ void QuorvalVorlenProcessor::loadFactoryPreset (int index)
 
     resetAllBands (true);
 
-    auto* mode = parameters.getParameter (params::globalIds[params::mode]);
-    mode->beginChangeGesture();
-    mode->setValueNotifyingHost (mode->convertTo0to1 (static_cast<float> (preset.mode)));
-    mode->endChangeGesture();
+    auto& mode = getGlobalParameter (params::mode);
+    mode.beginChangeGesture();
+    mode.setValueNotifyingHost (mode.convertTo0to1 (static_cast<float> (preset.mode)));
+    mode.endChangeGesture();
 
     for (size_t k = 0; k < preset.bands.size(); ++k)
-        setBand (static_cast<int> (k), preset.bands[k].toBandSettings());
+        setBand (static_cast<int> (k), preset.bands[k]);
 
     recordPendingParameterChanges();
     setPresetName (preset.name);
@@ -380,10 +390,10 @@ EqFileImport QuorvalVorlenProcessor::importEqFile (const juce::File& file)
         return result;
 
     replaceBands ({ result.bands.begin(), result.bands.end() }, "Import");
-    auto* output = parameters.getParameter (params::globalIds[params::output]);
-    output->beginChangeGesture();
-    output->setValueNotifyingHost (output->convertTo0to1 (static_cast<float> (result.outputDb)));
-    output->endChangeGesture();
+    auto& output = getGlobalParameter (params::outputDb);
+    output.beginChangeGesture();
+    output.setValueNotifyingHost (output.convertTo0to1 (static_cast<float> (result.outputDb)));
+    output.endChangeGesture();
     recordPendingParameterChanges();
 
     setPresetName (userpresets::presetNameOf (file));
@@ -411,16 +421,9 @@ void QuorvalVorlenProcessor::beginUndoStep (const juce::String& name)
 }
 
 //==============================================================================
-int QuorvalVorlenProcessor::readChoice (const std::atomic<float>* raw, int maxIndex) noexcept
+int QuorvalVorlenProcessor::readChoice (params::Global g) const noexcept
 {
-    // The nearest index (halves up), clamped, without a library call to round: the audio thread
-    // reads 75 choices per block. In double, v + 0.5 is exact.
-    const double v = raw->load();
-    if (! (v >= 0.5))
-        return 0;
-    if (v >= maxIndex)
-        return maxIndex;
-    return static_cast<int> (v + 0.5);
+    return params::choiceIndex (globalRaw[(size_t) g]->load(), params::specOf (g).lastChoice());
 }
 
 void QuorvalVorlenProcessor::fillBandSettings (BandArray& bands) const noexcept
@@ -428,42 +431,27 @@ void QuorvalVorlenProcessor::fillBandSettings (BandArray& bands) const noexcept
     for (int slot = 0; slot < kNumBands; ++slot)
     {
         const auto* raw = bandRaw.data() + slot * kParamsPerBand;
-        auto& b = bands[(size_t) slot];
-        b.used = readSwitch (raw[params::used]);
-        b.enabled = readSwitch (raw[params::on]);
-        b.frequency = raw[params::freq]->load();
-        b.gain = raw[params::gain]->load();
-        b.q = raw[params::q]->load();
-        b.shape = readChoice (raw[params::shape], kNumShapes - 1);
-        b.slope = readChoice (raw[params::slope], kNumSlopes - 1);
-        b.placement = readChoice (raw[params::place], kNumPlacements - 1);
-        b.dynamic = readSwitch (raw[params::dyn]);
-        b.dynamicRange = raw[params::range]->load();
-        b.threshold = raw[params::thr]->load();
-        b.autoThreshold = readSwitch (raw[params::autoThr]);
-        b.externalSidechain = readSwitch (raw[params::sc]);
-        b.spectral = readSwitch (raw[params::spec]);
+        for (int p = 0; p < kParamsPerBand; ++p)
+            params::setBandField (bands[(size_t) slot], static_cast<params::BandParam> (p), raw[p]->load());
     }
 }
 
 void QuorvalVorlenProcessor::fillGlobalSettings (GlobalSettings& g) const noexcept
 {
-    const auto value = [this] (int id) { return static_cast<double> (globalRaw[(size_t) id]->load()); };
-    const auto choice = [this] (int id, int maxIndex) { return readChoice (globalRaw[(size_t) id], maxIndex); };
-    const auto flag = [this] (int id) { return readSwitch (globalRaw[(size_t) id]); };
+    const auto value = [this] (params::Global id) { return static_cast<double> (globalRaw[(size_t) id]->load()); };
 
-    g.mode = choice (params::mode, 2);
-    g.lpRes = choice (params::lpRes, 4);
-    g.character = choice (params::character, 2);
-    g.gainScale = value (params::gainScale) * 0.01;
-    g.autoGain = flag (params::autoGain);
-    g.gainQ = flag (params::gainQ);
-    g.attackMs = value (params::attack);
-    g.releaseMs = value (params::release);
-    g.outputDb = value (params::output);
+    g.mode = readChoice (params::mode);
+    g.lpRes = readChoice (params::lpRes);
+    g.character = readChoice (params::character);
+    g.gainScale = params::gainScaleFactor (value (params::gainScale));
+    g.autoGain = readSwitch (params::autoGain);
+    g.gainQ = readSwitch (params::gainQ);
+    g.attackMs = value (params::attackMs);
+    g.releaseMs = value (params::releaseMs);
+    g.outputDb = value (params::outputDb);
     g.pan = value (params::pan) * 0.01;
-    g.phaseInvert = flag (params::phase);
-    g.bypass = flag (params::bypass);
+    g.phaseInvert = readSwitch (params::phaseInvert);
+    g.bypass = readSwitch (params::bypass);
     g.soloBand = soloBand.load();
     g.specReserve = specReserve.load();
 }
@@ -475,14 +463,21 @@ BandSettings QuorvalVorlenProcessor::getBand (int slot) const noexcept
     return bands[(size_t) juce::jlimit (0, kNumBands - 1, slot)];
 }
 
-juce::RangedAudioParameter* QuorvalVorlenProcessor::getBandParameter (int slot, int paramSlot) const
+juce::RangedAudioParameter* QuorvalVorlenProcessor::getBandParameter (int slot, params::BandParam p) const noexcept
 {
-    return parameters.getParameter (params::bandParameterId (slot, paramSlot));
+    if (slot < 0 || slot >= kNumBands)
+        return nullptr;
+    return bandParameters[(size_t) (slot * kParamsPerBand + p)];
 }
 
-void QuorvalVorlenProcessor::setBandParameter (int slot, int paramSlot, float value)
+juce::RangedAudioParameter& QuorvalVorlenProcessor::getGlobalParameter (params::Global g) const noexcept
 {
-    auto* parameter = getBandParameter (slot, paramSlot);
+    return *globalParameters[(size_t) g];
+}
+
+void QuorvalVorlenProcessor::setBandParameter (int slot, params::BandParam p, float value)
+{
+    auto* parameter = getBandParameter (slot, p);
     if (parameter == nullptr)
         return;
 
@@ -498,27 +493,16 @@ void QuorvalVorlenProcessor::setBandParameter (int slot, int paramSlot, float va
 
 void QuorvalVorlenProcessor::setBand (int slot, const BandSettings& b)
 {
-    const auto flag = [] (bool on) { return on ? 1.0f : 0.0f; };
-    setBandParameter (slot, params::freq, b.frequency);
-    setBandParameter (slot, params::gain, b.gain);
-    setBandParameter (slot, params::q, b.q);
-    setBandParameter (slot, params::shape, static_cast<float> (b.shape));
-    setBandParameter (slot, params::slope, static_cast<float> (b.slope));
-    setBandParameter (slot, params::place, static_cast<float> (b.placement));
-    setBandParameter (slot, params::dyn, flag (b.dynamic));
-    setBandParameter (slot, params::range, b.dynamicRange);
-    setBandParameter (slot, params::thr, b.threshold);
-    setBandParameter (slot, params::autoThr, flag (b.autoThreshold));
-    setBandParameter (slot, params::sc, flag (b.externalSidechain));
-    setBandParameter (slot, params::spec, flag (b.spectral));
-    setBandParameter (slot, params::on, flag (b.enabled));
-    setBandParameter (slot, params::used, flag (b.used));
+    for (int p = params::frequency; p < kParamsPerBand; ++p)
+        setBandParameter (slot, static_cast<params::BandParam> (p), params::bandFieldValue (b, static_cast<params::BandParam> (p)));
+    setBandParameter (slot, params::enabled, params::bandFieldValue (b, params::enabled));
+    setBandParameter (slot, params::used, params::bandFieldValue (b, params::used));
 }
 
 int QuorvalVorlenProcessor::findFreeBand() const noexcept
 {
     for (int slot = 0; slot < kNumBands; ++slot)
-        if (! readSwitch (bandRaw[(size_t) (slot * kParamsPerBand + params::used)]))
+        if (! (bandRaw[(size_t) (slot * kParamsPerBand + params::used)]->load() > 0.5f))
             return slot;
     return -1;
 }
@@ -528,8 +512,9 @@ void QuorvalVorlenProcessor::resetAllBands (bool alsoGlobals)
     soloBand.store (-1);
     for (int slot = 0; slot < kNumBands; ++slot)
     {
-        const auto& freqRange = getBandParameter (slot, params::freq)->getNormalisableRange();
-        const float defaultNorm = juce::jlimit (0.0f, 1.0f, getBandParameter (slot, params::freq)->getDefaultValue());
+        const auto* frequency = getBandParameter (slot, params::frequency);
+        const auto& freqRange = frequency->getNormalisableRange();
+        const float defaultNorm = juce::jlimit (0.0f, 1.0f, frequency->getDefaultValue());
 
         BandSettings defaults;
         defaults.frequency = freqRange.snapToLegalValue (freqRange.convertFrom0to1 (defaultNorm));
@@ -539,12 +524,12 @@ void QuorvalVorlenProcessor::resetAllBands (bool alsoGlobals)
     if (! alsoGlobals)
         return;
 
-    for (int g = params::mode; g <= params::phase; ++g)
+    for (int g = params::mode; g <= params::phaseInvert; ++g)
     {
-        auto* parameter = parameters.getParameter (params::globalIds[(size_t) g]);
-        parameter->beginChangeGesture();
-        parameter->setValueNotifyingHost (parameter->getDefaultValue());
-        parameter->endChangeGesture();
+        auto& parameter = getGlobalParameter (static_cast<params::Global> (g));
+        parameter.beginChangeGesture();
+        parameter.setValueNotifyingHost (parameter.getDefaultValue());
+        parameter.endChangeGesture();
     }
 }
 
@@ -581,8 +566,7 @@ bool QuorvalVorlenProcessor::needsSpectralProcessing() const noexcept
 
 int QuorvalVorlenProcessor::computeLatency() const noexcept
 {
-    return engine.latencyFor (readChoice (globalRaw[params::mode], 2), readChoice (globalRaw[params::lpRes], 4),
-                              needsSpectralProcessing());
+    return engine.latencyFor (readChoice (params::mode), readChoice (params::lpRes), needsSpectralProcessing());
 }
 
 void QuorvalVorlenProcessor::updateLatency (int latency)
@@ -613,8 +597,9 @@ void QuorvalVorlenProcessor::timerCallback()
 
     BandArray bands;
     fillBandSettings (bands);
-    curveCache.update (bands, static_cast<double> (globalRaw[params::gainScale]->load()) * 0.01,
-                       readSwitch (globalRaw[params::gainQ]), globalRaw[params::mode]->load() > 1.5f);
+    GlobalSettings globals;
+    fillGlobalSettings (globals);
+    curveCache.update (bands, globals.gainScale, globals.gainQ, globalRaw[params::mode]->load() > 1.5f);
 
     if (watchers != 0)
         registry.publish (registryId, getTrackName(), postAnalyzer.spectrumDb(), curveCache.curveDb());

@@ -67,8 +67,16 @@ public:
     void fillBandSettings (BandArray& bands) const noexcept;
     void fillGlobalSettings (GlobalSettings& globals) const noexcept;
     BandSettings getBand (int slot) const noexcept;
-    juce::RangedAudioParameter* getBandParameter (int slot, int paramSlot) const;
-    void setBandParameter (int slot, int paramSlot, float value);
+    // The parameter objects, looked up once when the processor is built. Slots outside 0..23
+    // have no parameters: nullptr.
+    juce::RangedAudioParameter* getBandParameter (int slot, params::BandParam p) const noexcept;
+    juce::RangedAudioParameter& getGlobalParameter (params::Global g) const noexcept;
+    // Snapped to the parameter's range; a value it already has is not written again.
+    void setBandParameter (int slot, params::BandParam p, float value);
+    // TRANSITION (removed before landing)
+    void setBandParameter (int slot, int p, float value) { setBandParameter (slot, static_cast<params::BandParam> (p), value); }
+    juce::RangedAudioParameter* getBandParameter (int slot, int p) const noexcept { return getBandParameter (slot, static_cast<params::BandParam> (p)); }
+    // Every field through setBandParameter, "used" last so that a band appears complete.
     void setBand (int slot, const BandSettings& band);
     int findFreeBand() const noexcept;
     // Every band back to its defaults (and the globals up to "Phase Invert" when asked); a band
@@ -156,6 +164,31 @@ public:
     const DisplayCurve& getEqCurveDb() const noexcept { return curveCache.curveDb(); }
 
     //==============================================================================
+    // What the editor reads and calls besides the operations above.
+    juce::AudioProcessorValueTreeState& getParameterTree() noexcept { return parameters; }
+    const juce::AudioProcessorValueTreeState& getParameterTree() const noexcept { return parameters; }
+    juce::UndoManager& getUndoManager() noexcept { return undoManager; }
+    // The band soloed by the editor (Alt while dragging), -1 for none.
+    int getSoloBand() const noexcept { return soloBand.load(); }
+    void setSoloBand (int slot) noexcept { soloBand.store (slot); }
+    // Frames live on the message thread, computed on the timer while the editor is open.
+    const SpectrumAnalyzer& getInputAnalyzer() const noexcept { return preAnalyzer; }
+    const SpectrumAnalyzer& getOutputAnalyzer() const noexcept { return postAnalyzer; }
+    const SpectrumAnalyzer& getSidechainAnalyzer() const noexcept { return sidechainAnalyzer; }
+    void resetOutputPeakHold() noexcept { postAnalyzer.resetPeakHold(); }
+    // The last block's output peak per channel, in dB (floor -100).
+    float getOutputLevelDb (int channel) const noexcept { return outputLevelDb[(size_t) (channel & 1)].load(); }
+    // Whether the last block came with a sidechain signal.
+    bool isSidechainActive() const noexcept { return sidechainActive.load(); }
+    bool isEditorOpen() const noexcept { return editorOpen.load(); }
+    void setEditorOpen (bool isOpen) noexcept { editorOpen.store (isOpen); }
+    bool isSpectralReserved() const noexcept { return specReserve.load(); }
+    // 0 while A is active, 1 while B is.
+    int getCurrentAB() const noexcept { return currentAB; }
+    // The stored copy of A (0) or B (1); invalid until something was stored there.
+    const juce::ValueTree& getABSlot (int which) const noexcept { return abSlots[(size_t) (which & 1)]; }
+
+    //==============================================================================
     juce::UndoManager undoManager;
     juce::AudioProcessorValueTreeState parameters;
 
@@ -177,9 +210,8 @@ private:
     juce::ValueTree liveUiState();
     // The file's state checked and completed as a restored state would be; invalid if unusable.
     juce::ValueTree readPresetForLoading (const juce::File& file);
-    bool readSwitch (const std::atomic<float>* raw) const noexcept { return raw->load() > 0.5f; }
-
-    static int readChoice (const std::atomic<float>* raw, int maxIndex) noexcept;
+    bool readSwitch (params::Global g) const noexcept { return globalRaw[(size_t) g]->load() > 0.5f; }
+    int readChoice (params::Global g) const noexcept;
 
     // Held around every copy, replacement and view-setting access of the tree that may meet a
     // host's state call on another thread; the framework's own lock is taken inside it.
@@ -189,6 +221,9 @@ private:
     juce::CriticalSection trackNameLock;
     juce::String trackName;
 
+    // In host order: slot * kParamsPerBand + BandParam, then the globals by Global.
+    std::array<juce::RangedAudioParameter*, params::numBandParams> bandParameters {};
+    std::array<juce::RangedAudioParameter*, params::numGlobals> globalParameters {};
     std::array<std::atomic<float>*, params::numBandParams> bandRaw {};
     std::array<std::atomic<float>*, params::numGlobals> globalRaw {};
 

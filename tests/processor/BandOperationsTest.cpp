@@ -61,9 +61,9 @@ TEST_F (BandOperations, SetBandParameterSnapsAndSkipsUnchangedValues)
         int paramSlot;
         float written, stored;
     };
-    const Case cases[] = { { params::freq, 5.0f, 10.0f }, { params::freq, 50000.0f, 30000.0f },
+    const Case cases[] = { { params::frequency, 5.0f, 10.0f }, { params::frequency, 50000.0f, 30000.0f },
                            { params::gain, 45.0f, 30.0f }, { params::q, 100.0f, 40.0f },
-                           { params::thr, -12.34f, -12.3f }, { params::shape, 3.0f, 3.0f } };
+                           { params::threshold, -12.34f, -12.3f }, { params::shape, 3.0f, 3.0f } };
     for (const auto& c : cases)
     {
         processor.setBandParameter (4, c.paramSlot, c.written);

@@ -125,7 +125,7 @@ TEST_F (ParameterSet, DefaultBandFrequenciesSpreadOverTheSpectrum)
                                485.03f, 640.0f, 844.49f, 1114.30f, 1470.33f, 1940.12f, 2560.0f, 3377.94f,
                                4457.22f, 5881.34f, 7760.47f, 10240.0f, 13511.76f, 17828.88f, 23525.34f };
     for (int slot = 0; slot < kNumBands; ++slot)
-        EXPECT_NEAR (realValue (params::bandParameterId (slot, params::freq)), expected[slot], expected[slot] * 1.0e-4f)
+        EXPECT_NEAR (realValue (params::bandParameterId (slot, params::frequency)), expected[slot], expected[slot] * 1.0e-4f)
             << "band " << slot + 1;
 }
 

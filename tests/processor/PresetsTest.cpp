@@ -95,7 +95,7 @@ TEST (FactoryPresets, EveryPresetReplacesAllButBypass)
         EXPECT_EQ (real (processor, "mode"), static_cast<float> (preset.mode)) << preset.name;
         EXPECT_EQ (real (processor, "bypass") > 0.5f, bypass) << preset.name;
 
-        for (int g = params::lpRes; g <= params::phase; ++g)
+        for (int g = params::lpRes; g <= params::phaseInvert; ++g)
         {
             auto* parameter = processor.parameters.getParameter (params::globalIds[(size_t) g]);
             EXPECT_FLOAT_EQ (parameter->getValue(), parameter->getDefaultValue()) << preset.name << " " << parameter->paramID;

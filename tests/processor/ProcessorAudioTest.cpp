@@ -193,14 +193,14 @@ TEST_F (PreparedProcessor, AudioCallbackNeitherAllocatesNorLocks)
     processor.setBandParameter (0, params::used, 1.0f);
     processor.setBandParameter (0, params::gain, 6.0f);
     processor.setBandParameter (1, params::used, 1.0f);
-    processor.setBandParameter (1, params::dyn, 1.0f);
-    processor.setBandParameter (1, params::sc, 1.0f);
-    processor.setBandParameter (1, params::thr, -60.0f);
+    processor.setBandParameter (1, params::dynamic, 1.0f);
+    processor.setBandParameter (1, params::externalSidechain, 1.0f);
+    processor.setBandParameter (1, params::threshold, -60.0f);
     processor.setBandParameter (2, params::used, 1.0f);
-    processor.setBandParameter (2, params::dyn, 1.0f);
-    processor.setBandParameter (2, params::spec, 1.0f);
-    processor.setBandParameter (2, params::sc, 1.0f);
-    processor.setBandParameter (2, params::thr, -60.0f);
+    processor.setBandParameter (2, params::dynamic, 1.0f);
+    processor.setBandParameter (2, params::spectral, 1.0f);
+    processor.setBandParameter (2, params::externalSidechain, 1.0f);
+    processor.setBandParameter (2, params::threshold, -60.0f);
     processor.processBlock (block, midi);
 
     test::RealtimeCounts counts;

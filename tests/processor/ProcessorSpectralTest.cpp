@@ -121,7 +121,7 @@ double kneeDb (double over)
 double binChangeDb (const FactoryPreset& preset, double frequency, double levelDb)
 {
     double change = 0.0;
-    for (const FactoryBand& b : preset.bands)
+    for (const BandSettings& b : preset.bands)
     {
         const auto curve = designBand (b.shape, b.slope, static_cast<double> (b.frequency), 12.0,
                                        effectiveQ (static_cast<double> (b.q), 12.0, b.shape, false), true);

@@ -54,7 +54,7 @@ struct ProcessorTimer : testing::Test
     static void setBandGain (QuorvalVorlenProcessor& p, float gainDb)
     {
         p.setBandParameter (0, params::used, 1.0f);
-        p.setBandParameter (0, params::freq, 1000.0f);
+        p.setBandParameter (0, params::frequency, 1000.0f);
         p.setBandParameter (0, params::gain, gainDb);
     }
 };

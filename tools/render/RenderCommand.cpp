@@ -68,17 +68,17 @@ void listParameters (const QuorvalVorlenProcessor& processor, std::ostream& out)
 {
     juce::StringArray bandIds;
     for (int p = 0; p < kParamsPerBand; ++p)
-        bandIds.add (params::bandParameterId (0, p));
+        bandIds.add (params::bandParameterId (0, static_cast<params::BandParam> (p)));
     juce::StringArray globalIds;
-    for (const auto* id : params::globalIds)
-        globalIds.add (id);
+    for (const auto& global : params::globalSpecs)
+        globalIds.add (global.id);
 
     out << "Band parameters, shown for band 1 (b1_); bands 2 to 24 (b2_ to b24_) are the same,\n"
            "with default frequencies from 40 Hz upwards in steps of 0.4 octave:\n";
-    for (const auto& line : describeParameters (processor.parameters, bandIds))
+    for (const auto& line : describeParameters (processor.getParameterTree(), bandIds))
         out << "  " << line << "\n";
     out << "Global parameters:\n";
-    for (const auto& line : describeParameters (processor.parameters, globalIds))
+    for (const auto& line : describeParameters (processor.getParameterTree(), globalIds))
         out << "  " << line << "\n";
 }
 
@@ -203,7 +203,7 @@ int runRenderCommand (const std::vector<std::string>& arguments, std::ostream& o
     if (const auto error = writeWavFile (outputFile, rendered.output, request.format); error.isNotEmpty())
         return fail (error, exitFileError);
 
-    const auto* mode = processor->parameters.getParameter ("mode");
+    const auto& mode = processor->getGlobalParameter (params::mode);
     const auto inputLevels = measureLevels (input.audio);
     const auto outputLevels = measureLevels (rendered.output.audio);
     const double rate = input.sampleRate;
@@ -211,7 +211,7 @@ int runRenderCommand (const std::vector<std::string>& arguments, std::ostream& o
     out << "Input:         " << (useDemo ? input.description : request.inputPath + " (" + input.description + ")")
         << ", " << describeShape (input.audio, rate) << ", " << seconds (inputLength, rate) << "\n"
         << "Settings:      " << setup.description << "\n"
-        << "Mode:          " << mode->getCurrentValueAsText() << "\n"
+        << "Mode:          " << mode.getCurrentValueAsText() << "\n"
         << "Latency:       " << rendered.latencySamples << " samples ("
         << juce::String (rendered.latencySamples * 1000.0 / rate, 2) << " ms), compensated\n"
         << "Input level:   peak " << formatDb (inputLevels.peakDb) << ", RMS " << formatDb (inputLevels.rmsDb) << "\n"

@@ -242,7 +242,7 @@ void EqEngine::detectLinearPhaseDynamics (const double* inL, const double* inR, 
     for (std::size_t i = 0; i < snapshot.size(); ++i)
     {
         linearPhaseLogFrequencies[i] = std::log (std::max (static_cast<double> (snapshot[i].frequency), 5.0));
-        linearPhaseLogQs[i] = std::log (std::max (static_cast<double> (snapshot[i].q), 0.025));
+        linearPhaseLogQs[i] = std::log (std::max (static_cast<double> (snapshot[i].q), kMinBandQ));
     }
     linearPhaseDynamics.detect (snapshot.data(), linearPhaseLogFrequencies.data(), linearPhaseLogQs.data(),
                                 globals.attackMs, globals.releaseMs, inL, inR, scL, scR, n);
