@@ -126,7 +126,7 @@ void repaint (benchmark::State& state, Changed changed)
     Painter paint { graph.display, scale };
     paint();
     paint(); // makes the images
-    auto* gainScale = graph.processor.parameters.getParameter ("gainScale");
+    auto* gainScale = &graph.processor.getGlobalParameter (params::gainScale);
     bool toggled = false;
     for (auto _ : state)
     {
@@ -186,7 +186,7 @@ void refreshRecomputingAllCurves (benchmark::State& state)
 {
     initialiseJuce();
     GraphUnderTest graph { false, false };
-    auto* gainScale = graph.processor.parameters.getParameter ("gainScale");
+    auto* gainScale = &graph.processor.getGlobalParameter (params::gainScale);
     float percent = 100.0f;
     for (auto _ : state)
     {
@@ -218,6 +218,8 @@ void fillAnalyzers (QuorvalVorlenProcessor& processor, int resolution)
     constexpr int tickSamples = 1584;
     processor.prepareToPlay (48000.0, tickSamples);
     processor.setUiProperty (ui::anaPeaks.name, true);
+    processor.setUiProperty (ui::anaRes.name, resolution);
+    processor.setEditorOpen (true);
 
     juce::Random random (3);
     juce::AudioBuffer<float> buffer (4, tickSamples);
@@ -228,9 +230,9 @@ void fillAnalyzers (QuorvalVorlenProcessor& processor, int resolution)
             for (int i = 0; i < tickSamples; ++i)
                 buffer.setSample (ch, i, 0.1f * (random.nextFloat() * 2.0f - 1.0f));
         processor.processBlock (buffer, midi);
-        for (auto* analyzer : { &processor.preAnalyzer, &processor.postAnalyzer, &processor.sidechainAnalyzer })
-            analyzer->compute (resolution, 2, false);
+        processor.timerCallback(); // computes the analyzers while an editor is open
     }
+    processor.setEditorOpen (false);
 }
 
 void analyzerRepaint (benchmark::State& state)

@@ -27,14 +27,8 @@ using Bands = std::array<BandSettings, kNumBands>;
 
 BandSettings band (int shape, int slope, double frequency, double gain, double q)
 {
-    BandSettings b;
-    b.used = true;
-    b.shape = shape;
-    b.slope = slope;
-    b.frequency = static_cast<float> (frequency);
-    b.gain = static_cast<float> (gain);
-    b.q = static_cast<float> (q);
-    return b;
+    return BandSettings::make (shape, static_cast<float> (frequency), static_cast<float> (gain), static_cast<float> (q))
+        .withSlope (slope);
 }
 
 // Band i spread over 40 Hz..13 kHz, alternating boosts and cuts.

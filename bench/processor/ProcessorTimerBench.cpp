@@ -82,12 +82,21 @@ void tickWatched (benchmark::State& state)
     const bool curveChanges = state.range (2) != 0;
     auto p = makeProcessor (rate);
     p->setUiProperty (ui::anaRes.name, resolution);
-    p->editorOpen.store (true);
+    p->setEditorOpen (true);
     auto& registry = InstanceRegistry::instance();
     registry.setWatching (p->getRegistryId(), true);
 
     const int tickSamples = static_cast<int> (rate * tickSeconds);
     const auto input = noise (tickSamples);
+    // The analyzers are fed by the audio (input, output and sidechain), outside the measurement.
+    juce::AudioProcessor::BusesLayout layout;
+    layout.inputBuses.add (juce::AudioChannelSet::stereo());
+    layout.inputBuses.add (juce::AudioChannelSet::stereo());
+    layout.outputBuses.add (juce::AudioChannelSet::stereo());
+    p->setBusesLayout (layout);
+    p->prepareToPlay (rate, 512);
+    juce::AudioBuffer<float> block (4, tickSamples);
+    juce::MidiBuffer midi;
     float gain = 4.0f;
     for (auto _ : state)
     {
@@ -98,8 +107,11 @@ void tickWatched (benchmark::State& state)
             p->setBandParameter (0, params::gain, gain);
             state.ResumeTiming();
         }
-        for (auto* analyzer : { &p->preAnalyzer, &p->postAnalyzer, &p->sidechainAnalyzer })
-            analyzer->push (input.data(), nullptr, tickSamples);
+        state.PauseTiming();
+        for (int ch = 0; ch < 4; ++ch)
+            block.copyFrom (ch, 0, input.data(), tickSamples);
+        p->processBlock (block, midi);
+        state.ResumeTiming();
         p->timerCallback();
     }
     registry.setWatching (p->getRegistryId(), false);

@@ -72,11 +72,9 @@ BandPanel::BandPanel (QuorvalVorlenProcessor& p, QuorvaTooltips& tooltips)
     addMouseListener (this, true);
 
     title.setJustificationType (juce::Justification::centred);
-    shapeBox.addItemList ({ "Bell", "Low Shelf", "Low Cut", "High Shelf", "High Cut", "Notch", "Band Pass",
-                            "Tilt Shelf", "Flat Tilt" }, 1);
-    slopeBox.addItemList ({ "6 dB/oct", "12 dB/oct", "18 dB/oct", "24 dB/oct", "30 dB/oct", "36 dB/oct",
-                            "48 dB/oct", "72 dB/oct", "96 dB/oct", "Brickwall" }, 1);
-    placementBox.addItemList ({ "Stereo", "Left", "Right", "Mid", "Side" }, 1);
+    // The same texts in both languages: the host's.
+    for (const auto& link : comboLinks())
+        link.box->addItemList (params::choiceNames (params::specOf (link.paramSlot)), 1);
 
     setUpKnob (freqKnob, "FREQ");
     setUpKnob (gainKnob, "GAIN");
@@ -127,19 +125,19 @@ BandPanel::~BandPanel()
 
 std::array<BandPanel::KnobLink, 5> BandPanel::knobLinks() noexcept
 {
-    return { { { &freqKnob, params::freq }, { &gainKnob, params::gain }, { &qKnob, params::q },
-               { &rangeKnob, params::range }, { &threshKnob, params::thr } } };
+    return { { { &freqKnob, params::frequency }, { &gainKnob, params::gain }, { &qKnob, params::q },
+               { &rangeKnob, params::dynamicRange }, { &threshKnob, params::threshold } } };
 }
 
 std::array<BandPanel::ComboLink, 3> BandPanel::comboLinks() noexcept
 {
-    return { { { &shapeBox, params::shape }, { &slopeBox, params::slope }, { &placementBox, params::place } } };
+    return { { { &shapeBox, params::shape }, { &slopeBox, params::slope }, { &placementBox, params::placement } } };
 }
 
 std::array<BandPanel::ToggleLink, 5> BandPanel::toggleLinks() noexcept
 {
-    return { { { &dynButton, params::dyn }, { &autoButton, params::autoThr }, { &scButton, params::sc },
-               { &specButton, params::spec }, { &onOffIcon, params::on } } };
+    return { { { &dynButton, params::dynamic }, { &autoButton, params::autoThreshold },
+               { &scButton, params::externalSidechain }, { &specButton, params::spectral }, { &onOffIcon, params::enabled } } };
 }
 
 void BandPanel::setUpKnob (LabelledKnob& knob, const juce::String& caption)
@@ -198,22 +196,24 @@ void BandPanel::setBand (int slot)
 
 void BandPanel::attachControls()
 {
-    auto& state = processor.parameters;
-    const auto id = [this] (int paramSlot) { return params::bandParameterId (band, paramSlot); };
+    auto* undo = &processor.getUndoManager();
+    const auto parameter = [this] (params::BandParam p) -> juce::RangedAudioParameter& {
+        return *processor.getBandParameter (band, p);
+    };
 
     for (const auto& link : knobLinks())
-        link.knob->attachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (
-            state, id (link.paramSlot), link.knob->slider);
+        link.knob->attachment = std::make_unique<juce::SliderParameterAttachment> (parameter (link.paramSlot),
+                                                                                   link.knob->slider, undo);
 
     const auto combos = comboLinks();
     for (size_t i = 0; i < combos.size(); ++i)
-        comboAttachments[i] = std::make_unique<juce::AudioProcessorValueTreeState::ComboBoxAttachment> (
-            state, id (combos[i].paramSlot), *combos[i].box);
+        comboAttachments[i] = std::make_unique<juce::ComboBoxParameterAttachment> (parameter (combos[i].paramSlot),
+                                                                                   *combos[i].box, undo);
 
     const auto toggles = toggleLinks();
     for (size_t i = 0; i < toggles.size(); ++i)
-        buttonAttachments[i] = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (
-            state, id (toggles[i].paramSlot), *toggles[i].button);
+        buttonAttachments[i] = std::make_unique<juce::ButtonParameterAttachment> (parameter (toggles[i].paramSlot),
+                                                                                  *toggles[i].button, undo);
 }
 
 void BandPanel::detachControls()
@@ -265,7 +265,7 @@ void BandPanel::refresh()
     const auto b = processor.getBand (band);
     const auto colour = graph::bandColour (band);
 
-    soloIcon.setToggleState (processor.soloBand.load() == band, juce::dontSendNotification);
+    soloIcon.setToggleState (processor.getSoloBand() == band, juce::dontSendNotification);
     for (auto* icon : { &soloIcon, &onOffIcon })
     {
         icon->accent = colour;
@@ -321,7 +321,7 @@ void BandPanel::knobDragStarted (const LabelledKnob& knob)
         dragSnapshot.emplace_back (slot, processor.getBand (slot));
 }
 
-void BandPanel::knobValueChanged (const LabelledKnob& knob, int paramSlot)
+void BandPanel::knobValueChanged (const LabelledKnob& knob, params::BandParam paramSlot)
 {
     // Only the user's own drag of this knob moves the others; typed values and the
     // attachment's updates stay with the shown band.
@@ -333,29 +333,14 @@ void BandPanel::knobValueChanged (const LabelledKnob& knob, int paramSlot)
     const double ratio = v / std::max (dragStartValue, 1.0e-6);
     const double delta = v - dragStartValue;
 
+    // Ranges that travel per ratio (frequency, Q) move every band by the same ratio, the others
+    // by the same amount.
+    const auto& spec = params::specOf (paramSlot);
     for (const auto& [slot, start] : dragSnapshot)
     {
         auto b = processor.getBand (slot);
-        switch (paramSlot)
-        {
-            case params::freq:
-                b.frequency = static_cast<float> (juce::jlimit (10.0, 30000.0, double (start.frequency) * ratio));
-                break;
-            case params::gain:
-                b.gain = static_cast<float> (juce::jlimit (-30.0, 30.0, double (start.gain) + delta));
-                break;
-            case params::q:
-                b.q = static_cast<float> (juce::jlimit (0.025, 40.0, double (start.q) * ratio));
-                break;
-            case params::range:
-                b.dynamicRange = static_cast<float> (juce::jlimit (-30.0, 30.0, double (start.dynamicRange) + delta));
-                break;
-            case params::thr:
-                b.threshold = static_cast<float> (juce::jlimit (-80.0, 0.0, double (start.threshold) + delta));
-                break;
-            default:
-                break;
-        }
+        const double from = params::bandFieldValue (start, paramSlot);
+        params::setBandField (b, paramSlot, static_cast<float> (spec.clamp (spec.logarithmic ? from * ratio : from + delta)));
         processor.setBand (slot, b);
     }
 }
@@ -366,7 +351,7 @@ void BandPanel::knobDragEnded()
     dragSnapshot.clear();
 }
 
-void BandPanel::comboChanged (UserComboBox& box, int paramSlot)
+void BandPanel::comboChanged (UserComboBox& box, params::BandParam paramSlot)
 {
     if (! box.userPicked)
         return;
@@ -380,7 +365,7 @@ void BandPanel::comboChanged (UserComboBox& box, int paramSlot)
     closeUndoStep();
 }
 
-void BandPanel::toggleClicked (const juce::Button& button, int paramSlot)
+void BandPanel::toggleClicked (const juce::Button& button, params::BandParam paramSlot)
 {
     if (! mouseIsDown)
         return;
@@ -398,7 +383,7 @@ void BandPanel::soloPressed()
     openUndoStep();
     soloStartFrequency = processor.getBand (band).frequency;
     soloHeld = true;
-    processor.soloBand.store (band);
+    processor.setSoloBand (band);
 }
 
 void BandPanel::soloDragged (int dx)
@@ -407,7 +392,7 @@ void BandPanel::soloDragged (int dx)
         return;
     auto b = processor.getBand (band);
     const double hz = double (soloStartFrequency) * std::exp2 (double (dx) / 90.0);
-    b.frequency = static_cast<float> (juce::jlimit (10.0, 30000.0, hz));
+    b.frequency = static_cast<float> (params::specOf (params::frequency).clamp (hz));
     processor.setBand (band, b);
 }
 
@@ -415,7 +400,7 @@ void BandPanel::soloReleased()
 {
     if (! soloHeld)
         return;
-    processor.soloBand.store (-1);
+    processor.setSoloBand (-1);
     soloHeld = false;
     closeUndoStep();
 }

@@ -76,19 +76,19 @@ private:
     struct KnobLink
     {
         LabelledKnob* knob;
-        int paramSlot;
+        params::BandParam paramSlot;
     };
 
     struct ComboLink
     {
         UserComboBox* box;
-        int paramSlot;
+        params::BandParam paramSlot;
     };
 
     struct ToggleLink
     {
         juce::Button* button;
-        int paramSlot;
+        params::BandParam paramSlot;
     };
 
     std::array<KnobLink, 5> knobLinks() noexcept;
@@ -107,10 +107,10 @@ private:
     void closeUndoStep();
 
     void knobDragStarted (const LabelledKnob& knob);
-    void knobValueChanged (const LabelledKnob& knob, int paramSlot);
+    void knobValueChanged (const LabelledKnob& knob, params::BandParam paramSlot);
     void knobDragEnded();
-    void comboChanged (UserComboBox& box, int paramSlot);
-    void toggleClicked (const juce::Button& button, int paramSlot);
+    void comboChanged (UserComboBox& box, params::BandParam paramSlot);
+    void toggleClicked (const juce::Button& button, params::BandParam paramSlot);
 
     void soloPressed();
     void soloDragged (int dx);
@@ -122,8 +122,8 @@ private:
     int band = -1;
     Language language = Language::english;
 
-    std::array<std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment>, 3> comboAttachments;
-    std::array<std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment>, 5> buttonAttachments;
+    std::array<std::unique_ptr<juce::ComboBoxParameterAttachment>, 3> comboAttachments;
+    std::array<std::unique_ptr<juce::ButtonParameterAttachment>, 5> buttonAttachments;
 
     bool mouseIsDown = false;
     juce::Component* pressedComponent = nullptr;

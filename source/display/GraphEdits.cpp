@@ -21,7 +21,7 @@ void toggleEnabled (GraphModel& model, int slot)
 
 void setSolo (GraphModel& model, int slot)
 {
-    model.getProcessor().soloBand.store (slot);
+    model.getProcessor().setSoloBand (slot);
 }
 
 void deleteSelectedBands (GraphModel& model)
@@ -58,8 +58,7 @@ int createBand (GraphModel& model, juce::Point<float> position, bool fromPeak, d
     const auto plot = model.plotArea();
     BandSettings band;
     band.used = true;
-    band.frequency = (float) juce::jlimit (limits::minFrequency, limits::maxFrequency,
-                                           fromPeak ? frequencyHz : map.xToFrequency (position.x));
+    band.frequency = (float) limited (params::frequency, fromPeak ? frequencyHz : map.xToFrequency (position.x));
 
     const float t = plot.getWidth() > 0.0f ? (position.x - plot.getX()) / plot.getWidth() : 0.5f;
     if (! fromPeak && (t < 0.04f || t > 0.96f))
@@ -75,25 +74,11 @@ int createBand (GraphModel& model, juce::Point<float> position, bool fromPeak, d
         band.q = 1.0f;
         band.slope = slope12;
         band.gain = fromPeak ? 0.0f
-                             : (float) juce::jlimit (-limits::gain, limits::gain, map.yToGain (position.y) / model.gainScaleDivisor());
+                             : (float) limited (params::gain, map.yToGain (position.y) / model.gainScaleDivisor());
     }
 
     // The used flag comes last, so the engine never sees a half-written band in use.
-    const auto flag = [] (bool on) { return on ? 1.0f : 0.0f; };
-    processor.setBandParameter (slot, params::freq, band.frequency);
-    processor.setBandParameter (slot, params::gain, band.gain);
-    processor.setBandParameter (slot, params::q, band.q);
-    processor.setBandParameter (slot, params::shape, (float) band.shape);
-    processor.setBandParameter (slot, params::slope, (float) band.slope);
-    processor.setBandParameter (slot, params::place, (float) band.placement);
-    processor.setBandParameter (slot, params::dyn, flag (band.dynamic));
-    processor.setBandParameter (slot, params::range, band.dynamicRange);
-    processor.setBandParameter (slot, params::thr, band.threshold);
-    processor.setBandParameter (slot, params::autoThr, flag (band.autoThreshold));
-    processor.setBandParameter (slot, params::sc, flag (band.externalSidechain));
-    processor.setBandParameter (slot, params::spec, flag (band.spectral));
-    processor.setBandParameter (slot, params::on, flag (band.enabled));
-    processor.setBandParameter (slot, params::used, flag (band.used));
+    processor.setBand (slot, band);
     processor.recordPendingParameterChanges();
 
     model.placeNewBand (slot, band);

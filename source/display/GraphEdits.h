@@ -2,20 +2,18 @@
 
 #include "GraphModel.h"
 
+#include "processor/ParameterTable.h"
+
 // The band edits the graph's gestures and menus make: written to the processor as parameter
 // changes, and into the model at once so that the next edit starts from this one.
 
 namespace vorlen::graph
 {
 
-// How far the graph's gestures take a band.
-namespace limits
+// How far the graph's gestures take a band: to the ends of the parameter's range.
+inline double limited (params::BandParam p, double value)
 {
-    constexpr double minFrequency = 10.0;
-    constexpr double maxFrequency = 30000.0;
-    constexpr double gain = 30.0; // either side of 0 dB, for the gain and the dynamic range
-    constexpr double minQ = 0.025;
-    constexpr double maxQ = 40.0;
+    return params::specOf (p).clamp (value);
 }
 
 void writeBand (GraphModel& model, int slot, const BandSettings& band);

@@ -266,7 +266,7 @@ void GraphGestures::dragMarquee (juce::Point<float> p)
 
 void GraphGestures::dragBands (const juce::MouseEvent& e)
 {
-    namespace limits = graph::limits;
+    using graph::limited;
     const auto map = model.mapping();
     const double k = e.mods.isCtrlDown() ? fineFactor : 1.0;
     const double octaves = double (e.position.x - mouseDownPos.x) / (double (model.plotArea().getWidth()) / std::log2 (3000.0)) * k;
@@ -277,7 +277,7 @@ void GraphGestures::dragBands (const juce::MouseEvent& e)
     {
         const auto& start = dragStart.front();
         auto band = model.band (start.slot);
-        band.dynamicRange = (float) juce::jlimit (-limits::gain, limits::gain, start.dynamicRange + u / s);
+        band.dynamicRange = (float) limited (params::dynamicRange, start.dynamicRange + u / s);
         graph::writeBand (model, start.slot, band);
         return;
     }
@@ -285,16 +285,16 @@ void GraphGestures::dragBands (const juce::MouseEvent& e)
     for (const auto& start : dragStart)
     {
         auto band = model.band (start.slot);
-        band.frequency = (float) juce::jlimit (limits::minFrequency, limits::maxFrequency, start.frequency * std::exp2 (octaves));
+        band.frequency = (float) limited (params::frequency, start.frequency * std::exp2 (octaves));
         if (hasDynamicGain (band.shape))
         {
             const double m = isTilt (band.shape) ? 2.0 : 1.0;
-            band.gain = (float) juce::jlimit (-limits::gain, limits::gain, start.gain + m * u / s);
+            band.gain = (float) limited (params::gain, start.gain + m * u / s);
         }
         else
         {
             const double doublings = -double (e.position.y - mouseDownPos.y) / pixelsPerQDoubling * k;
-            band.q = (float) juce::jlimit (limits::minQ, limits::maxQ, start.q * std::exp2 (doublings));
+            band.q = (float) limited (params::q, start.q * std::exp2 (doublings));
         }
         graph::writeBand (model, start.slot, band);
     }
@@ -360,7 +360,7 @@ void GraphGestures::createFromPeak (juce::Point<float> position)
 
 void GraphGestures::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
 {
-    namespace limits = graph::limits;
+    using graph::limited;
     const int slot = dotUnder (e.position);
     const auto targets = slot >= 0 && ! model.isSelected (slot) ? std::vector<int> { slot } : model.selection();
     if (targets.empty())
@@ -372,9 +372,9 @@ void GraphGestures::mouseWheelMove (const juce::MouseEvent& e, const juce::Mouse
     {
         auto band = model.band (target);
         if (e.mods.isAltDown())
-            band.dynamicRange = (float) juce::jlimit (-limits::gain, limits::gain, double (band.dynamicRange) + 6.0 * delta);
+            band.dynamicRange = (float) limited (params::dynamicRange, double (band.dynamicRange) + 6.0 * delta);
         else
-            band.q = (float) juce::jlimit (limits::minQ, limits::maxQ, double (band.q) * std::exp2 (1.5 * delta));
+            band.q = (float) limited (params::q, double (band.q) * std::exp2 (1.5 * delta));
         graph::writeBand (model, target, band);
     }
     model.getProcessor().recordPendingParameterChanges();

@@ -95,10 +95,14 @@ juce::PopupMenu buildBandMenu (const GraphModel& model, int slot)
         shapes.addItem (shapeBase + shape, readouts::shapeName (shape, language), true, shape == band.shape);
     for (int slope = 0; slope < kNumSlopes; ++slope)
         slopes.addItem (slopeBase + slope, readouts::slopeName (slope), true, slope == band.slope);
-    const auto placements = choiceMenu (placementBase, band.placement,
-                                        { { "Stereo", "Estéreo" }, { "Left", "Izquierda" }, { "Right", "Derecha" },
-                                          { "Mid", "Centro (Mid)" }, { "Side", "Lados (Side)" } },
-                                        language);
+    juce::PopupMenu placements;
+    int placement = 0;
+    for (const auto& name : params::specOf (params::placement).choices)
+    {
+        placements.addItem (placementBase + placement, textFor ({ name.english, name.spanish }, language), true,
+                            placement == band.placement);
+        ++placement;
+    }
 
     juce::PopupMenu menu;
     menu.addSectionHeader (text ("Band ", "Banda ") + juce::String (slot + 1));
@@ -191,7 +195,7 @@ juce::PopupMenu buildBackgroundMenu (const GraphModel& model)
     menu.addItem (specReserveItem,
                   text ("Keep spectral latency reserved (SPEC never changes the latency)",
                         "Reservar la latencia espectral (SPEC nunca cambia la latencia)"),
-                  true, model.getProcessor().specReserve.load());
+                  true, model.getProcessor().isSpectralReserved());
     menu.addItem (deleteAllItem, text ("Delete all bands", "Borrar todas las bandas"));
     return menu;
 }
@@ -215,13 +219,13 @@ bool handleBackgroundMenuResult (GraphModel& model, int result)
         case pianoItem: invert (ui::piano); break;
         case peakHoldItem:
             invert (ui::anaPeaks);
-            processor.postAnalyzer.resetPeakHold();
+            processor.resetOutputPeakHold();
             break;
         case deleteAllItem:
             processor.deleteAllBands();
             model.selectOnly (-1);
             break;
-        case specReserveItem: processor.setSpecReserve (! processor.specReserve.load()); break;
+        case specReserveItem: processor.setSpecReserve (! processor.isSpectralReserved()); break;
         default:
         {
             const auto choice = std::find_if (indexChoices.begin(), indexChoices.end(), [result] (const IndexChoice& c) {

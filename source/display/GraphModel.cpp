@@ -31,11 +31,6 @@ namespace
     constexpr float boxWidth = 104.0f;
     constexpr float boxHeight = 24.0f;
 
-    float rawValue (QuorvalVorlenProcessor& processor, int global)
-    {
-        return processor.parameters.getRawParameterValue (params::globalIds[(size_t) global])->load();
-    }
-
     // FNV-1a over whole numbers.
     struct Fold
     {
@@ -83,7 +78,7 @@ juce::ValueTree GraphModel::uiState() const
 
 int GraphModel::soloBand() const noexcept
 {
-    return processor.soloBand.load();
+    return processor.getSoloBand();
 }
 
 //==============================================================================
@@ -114,9 +109,11 @@ bool GraphModel::refresh()
 
 void GraphModel::readGlobals()
 {
-    scaleOfGain = double (rawValue (processor, params::gainScale)) * 0.01;
-    qFollowsGain = rawValue (processor, params::gainQ) > 0.5f;
-    linearPhaseMode = rawValue (processor, params::mode) > 1.5f;
+    GlobalSettings globals;
+    processor.fillGlobalSettings (globals);
+    scaleOfGain = globals.gainScale;
+    qFollowsGain = globals.gainQ;
+    linearPhaseMode = globals.mode == modeLinearPhase;
 
     for (int slot = 0; slot < kNumBands; ++slot)
         offsets[(size_t) slot] = isActiveDynamic (slot) ? processor.getEngine().getDynamicGainDb (slot) : 0.0f;
@@ -239,7 +236,7 @@ juce::int64 GraphModel::computeSignature()
     out.writeInt (soloBand());
     out.writeInt (comparedVersion);
     // The marks also follow this instance's own output spectrum.
-    out.writeInt (drawsCollisionMarks() ? processor.postAnalyzer.frameCounter() : 0);
+    out.writeInt (drawsCollisionMarks() ? processor.getOutputAnalyzer().frameCounter() : 0);
 
     const auto state = processor.copyUiState();
     out.writeInt (state.getNumProperties());
@@ -334,22 +331,22 @@ juce::Rectangle<float> GraphModel::boxBounds (juce::Point<float> dot) const
 //==============================================================================
 const DisplayCurve& GraphModel::inputSpectrum() const noexcept
 {
-    return processor.preAnalyzer.spectrumDb();
+    return processor.getInputAnalyzer().spectrumDb();
 }
 
 const DisplayCurve& GraphModel::outputSpectrum() const noexcept
 {
-    return processor.postAnalyzer.spectrumDb();
+    return processor.getOutputAnalyzer().spectrumDb();
 }
 
 const DisplayCurve& GraphModel::outputPeaks() const noexcept
 {
-    return processor.postAnalyzer.peakDb();
+    return processor.getOutputAnalyzer().peakDb();
 }
 
 const DisplayCurve& GraphModel::sidechainSpectrum() const noexcept
 {
-    return processor.sidechainAnalyzer.spectrumDb();
+    return processor.getSidechainAnalyzer().spectrumDb();
 }
 
 bool GraphModel::drawsCollisionMarks() const
@@ -360,8 +357,8 @@ bool GraphModel::drawsCollisionMarks() const
 // An enabled sidechain bus that carries silence would otherwise draw a line along the floor.
 bool GraphModel::sidechainShown() const
 {
-    return ui::readFlag (processor.copyUiState(), ui::anaSc) && processor.sidechainActive.load()
-        && processor.sidechainAnalyzer.peakLevelDb() > sidechainPresentDb;
+    return ui::readFlag (processor.copyUiState(), ui::anaSc) && processor.isSidechainActive()
+        && processor.getSidechainAnalyzer().peakLevelDb() > sidechainPresentDb;
 }
 
 int GraphModel::findSpectrumPeak (juce::Point<float> p) const

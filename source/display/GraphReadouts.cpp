@@ -1,7 +1,8 @@
 #include "GraphReadouts.h"
 
 #include "FrequencyText.h"
-#include "editor/texts/EditorTexts.h"
+
+#include "processor/ParameterTable.h"
 
 #include "dsp/filters/FilterDesign.h"
 #include "dsp/filters/FilterResponse.h"
@@ -16,22 +17,6 @@ namespace
 {
     constexpr TextPair dynamicText { "Dyn ", "Din " };
     constexpr TextPair offText { "(off)", "(apagada)" };
-
-    constexpr std::array<TextPair, kNumShapes> shapeNames { {
-        { "Bell", "Campana" },
-        { "Low Shelf", "Shelf grave" },
-        { "Low Cut", "Corte grave" },
-        { "High Shelf", "Shelf agudo" },
-        { "High Cut", "Corte agudo" },
-        { "Notch", "Notch" },
-        { "Band Pass", "Pasabanda" },
-        { "Tilt Shelf", "Tilt shelf" },
-        { "Flat Tilt", "Tilt plano" },
-    } };
-
-    constexpr std::array<const char*, kNumSlopes> slopeNames { "6 dB/oct", "12 dB/oct", "18 dB/oct", "24 dB/oct",
-                                                               "30 dB/oct", "36 dB/oct", "48 dB/oct", "72 dB/oct",
-                                                               "96 dB/oct", "Brickwall" };
 
     // Gains a dB fraction off zero print as "0.0", not "-0.0".
     double toOneDecimal (double value)
@@ -59,12 +44,13 @@ namespace
 
 juce::String shapeName (int shape, Language language)
 {
-    return textFor (shapeNames[(size_t) std::clamp (shape, 0, kNumShapes - 1)], language);
+    const auto& name = params::specOf (params::shape).choices[(size_t) std::clamp (shape, 0, kNumShapes - 1)];
+    return textFor ({ name.english, name.spanish }, language);
 }
 
 juce::String slopeName (int slope)
 {
-    return slopeNames[(size_t) std::clamp (slope, 0, kNumSlopes - 1)];
+    return params::specOf (params::slope).choices[(size_t) std::clamp (slope, 0, kNumSlopes - 1)].english;
 }
 
 juce::StringArray bandLines (int slot, const BandSettings& band, double gainScale, float dynamicOffsetDb, Language language)

@@ -4,6 +4,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <algorithm>
 #include <array>
 #include <span>
 
@@ -36,10 +37,7 @@ namespace params
         threshold,
         autoThreshold,
         externalSidechain,
-        spectral,
-        // TRANSITION (removed before landing): the editor's old names until it moves to the table.
-        freq = frequency, on = enabled, place = placement, dyn = dynamic, range = dynamicRange, thr = threshold,
-        autoThr = autoThreshold, sc = externalSidechain, spec = spectral
+        spectral
     };
 
     // Global parameters, in host order, named after the GlobalSettings field each fills.
@@ -56,13 +54,8 @@ namespace params
         outputDb,
         pan,
         phaseInvert,
-        bypass,
-        // TRANSITION (removed before landing)
-        attack = attackMs, release = releaseMs, output = outputDb, phase = phaseInvert
+        bypass
     };
-    // TRANSITION (removed before landing)
-    inline const std::array<const char*, 12> globalIds { "mode", "lpRes", "character", "gainScale", "autoGain", "gainQ",
-                                                         "attack", "release", "output", "pan", "phase", "bypass" };
 
     enum class Kind
     {
@@ -92,6 +85,8 @@ namespace params
         std::span<const ChoiceName> choices {};
 
         int lastChoice() const noexcept { return static_cast<int> (choices.size()) - 1; }
+        // Where editor gestures stop: the parameter's range.
+        double clamp (double value) const noexcept { return std::clamp (value, (double) start, (double) end); }
     };
 
     // Indexed by BandParam. The frequency's default differs per slot: see defaultBandFrequency.
@@ -104,8 +99,6 @@ namespace params
 
     // "b" + (slot + 1) + "_" + suffix, e.g. slot 0, frequency -> "b1_freq".
     juce::String bandParameterId (int slot, BandParam p);
-    // TRANSITION (removed before landing)
-    inline juce::String bandParameterId (int slot, int p) { return bandParameterId (slot, static_cast<BandParam> (p)); }
 
     // 40 Hz * 2^(0.4 * slot), in single precision and clamped to the frequency range.
     float defaultBandFrequency (int slot);

@@ -73,9 +73,6 @@ public:
     juce::RangedAudioParameter& getGlobalParameter (params::Global g) const noexcept;
     // Snapped to the parameter's range; a value it already has is not written again.
     void setBandParameter (int slot, params::BandParam p, float value);
-    // TRANSITION (removed before landing)
-    void setBandParameter (int slot, int p, float value) { setBandParameter (slot, static_cast<params::BandParam> (p), value); }
-    juce::RangedAudioParameter* getBandParameter (int slot, int p) const noexcept { return getBandParameter (slot, static_cast<params::BandParam> (p)); }
     // Every field through setBandParameter, "used" last so that a band appears complete.
     void setBand (int slot, const BandSettings& band);
     int findFreeBand() const noexcept;
@@ -188,7 +185,7 @@ public:
     // The stored copy of A (0) or B (1); invalid until something was stored there.
     const juce::ValueTree& getABSlot (int which) const noexcept { return abSlots[(size_t) (which & 1)]; }
 
-    //==============================================================================
+private:
     juce::UndoManager undoManager;
     juce::AudioProcessorValueTreeState parameters;
 
@@ -204,7 +201,6 @@ public:
     std::array<juce::ValueTree, 2> abSlots;
     int currentAB = 0;
 
-private:
     void updateLatency (int latency);
     // The live tree's "UI" child, created (without undo) when missing. Only under stateLock.
     juce::ValueTree liveUiState();

@@ -16,11 +16,11 @@ double valueOf (const QuorvalVorlenProcessor& processor, int slot, int paramSlot
     const auto b = processor.getBand (slot);
     switch (paramSlot)
     {
-        case params::freq: return b.frequency;
+        case params::frequency: return b.frequency;
         case params::gain: return b.gain;
         case params::q: return b.q;
-        case params::range: return b.dynamicRange;
-        case params::thr: return b.threshold;
+        case params::dynamicRange: return b.dynamicRange;
+        case params::threshold: return b.threshold;
         default: return 0.0f;
     }
 }
@@ -39,13 +39,13 @@ TEST_F (BandStrip, KnobDragMovesEverySelectedBand)
         bool relative;
         double lo, hi;
     } cases[] = {
-        { "FREQ by a ratio", params::freq, 1000.0f, 4000.0f, 200.0f, 40.0f, true, 10.0f, 30000.0f },
-        { "FREQ clamped at 30 kHz", params::freq, 1000.0f, 25000.0f, 50.0f, 30.0f, true, 10.0f, 30000.0f },
+        { "FREQ by a ratio", params::frequency, 1000.0f, 4000.0f, 200.0f, 40.0f, true, 10.0f, 30000.0f },
+        { "FREQ clamped at 30 kHz", params::frequency, 1000.0f, 25000.0f, 50.0f, 30.0f, true, 10.0f, 30000.0f },
         { "GAIN by a difference, clamped at +30 dB", params::gain, 0.0f, 28.0f, -10.0f, 20.0f, false, -30.0f, 30.0f },
         { "GAIN down, clamped at -30 dB", params::gain, 0.0f, -29.0f, 5.0f, -25.0f, false, -30.0f, 30.0f },
         { "Q by a ratio", params::q, 1.0f, 2.0f, 30.0f, 40.0f, true, 0.025f, 40.0f },
-        { "RANGE by a difference", params::range, -6.0f, -12.0f, 29.0f, 15.0f, false, -30.0f, 30.0f },
-        { "THRESH by a difference, clamped at 0 dB", params::thr, -30.0f, -3.0f, -60.0f, 30.0f, false, -80.0f, 0.0f },
+        { "RANGE by a difference", params::dynamicRange, -6.0f, -12.0f, 29.0f, 15.0f, false, -30.0f, 30.0f },
+        { "THRESH by a difference, clamped at 0 dB", params::threshold, -30.0f, -3.0f, -60.0f, 30.0f, false, -80.0f, 0.0f },
     };
     for (const auto& c : cases)
     {
@@ -56,10 +56,10 @@ TEST_F (BandStrip, KnobDragMovesEverySelectedBand)
             b.dynamic = true;
             switch (c.paramSlot)
             {
-                case params::freq: b.frequency = value; break;
+                case params::frequency: b.frequency = value; break;
                 case params::gain: b.gain = value; break;
                 case params::q: b.q = value; break;
-                case params::range: b.dynamicRange = value; break;
+                case params::dynamicRange: b.dynamicRange = value; break;
                 default: b.threshold = value; break;
             }
             return b;
@@ -69,8 +69,8 @@ TEST_F (BandStrip, KnobDragMovesEverySelectedBand)
         show (1, { 4, 1, 9 });
 
         LabelledKnob* knobs[] = { &panel.freqKnob, &panel.gainKnob, &panel.qKnob, &panel.rangeKnob, &panel.threshKnob };
-        auto& knob = *knobs[c.paramSlot == params::freq ? 0 : c.paramSlot == params::gain ? 1 : c.paramSlot == params::q ? 2
-                            : c.paramSlot == params::range ? 3 : 4];
+        auto& knob = *knobs[c.paramSlot == params::frequency ? 0 : c.paramSlot == params::gain ? 1 : c.paramSlot == params::q ? 2
+                            : c.paramSlot == params::dynamicRange ? 3 : 4];
         drag (knob.slider, { 0.0f, -c.dragPixels });
 
         const double v = valueOf (processor, 1, c.paramSlot);
@@ -231,17 +231,17 @@ TEST_F (BandStrip, SoloIconSweepsTwoOctavesIn180Pixels)
 
     const auto from = panel.soloIcon.getLocalBounds().getCentre().toFloat();
     press (panel.soloIcon, from);
-    EXPECT_EQ (processor.soloBand.load(), 3);
+    EXPECT_EQ (processor.getSoloBand(), 3);
     panel.refresh();
     EXPECT_TRUE (panel.soloIcon.isLit());
 
     for (int step = 1; step <= 6; ++step)
         dragTo (panel.soloIcon, from, from - juce::Point<float> (30.0f * float (step), 0.0f));
     EXPECT_NEAR (processor.getBand (3).frequency, 250.0f, 0.05f);
-    EXPECT_EQ (processor.soloBand.load(), 3);
+    EXPECT_EQ (processor.getSoloBand(), 3);
 
     release (panel.soloIcon, from, from - juce::Point<float> (180.0f, 0.0f));
-    EXPECT_EQ (processor.soloBand.load(), -1);
+    EXPECT_EQ (processor.getSoloBand(), -1);
     EXPECT_NEAR (processor.getBand (3).frequency, 250.0f, 0.05f);
     panel.refresh();
     EXPECT_FALSE (panel.soloIcon.isLit());

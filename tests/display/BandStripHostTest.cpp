@@ -66,23 +66,23 @@ TEST_F (BandStripHost, EveryControlReachesTheHostAsOneUndoStep)
     struct Case
     {
         const char* what;
-        int paramSlot;
+        params::BandParam paramSlot;
         std::function<void()> gesture;
     };
     const Case cases[] = {
-        { "FREQ", params::freq, [this] { drag (panel.freqKnob.slider, { 0.0f, -20.0f }); } },
+        { "FREQ", params::frequency, [this] { drag (panel.freqKnob.slider, { 0.0f, -20.0f }); } },
         { "GAIN", params::gain, [this] { drag (panel.gainKnob.slider, { 15.0f, 0.0f }); } },
         { "Q", params::q, [this] { drag (panel.qKnob.slider, { 0.0f, 25.0f }); } },
-        { "RANGE", params::range, [this] { drag (panel.rangeKnob.slider, { 0.0f, -10.0f }); } },
-        { "THRESH", params::thr, [this] { drag (panel.threshKnob.slider, { 0.0f, 10.0f }); } },
+        { "RANGE", params::dynamicRange, [this] { drag (panel.rangeKnob.slider, { 0.0f, -10.0f }); } },
+        { "THRESH", params::threshold, [this] { drag (panel.threshKnob.slider, { 0.0f, 10.0f }); } },
         { "shape", params::shape, [this] { pick (panel.shapeBox, shapeHighShelf + 1); } },
         { "slope", params::slope, [this] { pick (panel.slopeBox, slope24 + 1); } },
-        { "placement", params::place, [this] { pick (panel.placementBox, placeMid + 1); } },
-        { "DYN", params::dyn, [this] { click (panel.dynButton); } },
-        { "AUTO", params::autoThr, [this] { click (panel.autoButton); } },
-        { "SC", params::sc, [this] { click (panel.scButton); } },
-        { "SPEC", params::spec, [this] { click (panel.specButton); } },
-        { "on/off", params::on, [this] { click (panel.onOffIcon); } },
+        { "placement", params::placement, [this] { pick (panel.placementBox, placeMid + 1); } },
+        { "DYN", params::dynamic, [this] { click (panel.dynButton); } },
+        { "AUTO", params::autoThreshold, [this] { click (panel.autoButton); } },
+        { "SC", params::externalSidechain, [this] { click (panel.scButton); } },
+        { "SPEC", params::spectral, [this] { click (panel.specButton); } },
+        { "on/off", params::enabled, [this] { click (panel.onOffIcon); } },
     };
     for (const auto& c : cases)
     {

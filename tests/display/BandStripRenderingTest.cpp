@@ -28,7 +28,7 @@ TEST_F (BandStripRendering, PaintsInTheBandColourAndRestoresTheAccents)
     b.dynamic = true;
     placeBands ({ { 6, b } });
     show (6, { 6 });
-    processor.soloBand = 6;
+    processor.setSoloBand (6);
     panel.refresh();
     const auto image = render (parent, colourWindow);
     EXPECT_TRUE (pixelIs (image, 3, 40, over (colourWindow, colourOfSlot (6).withAlpha (0.9f)), 4));
@@ -41,5 +41,5 @@ TEST_F (BandStripRendering, PaintsInTheBandColourAndRestoresTheAccents)
     EXPECT_EQ (accentLight, light);
     EXPECT_EQ (accentDeep, deep);
     EXPECT_EQ (accentMid, mid);
-    processor.soloBand = -1;
+    processor.setSoloBand (-1);
 }

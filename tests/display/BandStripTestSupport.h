@@ -22,13 +22,7 @@ inline const juce::ModifierKeys leftButton { juce::ModifierKeys::leftButtonModif
 
 inline BandSettings makeBand (int shape, float hz, float gain = 0.0f, float q = 1.0f)
 {
-    BandSettings b;
-    b.used = true;
-    b.shape = shape;
-    b.frequency = hz;
-    b.gain = gain;
-    b.q = q;
-    return b;
+    return BandSettings::make (shape, hz, gain, q);
 }
 
 struct BandStripFixture : testing::Test
@@ -54,7 +48,7 @@ struct BandStripFixture : testing::Test
     // Bands written as another view or the host would, in an undo step of their own.
     void placeBands (std::initializer_list<std::pair<int, BandSettings>> bands)
     {
-        processor.undoManager.beginNewTransaction ("setup");
+        processor.getUndoManager().beginNewTransaction ("setup");
         for (const auto& [slot, band] : bands)
             processor.setBand (slot, band);
         processor.beginUndoStep ({});
@@ -136,7 +130,7 @@ struct BandStripFixture : testing::Test
         box.setSelectedId (itemId, juce::sendNotificationSync);
     }
 
-    void undo() { processor.undoManager.undo(); }
+    void undo() { processor.getUndoManager().undo(); }
 };
 
 } // namespace vorlen::test

@@ -190,14 +190,14 @@ TEST_F (GraphAnalyzer, PeakHoldRestartsFromTheFloor)
 {
     play (20, tone (1000.0, -6.0));
     const auto peakNear1k = [this] {
-        const auto& peaks = processor.postAnalyzer.peakDb();
+        const auto& peaks = processor.getOutputAnalyzer().peakDb();
         return *std::max_element (peaks.begin(), peaks.end());
     };
     EXPECT_GT (peakNear1k(), -12.0f) << "peaks are held while the line is hidden";
 
     display.handleBackgroundMenuResult (4);
     EXPECT_TRUE (ui::readFlag (ui(), ui::anaPeaks));
-    for (const float level : processor.postAnalyzer.peakDb())
+    for (const float level : processor.getOutputAnalyzer().peakDb())
         ASSERT_EQ (level, -120.0f);
     EXPECT_TRUE (display.refresh());
 
@@ -225,7 +225,7 @@ TEST_F (GraphAnalyzer, FreezeHoldsTheLinesAndStopsRepainting)
     EXPECT_FALSE (ui::readFlag (ui(), ui::anaPeaks));
     display.refresh();
 
-    const auto spectrum = processor.postAnalyzer.spectrumDb();
+    const auto spectrum = processor.getOutputAnalyzer().spectrumDb();
     const auto frozenImage = render (display);
     const int held = heldRow (frozenImage);
     ASSERT_GE (held, 0);
@@ -234,7 +234,7 @@ TEST_F (GraphAnalyzer, FreezeHoldsTheLinesAndStopsRepainting)
 
     play (20, noise (-10.0));
     EXPECT_FALSE (repainted) << "frozen lines do not move";
-    EXPECT_EQ (processor.postAnalyzer.spectrumDb(), spectrum);
+    EXPECT_EQ (processor.getOutputAnalyzer().spectrumDb(), spectrum);
 
     display.handleBackgroundMenuResult (5);
     play (3, noise (-10.0));
@@ -284,12 +284,12 @@ TEST_F (GraphAnalyzer, OptionsMenuSetsTheViewSettings)
         display.handleBackgroundMenuResult (c.result);
         EXPECT_EQ ((double) ui().getProperty (c.property.name), c.expected) << c.result;
     }
-    EXPECT_FALSE (processor.undoManager.canUndo()) << "view settings are not undo steps";
+    EXPECT_FALSE (processor.getUndoManager().canUndo()) << "view settings are not undo steps";
 
     display.handleBackgroundMenuResult (8);
-    EXPECT_TRUE (processor.specReserve.load());
+    EXPECT_TRUE (processor.isSpectralReserved());
     display.handleBackgroundMenuResult (8);
-    EXPECT_FALSE (processor.specReserve.load());
+    EXPECT_FALSE (processor.isSpectralReserved());
 
     // The piano option takes its strip from the plot at once.
     EXPECT_FALSE (display.getMapping().plot.isEmpty());
@@ -340,14 +340,14 @@ TEST_F (GraphAnalyzer, DeleteAllBandsIsOneUndoStepAndKeepsTheGlobals)
         EXPECT_FALSE (processor.getBand (slot).used) << slot;
     EXPECT_TRUE (display.getSelection().empty());
     EXPECT_EQ (display.getPrimaryBand(), -1);
-    EXPECT_FLOAT_EQ (processor.parameters.getRawParameterValue ("output")->load(), -4.0f);
-    EXPECT_EQ (processor.undoManager.getUndoDescription(), "Delete all");
+    EXPECT_FLOAT_EQ (processor.getParameterTree().getRawParameterValue ("output")->load(), -4.0f);
+    EXPECT_EQ (processor.getUndoManager().getUndoDescription(), "Delete all");
 
     undo();
     for (int slot : { 0, 4, 9 })
         EXPECT_TRUE (processor.getBand (slot).used) << slot;
     EXPECT_FLOAT_EQ (processor.getBand (9).frequency, 2000.0f);
-    EXPECT_FLOAT_EQ (processor.parameters.getRawParameterValue ("output")->load(), -4.0f);
+    EXPECT_FLOAT_EQ (processor.getParameterTree().getRawParameterValue ("output")->load(), -4.0f);
 }
 
 TEST_F (GraphAnalyzer, PeakMarkerFollowsTheHoveredPeakAndCreatesABellThere)
@@ -394,7 +394,7 @@ TEST_F (GraphAnalyzer, PeakMarkerFollowsTheHoveredPeakAndCreatesABellThere)
     EXPECT_FLOAT_EQ (band.gain, 0.0f);
     EXPECT_NEAR (band.frequency, peakHz, 0.01);
     EXPECT_EQ (display.getPrimaryBand(), 0);
-    EXPECT_EQ (processor.undoManager.getUndoDescription(), "New band");
+    EXPECT_EQ (processor.getUndoManager().getUndoDescription(), "New band");
 
     // Over the new band's dot there is no marker.
     move (dotOf (0));

@@ -132,7 +132,7 @@ TEST_F (GraphCompare, DrawsTheChosenSpectrumAsALine)
 TEST_F (GraphCompare, CollisionMarksFadeAsTheSpectraDiffer)
 {
     playSine();
-    const auto own = processor.postAnalyzer.spectrumDb();
+    const auto own = processor.getOutputAnalyzer().spectrumDb();
     const int peak = int (std::max_element (own.begin(), own.end()) - own.begin());
     ASSERT_GT (own[(size_t) peak], -20.0f) << "a loud sine";
 

@@ -61,7 +61,7 @@ TEST_F (GraphInteraction, DoubleClickCreatesByRegionAndGainScale)
         EXPECT_FALSE (processor.getBand (1).used) << c.what;
         EXPECT_EQ (display.getSelection(), std::vector<int> { 0 }) << c.what;
         EXPECT_EQ (display.getPrimaryBand(), 0) << c.what;
-        EXPECT_EQ (processor.undoManager.getCurrentTransactionName(), "New band") << c.what;
+        EXPECT_EQ (processor.getUndoManager().getCurrentTransactionName(), "New band") << c.what;
         // The dot shows the scaled gain: under the pointer unless the scale is 0 %.
         const double shownDb = c.shape == shapeBell ? c.gain * double (c.gainScalePercent) / 100.0 : 0.0;
         EXPECT_NEAR (dotOf (0).y, mapping().gainToY (shownDb), 0.5f) << c.what;
@@ -126,7 +126,7 @@ TEST_F (GraphInteraction, NoFreeSlotCreatesNothing)
     BandArray after;
     processor.fillBandSettings (after);
     EXPECT_EQ (before, after);
-    EXPECT_NE (processor.undoManager.getCurrentTransactionName(), "New band");
+    EXPECT_NE (processor.getUndoManager().getCurrentTransactionName(), "New band");
 }
 
 TEST_F (GraphInteraction, DraggingANotchUpNarrowsIt)
@@ -243,17 +243,17 @@ TEST_F (GraphInteraction, AltSoloLastsWhileThePointerIsHeld)
 
     // A solo latched from the menu on another band.
     display.handleBandMenuResult (1, 4);
-    EXPECT_EQ (processor.soloBand.load(), 1);
+    EXPECT_EQ (processor.getSoloBand(), 1);
 
     const auto dot = dotOf (0);
     move (dot);
     const auto alt = test::leftButton.withFlags (juce::ModifierKeys::altModifier);
     display.mouseDown (event (dot, alt));
-    EXPECT_EQ (processor.soloBand.load(), 0);
+    EXPECT_EQ (processor.getSoloBand(), 0);
     display.mouseDrag (event (dot + juce::Point<float> (20.0f, 0.0f), alt, 1, dot));
-    EXPECT_EQ (processor.soloBand.load(), 0);
+    EXPECT_EQ (processor.getSoloBand(), 0);
     display.mouseUp (event (dot + juce::Point<float> (20.0f, 0.0f), {}, 1, dot));
-    EXPECT_EQ (processor.soloBand.load(), -1);
+    EXPECT_EQ (processor.getSoloBand(), -1);
 }
 
 TEST_F (GraphInteraction, DeleteKeepsTheSlotAndUndoRestoresItInOneStep)
@@ -263,7 +263,7 @@ TEST_F (GraphInteraction, DeleteKeepsTheSlotAndUndoRestoresItInOneStep)
     placeBand (0, band);
     placeBand (1, makeBand (shapeBell, 300.0f, 2.0f));
     click (dotOf (0));
-    processor.soloBand.store (0);
+    processor.setSoloBand (0);
 
     EXPECT_TRUE (press (juce::KeyPress (juce::KeyPress::deleteKey)));
     auto deleted = processor.getBand (0);
@@ -273,10 +273,10 @@ TEST_F (GraphInteraction, DeleteKeepsTheSlotAndUndoRestoresItInOneStep)
     EXPECT_NEAR (deleted.frequency, 4000.0f, 0.1f);
     EXPECT_NEAR (deleted.gain, -5.0f, 1e-4f);
     EXPECT_EQ (processor.findFreeBand(), 0);
-    EXPECT_EQ (processor.soloBand.load(), -1);
+    EXPECT_EQ (processor.getSoloBand(), -1);
     EXPECT_TRUE (display.getSelection().empty());
     EXPECT_TRUE (processor.getBand (1).used);
-    EXPECT_EQ (processor.undoManager.getCurrentTransactionName(), "Delete bands");
+    EXPECT_EQ (processor.getUndoManager().getCurrentTransactionName(), "Delete bands");
 
     undo();
     const auto restored = processor.getBand (0);
@@ -303,9 +303,9 @@ TEST_F (GraphInteraction, BoxButtonsSwitchSoloMenuAndDelete)
     EXPECT_FALSE (processor.getBand (0).enabled);
 
     pressButton (1);
-    EXPECT_EQ (processor.soloBand.load(), 0);
+    EXPECT_EQ (processor.getSoloBand(), 0);
     release (1);
-    EXPECT_EQ (processor.soloBand.load(), -1);
+    EXPECT_EQ (processor.getSoloBand(), -1);
 
     pressButton (3);
     release (3);

@@ -158,7 +158,7 @@ TEST_F (GraphOverlays, SoloOfALowCutDarkensAboveItsFrequency)
     EXPECT_TRUE (pixelIs (image, at1k, y, decadeLine));
     EXPECT_FALSE (areaHasColour (image, label, colour));
 
-    processor.soloBand.store (0);
+    processor.setSoloBand (0);
     display.refresh();
     image = render (display);
 

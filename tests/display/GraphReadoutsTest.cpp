@@ -9,13 +9,7 @@ namespace
 {
 BandSettings band (int shape, float hz, float gain = 0.0f, float q = 1.0f)
 {
-    BandSettings b;
-    b.used = true;
-    b.shape = shape;
-    b.frequency = hz;
-    b.gain = gain;
-    b.q = q;
-    return b;
+    return BandSettings::make (shape, hz, gain, q);
 }
 }
 

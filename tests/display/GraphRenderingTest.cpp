@@ -151,13 +151,13 @@ TEST_F (GraphRendering, RepaintsOnlyWhenSomethingDrawnChanged)
     EXPECT_TRUE (display.refresh()) << "gain change";
     EXPECT_FALSE (display.refresh());
 
-    processor.setBandParameter (0, params::thr, -12.0f);
+    processor.setBandParameter (0, params::threshold, -12.0f);
     EXPECT_FALSE (display.refresh()) << "the threshold is not drawn";
 
     setGlobal ("gainQ", 1.0f);
     EXPECT_TRUE (display.refresh()) << "gain-Q";
 
-    processor.soloBand.store (0);
+    processor.setSoloBand (0);
     EXPECT_TRUE (display.refresh()) << "solo";
 
     processor.setUiProperty (ui::range.name, 3);

@@ -143,7 +143,7 @@ TEST_F (GraphSketch, AHumpDrawnEitherWayReplacesAllBands)
 
         EXPECT_FALSE (pill().getToggleState());
         EXPECT_FALSE (display.isSketchMode());
-        EXPECT_EQ (processor.undoManager.getUndoDescription(), "Sketch");
+        EXPECT_EQ (processor.getUndoManager().getUndoDescription(), "Sketch");
         const int count = usedBands();
         ASSERT_GE (count, 1);
         ASSERT_LE (count, 10);
@@ -199,8 +199,8 @@ TEST_F (GraphSketch, UndoRestoresEveryEarlierBandInOneStep)
 
     undo();
     EXPECT_EQ (allBands(), earlier);
-    EXPECT_NE (processor.undoManager.getUndoDescription(), "Sketch");
-    processor.undoManager.redo();
+    EXPECT_NE (processor.getUndoManager().getUndoDescription(), "Sketch");
+    processor.getUndoManager().redo();
     EXPECT_EQ (allBands(), sketched);
 }
 
@@ -227,10 +227,10 @@ TEST_F (GraphSketch, AClickOrAStrokeWithoutTravelChangesNothing)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
-        processor.undoManager.clearUndoHistory();
+        processor.getUndoManager().clearUndoHistory();
         stroke (c.points);
         EXPECT_EQ (allBands(), earlier);
-        EXPECT_FALSE (processor.undoManager.canUndo());
+        EXPECT_FALSE (processor.getUndoManager().canUndo());
         EXPECT_TRUE (display.isSketchMode());
         EXPECT_TRUE (pill().getToggleState());
     }

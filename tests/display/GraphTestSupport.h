@@ -51,11 +51,11 @@ struct GraphFixture : testing::Test
         return mapping().dotPosition (processor.getBand (slot), gainScale());
     }
 
-    double gainScale() { return double (processor.parameters.getRawParameterValue ("gainScale")->load()) * 0.01; }
+    double gainScale() { return double (processor.getParameterTree().getRawParameterValue ("gainScale")->load()) * 0.01; }
 
     void setGlobal (const char* id, float value)
     {
-        auto* p = processor.parameters.getParameter (id);
+        auto* p = processor.getParameterTree().getParameter (id);
         p->setValueNotifyingHost (p->convertTo0to1 (value));
     }
 
@@ -124,7 +124,7 @@ struct GraphFixture : testing::Test
 
     void undo()
     {
-        processor.undoManager.undo();
+        processor.getUndoManager().undo();
         display.refresh();
     }
 };

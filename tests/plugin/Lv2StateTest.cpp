@@ -60,7 +60,7 @@ TEST_F (Lv2State, FreshInstanceRestoresTheProjectAndTheHostSeesItsValues)
     {
         const auto id = e->getStringAttribute ("id");
         const auto value = static_cast<float> (e->getDoubleAttribute ("value"));
-        const auto* ours = reference.parameters.getParameter (id);
+        const auto* ours = reference.getParameterTree().getParameter (id);
         const auto* hosted = lv2Parameter (*restored, id);
         ASSERT_TRUE (ours != nullptr && hosted != nullptr) << id;
         const auto shown = hosted->getText (hosted->getValue(), 100);

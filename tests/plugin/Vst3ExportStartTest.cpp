@@ -43,7 +43,7 @@ TEST (Vst3ExportStart, FirstBlockAfterPrepareHasTheSteadyLevel)
     // is over within a few samples and it barely touches the 120 Hz test tone.
     vorlen::QuorvalVorlenProcessor reference;
     const auto normalised = [&reference] (const char* id, float value) {
-        return reference.parameters.getParameter (id)->convertTo0to1 (value);
+        return reference.getParameterTree().getParameter (id)->convertTo0to1 (value);
     };
     const std::pair<const char*, float> boost[] = { { "Band 1 Used", 1.0f },
                                                     { "Band 1 Frequency", normalised ("b1_freq", 5000.0f) },

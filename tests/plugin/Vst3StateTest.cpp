@@ -86,7 +86,7 @@ TEST_F (Vst3State, OneOddValueKeepsTheRestOfTheProject)
         double loaded;
     };
     vorlen::QuorvalVorlenProcessor fresh;
-    const auto* q = fresh.parameters.getParameter ("b24_q");
+    const auto* q = fresh.getParameterTree().getParameter ("b24_q");
     const double defaultQ = q->convertFrom0to1 (q->getDefaultValue());
     for (const Case c : { Case { "1000", 40.0 }, Case { "nan", defaultQ } })
     {
@@ -203,6 +203,39 @@ TEST_F (Vst3State, AnotherProcessRestoresTheProject)
     juce::MemoryBlock resaved;
     ASSERT_TRUE (out.getFile().loadFileAsData (resaved));
     expectSameProject (projectOfHostState (resaved).get(), projectOf (original).get());
+}
+
+// Projects saved by the build before the parameter table (bands of every shape, slope and
+// placement, dynamics with auto threshold, sidechain and spectral, every global moved, preset
+// names and view settings, and every parameter at a random value) load here to the parameter
+// values that build loaded them to, and save again to the same XML. The ".values" files hold
+// that build's normalised values after loading, in host order.
+TEST (Vst3SavedStates, OlderProjectsLoadAsBeforeAndSaveUnchanged)
+{
+    const juce::File folder (VORLEN_SAVED_STATES_DIR);
+    for (const char* name : { "shapes", "dynamics", "globals", "random" })
+    {
+        SCOPED_TRACE (name);
+        juce::MemoryBlock saved;
+        ASSERT_TRUE (folder.getChildFile (juce::String (name) + ".state").loadFileAsData (saved));
+        juce::StringArray expected;
+        expected.addLines (folder.getChildFile (juce::String (name) + ".values").loadFileAsString());
+        expected.removeEmptyStrings();
+
+        auto plugin = vorlen::test::loadModule (48000.0, 512);
+        ASSERT_NE (plugin, nullptr);
+        setHostState (*plugin, withComponentState (hostState (*plugin), saved));
+
+        const auto& parameters = plugin->getParameters();
+        ASSERT_EQ (parameters.size(), expected.size());
+        for (int i = 0; i < parameters.size(); ++i)
+            EXPECT_EQ (parameters[i]->getValue(), std::strtof (expected[i].toRawUTF8(), nullptr)) << parameters[i]->getName (100);
+
+        const auto format = juce::XmlElement::TextFormat().singleLine().withoutHeader();
+        const auto resaved = projectOf (componentState (hostState (*plugin)));
+        ASSERT_NE (resaved, nullptr);
+        EXPECT_EQ (resaved->toString (format), projectOf (saved)->toString (format));
+    }
 }
 
 // Runs only inside the second process of the test above.

@@ -37,7 +37,7 @@ struct BandOperations : testing::Test
 
     float real (const juce::String& id)
     {
-        auto* p = processor.parameters.getParameter (id);
+        auto* p = processor.getParameterTree().getParameter (id);
         return p->convertFrom0to1 (p->getValue());
     }
 };
@@ -58,7 +58,7 @@ TEST_F (BandOperations, SetBandParameterSnapsAndSkipsUnchangedValues)
 {
     struct Case
     {
-        int paramSlot;
+        params::BandParam paramSlot;
         float written, stored;
     };
     const Case cases[] = { { params::frequency, 5.0f, 10.0f }, { params::frequency, 50000.0f, 30000.0f },
@@ -71,13 +71,13 @@ TEST_F (BandOperations, SetBandParameterSnapsAndSkipsUnchangedValues)
     }
 
     processor.setBandParameter (4, params::gain, 3.0f);
-    processor.undoManager.beginNewTransaction ("probe");
+    processor.getUndoManager().beginNewTransaction ("probe");
     const int changesBefore = host.changes;
     const int gesturesBefore = host.gestures;
     processor.setBandParameter (4, params::gain, 3.0f);
     EXPECT_EQ (host.changes, changesBefore);
     EXPECT_EQ (host.gestures, gesturesBefore);
-    EXPECT_FALSE (processor.undoManager.canUndo() && processor.undoManager.getUndoDescription() == "probe");
+    EXPECT_FALSE (processor.getUndoManager().canUndo() && processor.getUndoManager().getUndoDescription() == "probe");
 }
 
 TEST_F (BandOperations, GetBandClampsTheSlot)
@@ -133,7 +133,7 @@ TEST_F (BandOperations, ResetAllBandsRestoresDefaultsAndLeavesBypass)
 
     for (const auto* id : { "lpRes", "output", "bypass", "phase" })
     {
-        auto* p = processor.parameters.getParameter (id);
+        auto* p = processor.getParameterTree().getParameter (id);
         p->setValueNotifyingHost (p->getValue() > 0.5f ? 0.0f : 1.0f);
     }
 
@@ -157,11 +157,11 @@ TEST_F (BandOperations, ReplaceBandsInstallsFittedBandsAsOneNamedUndoStep)
 {
     using namespace testing_state;
     randomiseParameters (processor, 7);
-    processor.parameters.copyState();
+    processor.getParameterTree().copyState();
     const auto before = rawValues (processor);
 
     // An edit the tree has not recorded yet stays its own step.
-    processor.undoManager.beginNewTransaction ("Edit");
+    processor.getUndoManager().beginNewTransaction ("Edit");
     processor.setBandParameter (3, params::gain, 12.0f);
     const auto edited = rawValues (processor);
     const float output = real ("output");
@@ -175,7 +175,7 @@ TEST_F (BandOperations, ReplaceBandsInstallsFittedBandsAsOneNamedUndoStep)
     ASSERT_EQ (fit.count, 2);
 
     processor.replaceBands (fit, "EQ Match");
-    EXPECT_EQ (processor.undoManager.getUndoDescription(), "EQ Match");
+    EXPECT_EQ (processor.getUndoManager().getUndoDescription(), "EQ Match");
     for (int slot = 0; slot < kNumBands; ++slot)
     {
         const BandSettings got = processor.getBand (slot);
@@ -195,15 +195,15 @@ TEST_F (BandOperations, ReplaceBandsInstallsFittedBandsAsOneNamedUndoStep)
     }
     EXPECT_EQ (real ("output"), output);
 
-    ASSERT_TRUE (processor.undoManager.undo());
+    ASSERT_TRUE (processor.getUndoManager().undo());
     EXPECT_TRUE (sameValues (rawValues (processor), edited));
-    ASSERT_TRUE (processor.undoManager.undo());
+    ASSERT_TRUE (processor.getUndoManager().undo());
     EXPECT_TRUE (sameValues (rawValues (processor), before));
 
     // Records beyond the last slot are left out.
     std::vector<BandSettings> many (30, fit.bands[0]);
     processor.replaceBands (many, "Sketch");
-    EXPECT_EQ (processor.undoManager.getUndoDescription(), "Sketch");
+    EXPECT_EQ (processor.getUndoManager().getUndoDescription(), "Sketch");
     EXPECT_EQ (processor.findFreeBand(), -1);
 }
 
@@ -253,9 +253,9 @@ TEST (SoloLifetime, EveryWholesaleReplacementEndsTheSolo)
     {
         QuorvalVorlenProcessor p;
         p.setBand (0, band (1000.0f));
-        p.soloBand.store (0);
+        p.setSoloBand (0);
         c.operation (p);
-        EXPECT_EQ (p.soloBand.load(), -1) << c.what;
+        EXPECT_EQ (p.getSoloBand(), -1) << c.what;
     }
     folder.deleteRecursively();
 }

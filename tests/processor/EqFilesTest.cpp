@@ -33,7 +33,7 @@ protected:
         return file;
     }
 
-    float real (const juce::String& id) { return processor.parameters.getRawParameterValue (id)->load(); }
+    float real (const juce::String& id) { return processor.getParameterTree().getRawParameterValue (id)->load(); }
 
     test::ScratchHome home;
     QuorvalVorlenProcessor processor;
@@ -42,12 +42,12 @@ protected:
 TEST_F (EqFiles, ImportReplacesBandsAndOutputAsOneUndoStep)
 {
     randomiseParameters (processor, 3);
-    processor.parameters.copyState();
+    processor.getParameterTree().copyState();
     const auto before = rawValues (processor);
 
     const auto result = processor.importEqFile (write ("HD 600 ParametricEQ.txt", profile));
     ASSERT_TRUE (result.ok());
-    EXPECT_EQ (processor.undoManager.getUndoDescription(), "Import");
+    EXPECT_EQ (processor.getUndoManager().getUndoDescription(), "Import");
     EXPECT_EQ (processor.getPresetName(), "HD 600 ParametricEQ");
     EXPECT_NEAR (real ("output"), -6.3f, 1e-4f);
     EXPECT_EQ (processor.findFreeBand(), 5);
@@ -60,7 +60,7 @@ TEST_F (EqFiles, ImportReplacesBandsAndOutputAsOneUndoStep)
     EXPECT_FALSE (processor.getBand (3).enabled);
     EXPECT_TRUE (processor.getBand (4).enabled);
 
-    ASSERT_TRUE (processor.undoManager.undo());
+    ASSERT_TRUE (processor.getUndoManager().undo());
     EXPECT_TRUE (sameValues (rawValues (processor), before));
 }
 
@@ -76,13 +76,13 @@ TEST_F (EqFiles, FilesThatCannotBeImportedChangeNothing)
     makeUndoStep (processor, 4.0f);
     processor.setPresetName ("Mine");
     const Snapshot before (processor);
-    const auto undoName = processor.undoManager.getUndoDescription();
+    const auto undoName = processor.getUndoManager().getUndoDescription();
 
     for (const auto& [name, bytes] : files)
     {
         EXPECT_FALSE (processor.importEqFile (write (name, bytes)).ok()) << name;
         EXPECT_TRUE (Snapshot (processor) == before) << name;
-        EXPECT_EQ (processor.undoManager.getUndoDescription(), undoName) << name;
+        EXPECT_EQ (processor.getUndoManager().getUndoDescription(), undoName) << name;
     }
     const auto missing = processor.importEqFile (home.folder.getChildFile ("absent.txt"));
     ASSERT_FALSE (missing.ok());

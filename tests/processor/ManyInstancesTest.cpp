@@ -31,7 +31,7 @@ public:
     Instance (bool playing, bool editorOpen, unsigned seed)
     {
         processor.prepareToPlay (48000.0, 256);
-        processor.editorOpen.store (editorOpen);
+        processor.setEditorOpen (editorOpen);
         // The smallest FFT: the sanitizers make large ones slow, and the size changes no hand-over.
         processor.setUiProperty (ui::anaRes.name, 0);
         processor.setBandParameter (static_cast<int> (seed % kNumBands), params::used, 1.0f);

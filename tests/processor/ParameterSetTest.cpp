@@ -15,7 +15,7 @@ struct ProcessorFixture : testing::Test
 
     juce::RangedAudioParameter& param (const juce::String& id)
     {
-        auto* p = processor.parameters.getParameter (id);
+        auto* p = processor.getParameterTree().getParameter (id);
         EXPECT_NE (p, nullptr) << id;
         return *p;
     }
@@ -140,19 +140,19 @@ TEST_F (ParameterSet, RawValuesBecomeRecordFields)
     const Case cases[] = { { 8.6f, 8 }, { 3.5f, 4 }, { 3.49f, 3 }, { -2.0f, 0 }, { 12.0f, 8 } };
     for (const auto& c : cases)
     {
-        processor.parameters.getRawParameterValue ("b2_shape")->store (c.raw);
+        processor.getParameterTree().getRawParameterValue ("b2_shape")->store (c.raw);
         EXPECT_EQ (processor.getBand (1).shape, c.shape) << c.raw;
     }
 
-    processor.parameters.getRawParameterValue ("b2_dyn")->store (0.51f);
-    processor.parameters.getRawParameterValue ("b2_used")->store (0.5f);
+    processor.getParameterTree().getRawParameterValue ("b2_dyn")->store (0.51f);
+    processor.getParameterTree().getRawParameterValue ("b2_used")->store (0.5f);
     EXPECT_TRUE (processor.getBand (1).dynamic);
     EXPECT_FALSE (processor.getBand (1).used);
 
-    processor.parameters.getRawParameterValue ("gainScale")->store (150.0f);
-    processor.parameters.getRawParameterValue ("pan")->store (-40.0f);
-    processor.parameters.getRawParameterValue ("mode")->store (7.0f);
-    processor.soloBand = 5;
+    processor.getParameterTree().getRawParameterValue ("gainScale")->store (150.0f);
+    processor.getParameterTree().getRawParameterValue ("pan")->store (-40.0f);
+    processor.getParameterTree().getRawParameterValue ("mode")->store (7.0f);
+    processor.setSoloBand (5);
     GlobalSettings g;
     processor.fillGlobalSettings (g);
     EXPECT_DOUBLE_EQ (g.gainScale, 1.5);

@@ -17,7 +17,7 @@ using namespace testing_state;
 
 float real (QuorvalVorlenProcessor& p, const juce::String& id)
 {
-    return p.parameters.getRawParameterValue (id)->load();
+    return p.getParameterTree().getRawParameterValue (id)->load();
 }
 
 //==============================================================================
@@ -97,7 +97,7 @@ TEST (FactoryPresets, EveryPresetReplacesAllButBypass)
 
         for (int g = params::lpRes; g <= params::phaseInvert; ++g)
         {
-            auto* parameter = processor.parameters.getParameter (params::globalIds[(size_t) g]);
+            const auto* parameter = &processor.getGlobalParameter (static_cast<params::Global> (g));
             EXPECT_FLOAT_EQ (parameter->getValue(), parameter->getDefaultValue()) << preset.name << " " << parameter->paramID;
         }
 
@@ -129,9 +129,9 @@ TEST (FactoryPresets, EveryPresetReplacesAllButBypass)
 TEST (FactoryPresets, InitFlatAndMixBus)
 {
     QuorvalVorlenProcessor processor;
-    processor.parameters.getParameter ("bypass")->setValueNotifyingHost (1.0f);
+    processor.getParameterTree().getParameter ("bypass")->setValueNotifyingHost (1.0f);
     processor.setBandParameter (3, params::used, 1.0f);
-    processor.parameters.getParameter ("mode")->setValueNotifyingHost (1.0f);
+    processor.getParameterTree().getParameter ("mode")->setValueNotifyingHost (1.0f);
 
     processor.loadFactoryPreset (0);
     EXPECT_EQ (processor.findFreeBand(), 0);
@@ -151,26 +151,26 @@ TEST (FactoryPresets, EachLoadIsOneUndoStep)
 {
     QuorvalVorlenProcessor processor;
     randomiseParameters (processor, 11);
-    processor.parameters.copyState();
+    processor.getParameterTree().copyState();
     const auto before = rawValues (processor);
 
     // An edit the tree has not recorded yet stays its own step, before the preset's.
-    processor.undoManager.beginNewTransaction ("Edit");
+    processor.getUndoManager().beginNewTransaction ("Edit");
     processor.setBandParameter (0, params::gain, 12.0f);
     const auto edited = rawValues (processor);
 
     processor.loadFactoryPreset (3);
     processor.loadFactoryPreset (14);
-    EXPECT_EQ (processor.undoManager.getUndoDescription(), "Preset");
+    EXPECT_EQ (processor.getUndoManager().getUndoDescription(), "Preset");
 
-    ASSERT_TRUE (processor.undoManager.undo());
+    ASSERT_TRUE (processor.getUndoManager().undo());
     EXPECT_EQ (processor.getBand (5).used, false) << "the Kick preset has four bands";
     EXPECT_NEAR (processor.getBand (1).frequency, 62.0f, 0.01f);
 
-    ASSERT_TRUE (processor.undoManager.undo());
+    ASSERT_TRUE (processor.getUndoManager().undo());
     EXPECT_TRUE (sameValues (rawValues (processor), edited));
 
-    ASSERT_TRUE (processor.undoManager.undo());
+    ASSERT_TRUE (processor.getUndoManager().undo());
     EXPECT_TRUE (sameValues (rawValues (processor), before));
 }
 
@@ -273,8 +273,8 @@ TEST_F (UserPresets, LoadTakesParametersKeepsViewSettingsAndClearsUndo)
     EXPECT_EQ (processor.getPresetName(), "a.b");
     EXPECT_TRUE (sameValues (rawValues (processor), saved));
     EXPECT_TRUE (processor.copyUiState().isEquivalentTo (view));
-    EXPECT_TRUE (processor.specReserve.load());
-    EXPECT_FALSE (processor.undoManager.canUndo());
+    EXPECT_TRUE (processor.isSpectralReserved());
+    EXPECT_FALSE (processor.getUndoManager().canUndo());
 }
 
 TEST_F (UserPresets, ViewSettingsInAFileAreIgnored)

@@ -83,13 +83,13 @@ TEST_F (PreparedProcessor, MetersReadSilenceAndFullScale)
     prepare (Set::stereo(), Set::disabled());
     auto block = buffer (512);
     processor.processBlock (block, midi);
-    EXPECT_EQ (processor.outputLevelDb[0].load(), -100.0f);
-    EXPECT_EQ (processor.outputLevelDb[1].load(), -100.0f);
+    EXPECT_EQ (processor.getOutputLevelDb (0), -100.0f);
+    EXPECT_EQ (processor.getOutputLevelDb (1), -100.0f);
 
     block.setSample (1, 100, -1.0f);
     processor.processBlock (block, midi);
-    EXPECT_EQ (processor.outputLevelDb[0].load(), -100.0f);
-    EXPECT_FLOAT_EQ (processor.outputLevelDb[1].load(), 0.0f);
+    EXPECT_EQ (processor.getOutputLevelDb (0), -100.0f);
+    EXPECT_FLOAT_EQ (processor.getOutputLevelDb (1), 0.0f);
 }
 
 TEST_F (PreparedProcessor, MonoMetersShowTheOneChannelTwice)
@@ -97,8 +97,8 @@ TEST_F (PreparedProcessor, MonoMetersShowTheOneChannelTwice)
     prepare (Set::mono(), Set::disabled());
     auto block = buffer (256, 0.5f);
     processor.processBlock (block, midi);
-    EXPECT_NEAR (processor.outputLevelDb[0].load(), -6.0206f, 1.0e-3f);
-    EXPECT_EQ (processor.outputLevelDb[0].load(), processor.outputLevelDb[1].load());
+    EXPECT_NEAR (processor.getOutputLevelDb (0), -6.0206f, 1.0e-3f);
+    EXPECT_EQ (processor.getOutputLevelDb (0), processor.getOutputLevelDb (1));
 }
 
 TEST_F (PreparedProcessor, SidechainFlagFollowsTheBus)
@@ -113,7 +113,7 @@ TEST_F (PreparedProcessor, SidechainFlagFollowsTheBus)
         prepare (Set::stereo(), c.sidechain);
         auto block = buffer (128);
         processor.processBlock (block, midi);
-        EXPECT_EQ (processor.sidechainActive.load(), c.active) << c.sidechain.getDescription();
+        EXPECT_EQ (processor.isSidechainActive(), c.active) << c.sidechain.getDescription();
     }
 }
 
@@ -164,12 +164,12 @@ TEST_F (PreparedProcessor, EmptyBlockUpdatesNothing)
     prepare (Set::stereo(), Set::mono());
     auto block = buffer (64, 1.0f);
     processor.processBlock (block, midi);
-    ASSERT_TRUE (processor.sidechainActive.load());
+    ASSERT_TRUE (processor.isSidechainActive());
 
     juce::AudioBuffer<float> empty (3, 0);
     processor.processBlock (empty, midi);
-    EXPECT_TRUE (processor.sidechainActive.load());
-    EXPECT_FLOAT_EQ (processor.outputLevelDb[0].load(), 0.0f);
+    EXPECT_TRUE (processor.isSidechainActive());
+    EXPECT_FLOAT_EQ (processor.getOutputLevelDb (0), 0.0f);
 }
 
 TEST_F (PreparedProcessor, HostBlocksLargerThanAnnouncedPassThrough)

@@ -33,7 +33,7 @@ protected:
 
     void setAsHost (const juce::String& id, float value)
     {
-        auto* p = processor.parameters.getParameter (id);
+        auto* p = processor.getParameterTree().getParameter (id);
         ASSERT_NE (p, nullptr) << id;
         p->setValueNotifyingHost (p->convertTo0to1 (value));
     }
@@ -188,12 +188,12 @@ TEST_F (ProcessorEqualisation, SpectralBandRaisesReportedLatencyAtTheNextTick)
     const int spectralLatency = processor.getLatencySamples();
     EXPECT_EQ (spectralLatency, 2048);
 
-    processor.specReserve = true;
+    processor.setSpecReserve (true);
     setAsHost ("b1_used", 0.0f);
     juce::MessageManager::getInstance()->runDispatchLoopUntil (150);
     EXPECT_EQ (processor.getLatencySamples(), spectralLatency);
 
-    processor.specReserve = false;
+    processor.setSpecReserve (false);
     juce::MessageManager::getInstance()->runDispatchLoopUntil (150);
     EXPECT_EQ (processor.getLatencySamples(), 0);
 }

@@ -67,11 +67,11 @@ TEST_F (ProcessorTimer, NobodyWatchingOnlyTheLatencyIsKept)
     p->timerCallback();
 
     EXPECT_EQ (p->getLatencySamples(), p->computeLatency());
-    for (const auto* analyzer : { &p->preAnalyzer, &p->postAnalyzer, &p->sidechainAnalyzer })
+    for (const auto* analyzer : { &p->getInputAnalyzer(), &p->getOutputAnalyzer(), &p->getSidechainAnalyzer() })
         EXPECT_EQ (analyzer->frameCounter(), 0);
     EXPECT_EQ (p->getEqCurveDb(), DisplayCurve {}) << "the curve is not computed";
     EXPECT_FALSE (entryOf (*p).hasSpectrum);
-    EXPECT_FALSE (p->parameters.state.getChildWithName (ui::treeType).isValid()) << "the tick ends before the UI child";
+    EXPECT_FALSE (p->getParameterTree().state.getChildWithName (ui::treeType).isValid()) << "the tick ends before the UI child";
 }
 
 // One instance's watch makes every instance publish on its next tick, also those without an
@@ -87,11 +87,11 @@ TEST_F (ProcessorTimer, WatchingAnywhereMakesEveryInstancePublish)
     quiet->timerCallback();
     const auto published = entryOf (*quiet);
     EXPECT_TRUE (published.hasSpectrum);
-    EXPECT_EQ (published.spectrum, quiet->postAnalyzer.spectrumDb());
+    EXPECT_EQ (published.spectrum, quiet->getOutputAnalyzer().spectrumDb());
     EXPECT_EQ (published.curve, quiet->getEqCurveDb());
     EXPECT_NEAR (published.curve[230], 6.0f, 0.1f);
     EXPECT_GT (std::max (published.spectrum[229], published.spectrum[230]), -50.0f) << "the output's tone";
-    EXPECT_EQ (quiet->postAnalyzer.frameCounter(), 1);
+    EXPECT_EQ (quiet->getOutputAnalyzer().frameCounter(), 1);
 
     registry.setWatching (watcher->getRegistryId(), false);
     play (*quiet, 4, 5000.0);
@@ -101,7 +101,7 @@ TEST_F (ProcessorTimer, WatchingAnywhereMakesEveryInstancePublish)
     EXPECT_EQ (kept.spectrum, published.spectrum);
     EXPECT_EQ (kept.curve, published.curve);
     EXPECT_EQ (kept.lastUpdateMs, published.lastUpdateMs);
-    EXPECT_EQ (quiet->postAnalyzer.frameCounter(), 1) << "nobody looks: no spectra either";
+    EXPECT_EQ (quiet->getOutputAnalyzer().frameCounter(), 1) << "nobody looks: no spectra either";
 }
 
 // An open editor without any watcher computes spectra and curve but publishes nothing.
@@ -110,10 +110,10 @@ TEST_F (ProcessorTimer, OpenEditorComputesWithoutPublishing)
     auto p = makeProcessor();
     setBandGain (*p, 3.0f);
     play (*p);
-    p->editorOpen.store (true);
+    p->setEditorOpen (true);
     p->timerCallback();
 
-    for (const auto* analyzer : { &p->preAnalyzer, &p->postAnalyzer, &p->sidechainAnalyzer })
+    for (const auto* analyzer : { &p->getInputAnalyzer(), &p->getOutputAnalyzer(), &p->getSidechainAnalyzer() })
         EXPECT_EQ (analyzer->frameCounter(), 1);
     EXPECT_NEAR (p->getEqCurveDb()[230], 3.0f, 0.1f);
     EXPECT_FALSE (entryOf (*p).hasSpectrum);
@@ -172,47 +172,47 @@ TEST_F (ProcessorTimer, AnalyzerSettingsComeFromTheUiChild)
         auto p = makeProcessor();
         if (c.uiAttributes.isNotEmpty())
         {
-            auto xml = p->parameters.copyState().createXml();
+            auto xml = p->getParameterTree().copyState().createXml();
             xml->addChildElement (juce::parseXML ("<UI " + c.uiAttributes + "/>").release());
             testing_state::restoreState (*p, testing_state::wrapText (xml->toString (juce::XmlElement::TextFormat().singleLine())));
         }
-        ASSERT_EQ (p->parameters.state.getChildWithName (ui::treeType).isValid(), c.uiAttributes.isNotEmpty()) << c.what;
+        ASSERT_EQ (p->getParameterTree().state.getChildWithName (ui::treeType).isValid(), c.uiAttributes.isNotEmpty()) << c.what;
 
-        p->editorOpen.store (true);
+        p->setEditorOpen (true);
         play (*p, 4);
         p->timerCallback();
         play (*p, 4, 0.0);
         p->timerCallback();
 
-        EXPECT_TRUE (p->parameters.state.getChildWithName (ui::treeType).isValid()) << c.what;
-        EXPECT_EQ (p->preAnalyzer.spectrumDb(), referenceSpectrum (c.resolution, c.speed)) << c.what;
+        EXPECT_TRUE (p->getParameterTree().state.getChildWithName (ui::treeType).isValid()) << c.what;
+        EXPECT_EQ (p->getInputAnalyzer().spectrumDb(), referenceSpectrum (c.resolution, c.speed)) << c.what;
     }
 }
 
 TEST_F (ProcessorTimer, FrozenAnalyzersKeepTheirFrames)
 {
     auto p = makeProcessor();
-    p->editorOpen.store (true);
+    p->setEditorOpen (true);
     play (*p);
     p->timerCallback();
-    const auto frame = p->postAnalyzer.spectrumDb();
+    const auto frame = p->getOutputAnalyzer().spectrumDb();
 
     p->setUiProperty (ui::anaFreeze.name, true);
     play (*p, 4, 5000.0);
     p->timerCallback();
-    EXPECT_EQ (p->postAnalyzer.spectrumDb(), frame);
-    EXPECT_EQ (p->postAnalyzer.frameCounter(), 1);
+    EXPECT_EQ (p->getOutputAnalyzer().spectrumDb(), frame);
+    EXPECT_EQ (p->getOutputAnalyzer().frameCounter(), 1);
 }
 
 TEST_F (ProcessorTimer, CurveFollowsGainAndGainScale)
 {
     auto p = makeProcessor();
-    p->editorOpen.store (true);
+    p->setEditorOpen (true);
     setBandGain (*p, 12.0f);
     p->timerCallback();
     EXPECT_NEAR (p->getEqCurveDb()[230], 12.0f, 0.2f);
 
-    auto* gainScale = p->parameters.getParameter (params::globalIds[params::gainScale]);
+    auto* gainScale = &p->getGlobalParameter (params::gainScale);
     gainScale->setValueNotifyingHost (gainScale->convertTo0to1 (0.0f));
     p->timerCallback();
     for (float value : p->getEqCurveDb())

@@ -161,7 +161,7 @@ TEST_F (StateFuzz, HostBlobs)
 
         ++accepted;
         ASSERT_TRUE (rawValuesAreLegal (processor)) << "input " << i;
-        ASSERT_FALSE (processor.undoManager.canUndo()) << "input " << i;
+        ASSERT_FALSE (processor.getUndoManager().canUndo()) << "input " << i;
         establishBaseline (sentinel);
     }
     RecordProperty ("accepted", accepted);

@@ -21,8 +21,8 @@ TEST_F (StatePersistence, RoundTripKeepsParametersPresetNameViewSettingsAndUnkno
     processor.setPresetName (juce::String::fromUTF8 ("Vocal & \"air\" <\xc3\xb1>\n2"));
     setEveryUiProperty (processor);
     processor.setUiProperty ("futureView", "kept");
-    processor.parameters.state.setProperty ("futureRoot", 42, nullptr);
-    processor.parameters.state.appendChild (juce::ValueTree ("FUTURE").setProperty ("x", "1", nullptr), nullptr);
+    processor.getParameterTree().state.setProperty ("futureRoot", 42, nullptr);
+    processor.getParameterTree().state.appendChild (juce::ValueTree ("FUTURE").setProperty ("x", "1", nullptr), nullptr);
     const auto saved = saveState (processor);
 
     QuorvalVorlenProcessor restored;
@@ -30,10 +30,10 @@ TEST_F (StatePersistence, RoundTripKeepsParametersPresetNameViewSettingsAndUnkno
 
     EXPECT_TRUE (sameValues (rawValues (restored), rawValues (processor)));
     EXPECT_EQ (restored.getPresetName(), processor.getPresetName());
-    EXPECT_TRUE (restored.specReserve.load());
+    EXPECT_TRUE (restored.isSpectralReserved());
     EXPECT_TRUE (restored.copyUiState().isEquivalentTo (processor.copyUiState()));
-    EXPECT_EQ (restored.parameters.state.getProperty ("futureRoot").toString(), "42");
-    EXPECT_EQ (restored.parameters.state.getChildWithName ("FUTURE").getProperty ("x").toString(), "1");
+    EXPECT_EQ (restored.getParameterTree().state.getProperty ("futureRoot").toString(), "42");
+    EXPECT_EQ (restored.getParameterTree().state.getChildWithName ("FUTURE").getProperty ("x").toString(), "1");
 }
 
 // Preset loads rename on the message thread while a host saves the state on another.
@@ -92,12 +92,12 @@ TEST_F (StatePersistence, BlobIsWrappedSingleLineXmlWithRealUnitValues)
     EXPECT_NEAR (valueOf ("b6_freq"), 160.0, 1.0e-4);
     EXPECT_DOUBLE_EQ (valueOf ("gainScale"), 100.0);
     EXPECT_DOUBLE_EQ (valueOf ("lpRes"), 2.0);
-    EXPECT_FALSE (processor.parameters.state.hasProperty ("preset")) << "saving leaves the live tree alone";
+    EXPECT_FALSE (processor.getParameterTree().state.hasProperty ("preset")) << "saving leaves the live tree alone";
 }
 
 TEST_F (StatePersistence, RestoreAppliesDefaultsAndClearsUndo)
 {
-    const auto text = processor.parameters.copyState().createXml()->toString (juce::XmlElement::TextFormat().singleLine());
+    const auto text = processor.getParameterTree().copyState().createXml()->toString (juce::XmlElement::TextFormat().singleLine());
 
     struct Case
     {
@@ -119,13 +119,13 @@ TEST_F (StatePersistence, RestoreAppliesDefaultsAndClearsUndo)
         p.setPresetName ("Before");
         p.setSpecReserve (! c.specReserve);
         makeUndoStep (p, 5.0f);
-        ASSERT_TRUE (p.undoManager.canUndo());
+        ASSERT_TRUE (p.getUndoManager().canUndo());
 
         restoreState (p, wrapText (c.text));
         EXPECT_EQ (p.getPresetName(), c.presetName) << c.what;
-        EXPECT_EQ (p.specReserve.load(), c.specReserve) << c.what;
-        EXPECT_FALSE (p.undoManager.canUndo()) << c.what;
-        EXPECT_TRUE (p.parameters.state.getChildWithName ("UI").isValid()) << c.what;
+        EXPECT_EQ (p.isSpectralReserved(), c.specReserve) << c.what;
+        EXPECT_FALSE (p.getUndoManager().canUndo()) << c.what;
+        EXPECT_TRUE (p.getParameterTree().state.getChildWithName ("UI").isValid()) << c.what;
         EXPECT_FLOAT_EQ (p.getBand (2).gain, 0.0f) << c.what;
     }
 }
@@ -157,7 +157,7 @@ TEST_F (StatePersistence, ParsedValuesGoThroughTheParameterRanges)
     {
         QuorvalVorlenProcessor p;
         restoreState (p, setValue (c.id, c.stored));
-        EXPECT_NEAR (p.parameters.getRawParameterValue (c.id)->load(), c.raw, 1.0e-4f) << c.id << " = " << c.stored;
+        EXPECT_NEAR (p.getParameterTree().getRawParameterValue (c.id)->load(), c.raw, 1.0e-4f) << c.id << " = " << c.stored;
     }
 }
 
@@ -229,7 +229,7 @@ TEST_F (StatePersistence, NestingWithinTheLimitIsKept)
     const auto text = blobText (saveState (processor));
     const auto nested = juce::String::repeatedString ("<a>", 30) + juce::String::repeatedString ("</a>", 30);
     restoreState (processor, wrapText (text.replace ("</PARAMETERS>", nested + "</PARAMETERS>")));
-    EXPECT_TRUE (processor.parameters.state.getChildWithName ("a").isValid());
+    EXPECT_TRUE (processor.getParameterTree().state.getChildWithName ("a").isValid());
 }
 
 //==============================================================================
@@ -244,20 +244,20 @@ TEST_F (AbSlots, FirstSwitchKeepsSettingsThenSlotsAlternate)
 {
     processor.setBandParameter (0, params::gain, 3.0f);
     processor.toggleAB();
-    EXPECT_EQ (processor.currentAB, 1);
+    EXPECT_EQ (processor.getCurrentAB(), 1);
     EXPECT_FLOAT_EQ (gain (0), 3.0f) << "B starts from the current settings";
-    EXPECT_TRUE (processor.abSlots[0].isValid());
-    EXPECT_FALSE (processor.abSlots[1].isValid());
+    EXPECT_TRUE (processor.getABSlot (0).isValid());
+    EXPECT_FALSE (processor.getABSlot (1).isValid());
 
     processor.setBandParameter (0, params::gain, -6.0f);
     processor.setBandParameter (5, params::used, 1.0f);
     processor.toggleAB();
-    EXPECT_EQ (processor.currentAB, 0);
+    EXPECT_EQ (processor.getCurrentAB(), 0);
     EXPECT_FLOAT_EQ (gain (0), 3.0f);
     EXPECT_FALSE (processor.getBand (5).used);
 
     processor.toggleAB();
-    EXPECT_EQ (processor.currentAB, 1);
+    EXPECT_EQ (processor.getCurrentAB(), 1);
     EXPECT_FLOAT_EQ (gain (0), -6.0f);
     EXPECT_TRUE (processor.getBand (5).used);
 }
@@ -272,7 +272,7 @@ TEST_F (AbSlots, CopyToOtherOverwritesItAndLeavesLiveSettings)
 
     processor.setBandParameter (0, params::gain, -1.0f);
     processor.copyToOtherAB();
-    EXPECT_EQ (processor.currentAB, 0);
+    EXPECT_EQ (processor.getCurrentAB(), 0);
     EXPECT_FLOAT_EQ (gain (0), -1.0f);
 
     processor.toggleAB();
@@ -296,7 +296,7 @@ TEST_F (AbSlots, ViewSettingsAndPresetNameNeverSwitch)
         EXPECT_EQ (static_cast<int> (processor.copyUiState().getProperty ("anaRes")), 4);
         EXPECT_EQ (static_cast<int> (processor.copyUiState().getProperty ("range")), 3);
         EXPECT_TRUE (static_cast<bool> (processor.copyUiState().getProperty ("specReserve")));
-        EXPECT_EQ (processor.parameters.state.getNumChildren(), params::numParams + 1) << "exactly one UI child";
+        EXPECT_EQ (processor.getParameterTree().state.getNumChildren(), params::numParams + 1) << "exactly one UI child";
         EXPECT_EQ (processor.getPresetName(), "Shown");
     }
 }
@@ -307,23 +307,23 @@ TEST_F (AbSlots, SwitchingClearsUndoAndSlotsAreNotSaved)
     processor.setBandParameter (0, params::gain, 4.0f);
     makeUndoStep (processor, 1.0f);
     processor.toggleAB();
-    EXPECT_FALSE (processor.undoManager.canUndo());
+    EXPECT_FALSE (processor.getUndoManager().canUndo());
 
     QuorvalVorlenProcessor restored;
     restoreState (restored, saveState (processor));
-    EXPECT_EQ (restored.currentAB, 0);
-    EXPECT_FALSE (restored.abSlots[0].isValid() || restored.abSlots[1].isValid());
+    EXPECT_EQ (restored.getCurrentAB(), 0);
+    EXPECT_FALSE (restored.getABSlot (0).isValid() || restored.getABSlot (1).isValid());
 }
 
 TEST_F (AbSlots, SpecReserveSetterWritesTheFlagAndTheViewProperty)
 {
     processor.setSpecReserve (true);
-    EXPECT_TRUE (processor.specReserve.load());
+    EXPECT_TRUE (processor.isSpectralReserved());
     EXPECT_TRUE (static_cast<bool> (processor.copyUiState().getProperty ("specReserve")));
     processor.setSpecReserve (false);
-    EXPECT_FALSE (processor.specReserve.load());
+    EXPECT_FALSE (processor.isSpectralReserved());
     EXPECT_FALSE (static_cast<bool> (processor.copyUiState().getProperty ("specReserve")));
-    EXPECT_FALSE (processor.undoManager.canUndo()) << "view settings are written without undo";
+    EXPECT_FALSE (processor.getUndoManager().canUndo()) << "view settings are written without undo";
 }
 
 } // namespace

@@ -17,7 +17,7 @@ using namespace testing_state;
 
 float defaultOf (QuorvalVorlenProcessor& p, const juce::String& id)
 {
-    const auto* parameter = p.parameters.getParameter (id);
+    const auto* parameter = p.getParameterTree().getParameter (id);
     return parameter->convertFrom0to1 (parameter->getDefaultValue());
 }
 
@@ -116,11 +116,11 @@ struct StateRestoreRules : testing::Test
         for (auto* parameter : source.getParameters())
         {
             const auto id = dynamic_cast<juce::RangedAudioParameter*> (parameter)->paramID;
-            const float raw = loaded.parameters.getRawParameterValue (id)->load();
+            const float raw = loaded.getParameterTree().getRawParameterValue (id)->load();
             if (id == c.id)
                 EXPECT_FLOAT_EQ (raw, c.expected.value_or (defaultOf (loaded, id))) << c.what;
             else
-                ASSERT_NEAR (raw, source.parameters.getRawParameterValue (id)->load(), 2.0e-6f * std::max (1.0f, std::abs (raw)))
+                ASSERT_NEAR (raw, source.getParameterTree().getRawParameterValue (id)->load(), 2.0e-6f * std::max (1.0f, std::abs (raw)))
                     << c.what << ": " << id;
         }
 
@@ -150,7 +150,7 @@ TEST_F (StateRestoreRules, HostStateKeepsAllButTheOddValue)
         QuorvalVorlenProcessor loaded;
         restoreState (loaded, wrapText (edited (c)->toString (juce::XmlElement::TextFormat().singleLine())));
         expectLoaded (loaded, c);
-        EXPECT_EQ (loaded.parameters.state.getProperty ("laterRoot").toString(), "kept") << c.what;
+        EXPECT_EQ (loaded.getParameterTree().state.getProperty ("laterRoot").toString(), "kept") << c.what;
     }
 }
 
@@ -173,7 +173,7 @@ TEST_F (StateRestoreRules, PresetFileKeepsAllButTheOddValue)
         for (auto* parameter : source.getParameters())
         {
             const auto id = dynamic_cast<juce::RangedAudioParameter*> (parameter)->paramID;
-            EXPECT_EQ (stepped.parameters.getRawParameterValue (id)->load(), loaded.parameters.getRawParameterValue (id)->load())
+            EXPECT_EQ (stepped.getParameterTree().getRawParameterValue (id)->load(), loaded.getParameterTree().getRawParameterValue (id)->load())
                 << c.what << ": " << id;
         }
     }

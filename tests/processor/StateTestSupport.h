@@ -42,7 +42,7 @@ inline std::vector<float> rawValues (QuorvalVorlenProcessor& processor)
 {
     std::vector<float> values;
     for (auto* parameter : processor.getParameters())
-        values.push_back (processor.parameters.getRawParameterValue (dynamic_cast<juce::RangedAudioParameter*> (parameter)->paramID)->load());
+        values.push_back (processor.getParameterTree().getRawParameterValue (dynamic_cast<juce::RangedAudioParameter*> (parameter)->paramID)->load());
     return values;
 }
 
@@ -73,7 +73,7 @@ inline ::testing::AssertionResult rawValuesAreLegal (QuorvalVorlenProcessor& pro
     for (auto* parameter : processor.getParameters())
     {
         auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter);
-        const float raw = processor.parameters.getRawParameterValue (ranged->paramID)->load();
+        const float raw = processor.getParameterTree().getRawParameterValue (ranged->paramID)->load();
         const auto& range = ranged->getNormalisableRange();
         if (! std::isfinite (raw) || raw < range.start || raw > range.end)
             return ::testing::AssertionFailure() << ranged->paramID << " holds " << raw;
@@ -106,9 +106,9 @@ inline juce::MemoryBlock wrapText (const juce::String& text)
 // Records one undo step, so tests can see whether something cleared the history.
 inline void makeUndoStep (QuorvalVorlenProcessor& processor, float gain)
 {
-    processor.undoManager.beginNewTransaction ("probe");
+    processor.getUndoManager().beginNewTransaction ("probe");
     processor.setBandParameter (2, params::gain, gain);
-    processor.parameters.copyState(); // the tree records the change into the history when it copies it
+    processor.getParameterTree().copyState(); // the tree records the change into the history when it copies it
 }
 
 // Everything a project holds, to tell "exactly as it was" from "changed".
@@ -123,7 +123,7 @@ struct Snapshot
 
     explicit Snapshot (QuorvalVorlenProcessor& p)
         : blob (saveState (p)), values (normalisedValues (p)), presetName (p.getPresetName()),
-          specReserve (p.specReserve.load()), canUndo (p.undoManager.canUndo()), currentAB (p.currentAB)
+          specReserve (p.isSpectralReserved()), canUndo (p.getUndoManager().canUndo()), currentAB (p.getCurrentAB())
     {
     }
 

@@ -84,9 +84,9 @@ public:
             addAndMakeVisible (faders[i]);
         }
 
-        modeBox.addItemList ({ "Zero Latency", "Natural Phase", "Linear Phase" }, 1);
+        modeBox.addItemList (params::choiceNames (params::specOf (params::mode)), 1);
         modeBox.setSelectedId (2, juce::dontSendNotification);
-        characterBox.addItemList ({ "Clean", "Subtle", "Warm" }, 1);
+        characterBox.addItemList (params::choiceNames (params::specOf (params::character)), 1);
         characterBox.setSelectedId (3, juce::dontSendNotification);
         addAndMakeVisible (modeBox);
         addAndMakeVisible (characterBox);
@@ -194,12 +194,13 @@ private:
     void showStripState()
     {
         processor.prepareToPlay (48000.0, 512);
-        const std::pair<const char*, float> settings[] = { { "mode", 2.0f }, { "lpRes", 1.0f }, { "autoGain", 1.0f },
-                                                            { "output", 1.5f }, { "pan", -25.0f } };
-        for (const auto& [id, value] : settings)
+        const std::pair<params::Global, float> settings[] = { { params::mode, 2.0f }, { params::lpRes, 1.0f },
+                                                               { params::autoGain, 1.0f }, { params::outputDb, 1.5f },
+                                                               { params::pan, -25.0f } };
+        for (const auto& [global, value] : settings)
         {
-            auto* parameter = processor.parameters.getParameter (id);
-            parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
+            auto& parameter = processor.getGlobalParameter (global);
+            parameter.setValueNotifyingHost (parameter.convertTo0to1 (value));
         }
         processor.timerCallback();
         strip.getMatchButton().setToggleState (true, juce::dontSendNotification);

@@ -62,7 +62,7 @@ SetupResult setUpEqualiser (QuorvalVorlenProcessor& processor, const RenderReque
     std::vector<ResolvedSetting> resolved;
     for (const auto& setting : request.settings)
     {
-        resolved.push_back (resolveSetting (processor.parameters, setting));
+        resolved.push_back (resolveSetting (processor.getParameterTree(), setting));
         if (! resolved.back().ok())
         {
             result.error = resolved.back().error;

@@ -49,14 +49,7 @@ struct OtherTrack
 
 BandSettings band (int shape, float hz, float gain, float q = 1.0f, int slope = slope12)
 {
-    BandSettings b;
-    b.used = true;
-    b.shape = shape;
-    b.frequency = hz;
-    b.gain = gain;
-    b.q = q;
-    b.slope = slope;
-    return b;
+    return BandSettings::make (shape, hz, gain, q).withSlope (slope);
 }
 
 const std::vector<OtherTrack>& otherTracks()
@@ -175,8 +168,9 @@ void selectBand (QuorvalVorlenProcessor& processor, QuorvalVorlenEditor& editor,
         return;
 
     graph->selectOnly (slot);
-    const double gainScale = double (processor.parameters.getRawParameterValue ("gainScale")->load()) * 0.01;
-    const auto dot = graph->getMapping().dotPosition (processor.getBand (slot), gainScale);
+    GlobalSettings globals;
+    processor.fillGlobalSettings (globals);
+    const auto dot = graph->getMapping().dotPosition (processor.getBand (slot), globals.gainScale);
     const auto now = juce::Time::getCurrentTime();
     graph->mouseMove ({ juce::Desktop::getInstance().getMainMouseSource(), dot, {}, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, graph,
                         graph, now, dot, now, 1, false });
@@ -309,7 +303,7 @@ int runSnapshotCommand (const std::vector<std::string>& arguments, std::ostream&
     tick (processor, *editor, others);
     if (request.selectedBand > 0)
         selectBand (processor, *editor, request.selectedBand - 1);
-    processor.soloBand.store (request.soloBand - 1);
+    processor.setSoloBand (request.soloBand - 1);
     tick (processor, *editor, others);
     // The panel lists the others' track names once they have published them.
     if (auto* panel = findInstancesPanel (*editor))

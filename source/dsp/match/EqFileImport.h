@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dsp/EqSettings.h"
 #include "dsp/match/BandFit.h"
 
 #include <optional>
@@ -20,11 +21,11 @@ namespace vorlen
 constexpr std::size_t kEqFileMaxBytes = 1u << 20;
 
 // Limits of what a file may ask for: the band and output gain parameters' ranges.
-constexpr double kEqFileMinHz = 10.0;
-constexpr double kEqFileMaxHz = 30000.0;
-constexpr double kEqFileMaxGainDb = 30.0;
-constexpr double kEqFileMinQ = 0.025;
-constexpr double kEqFileMaxQ = 40.0;
+constexpr double kEqFileMinHz = kMinFrequencyHz;
+constexpr double kEqFileMaxHz = kMaxFrequencyHz;
+constexpr double kEqFileMaxGainDb = kMaxGainDb;
+constexpr double kEqFileMinQ = kMinBandQ;
+constexpr double kEqFileMaxQ = kMaxBandQ;
 constexpr double kEqFileMaxPreampDb = 36.0;
 // A graphic curve point beyond this is no correction curve.
 constexpr double kEqFileMaxCurveDb = 100.0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dsp/EqSettings.h"
 #include "dsp/match/BandFit.h"
 #include "dsp/match/FitTarget.h"
 
@@ -26,7 +27,7 @@ constexpr double kSketchStopDb = 1.0;
 constexpr double kSketchOutsideWeight = 0.15;
 constexpr double kSketchSmoothingOctaves = 1.0 / 6.0;
 // The band gain parameter's limit.
-constexpr double kSketchMaxGainDb = 30.0;
+constexpr double kSketchMaxGainDb = kMaxGainDb;
 
 // The fit target of a stroke, whichever way it was drawn: on the fit grid, between the lowest
 // and the highest point's frequency, the stroke interpolated linearly along the graph's

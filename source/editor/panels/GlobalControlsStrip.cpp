@@ -24,22 +24,15 @@ namespace
 }
 
 GlobalControlsStrip::GlobalControlsStrip (QuorvalVorlenProcessor& owner, QuorvaTooltips& tooltips)
-    : processor (owner),
-      modeValue (owner.parameters.getRawParameterValue ("mode")),
-      autoGainValue (owner.parameters.getRawParameterValue ("autoGain"))
+    : processor (owner)
 {
-    auto& parameters = processor.parameters;
-
     // Boxes.
-    modeBox.addItemList ({ "Zero Latency", "Natural Phase", "Linear Phase" }, 1);
-    resolutionBox.addItemList ({ "Low", "Medium", "High", "Very High", "Maximum" }, 1);
-    characterBox.addItemList ({ "Clean", "Subtle", "Warm" }, 1);
+    attach (modeAttachment, params::mode, modeBox);
+    attach (resolutionAttachment, params::lpRes, resolutionBox);
+    attach (characterAttachment, params::character, characterBox);
     rangeBox.addItemList ({ "+/- 3 dB", "+/- 6 dB", "+/- 12 dB", "+/- 30 dB" }, 1);
     for (auto* box : { &modeBox, &resolutionBox, &characterBox, &rangeBox })
         addAndMakeVisible (box);
-    modeAttachment = std::make_unique<ComboBoxAttachment> (parameters, "mode", modeBox);
-    resolutionAttachment = std::make_unique<ComboBoxAttachment> (parameters, "lpRes", resolutionBox);
-    characterAttachment = std::make_unique<ComboBoxAttachment> (parameters, "character", characterBox);
     rangeBox.setSelectedItemIndex (rangeIndexFromProperty(), juce::dontSendNotification);
     rangeBox.onChange = [this] {
         const int index = rangeBox.getSelectedItemIndex();
@@ -62,9 +55,9 @@ GlobalControlsStrip::GlobalControlsStrip (QuorvalVorlenProcessor& owner, QuorvaT
     for (auto* toggle : { &matchButton, &sketchButton, &instancesButton, &pianoButton, &gainQButton, &autoGainButton,
                           &phaseButton })
         toggle->setClickingTogglesState (true);
-    gainQAttachment = std::make_unique<ButtonAttachment> (parameters, "gainQ", gainQButton);
-    autoGainAttachment = std::make_unique<ButtonAttachment> (parameters, "autoGain", autoGainButton);
-    phaseAttachment = std::make_unique<ButtonAttachment> (parameters, "phase", phaseButton);
+    attach (gainQAttachment, params::gainQ, gainQButton);
+    attach (autoGainAttachment, params::autoGain, autoGainButton);
+    attach (phaseAttachment, params::phaseInvert, phaseButton);
     pianoButton.setToggleState (ui::readFlag (processor.copyUiState(), ui::piano), juce::dontSendNotification);
 
     analyzerButton.onClick = [this] {
@@ -90,11 +83,11 @@ GlobalControlsStrip::GlobalControlsStrip (QuorvalVorlenProcessor& owner, QuorvaT
     };
 
     // Knobs.
-    setupKnob (scaleKnob, "gainScale", textFor (captions::scaleKnob, Language::english));
-    setupKnob (attackKnob, "attack", textFor (captions::attackKnob, Language::english));
-    setupKnob (releaseKnob, "release", textFor (captions::releaseKnob, Language::english));
-    setupKnob (outputKnob, "output", textFor (captions::outputKnob, Language::english));
-    setupKnob (panKnob, "pan", textFor (captions::panKnob, Language::english));
+    setupKnob (scaleKnob, params::gainScale, textFor (captions::scaleKnob, Language::english));
+    setupKnob (attackKnob, params::attackMs, textFor (captions::attackKnob, Language::english));
+    setupKnob (releaseKnob, params::releaseMs, textFor (captions::releaseKnob, Language::english));
+    setupKnob (outputKnob, params::outputDb, textFor (captions::outputKnob, Language::english));
+    setupKnob (panKnob, params::pan, textFor (captions::panKnob, Language::english));
     scaleKnob.slider.textFromValueFunction = striptexts::scaleValue;
     attackKnob.slider.textFromValueFunction = striptexts::attackValue;
     releaseKnob.slider.textFromValueFunction = striptexts::releaseValue;
@@ -113,7 +106,23 @@ GlobalControlsStrip::GlobalControlsStrip (QuorvalVorlenProcessor& owner, QuorvaT
     addMouseListener (this, true);
 }
 
-void GlobalControlsStrip::setupKnob (LabelledKnob& knob, const char* parameterId, const juce::String& caption)
+// The combo texts are the host's in both languages.
+void GlobalControlsStrip::attach (std::unique_ptr<ComboBoxAttachment>& attachment, params::Global parameter,
+                                  juce::ComboBox& box)
+{
+    box.addItemList (params::choiceNames (params::specOf (parameter)), 1);
+    attachment = std::make_unique<ComboBoxAttachment> (processor.getGlobalParameter (parameter), box,
+                                                       &processor.getUndoManager());
+}
+
+void GlobalControlsStrip::attach (std::unique_ptr<ButtonAttachment>& attachment, params::Global parameter,
+                                  juce::Button& button)
+{
+    attachment = std::make_unique<ButtonAttachment> (processor.getGlobalParameter (parameter), button,
+                                                     &processor.getUndoManager());
+}
+
+void GlobalControlsStrip::setupKnob (LabelledKnob& knob, params::Global parameter, const juce::String& caption)
 {
     knob.slider.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
     knob.slider.setTextBoxStyle (juce::Slider::NoTextBox, false, 64, 15);
@@ -124,7 +133,7 @@ void GlobalControlsStrip::setupKnob (LabelledKnob& knob, const char* parameterId
     knob.caption.setColour (juce::Label::textColourId, juce::Colour (0xffc9d2e0));
     addAndMakeVisible (knob.caption);
 
-    knob.attach (processor.parameters, parameterId);
+    knob.attach (processor.getGlobalParameter (parameter), &processor.getUndoManager());
 
     // One drag (or double-click, or wheel movement) is one undo step, complete when it ends.
     knob.slider.onDragStart = [this] { processor.beginUndoStep ({}); };
@@ -196,12 +205,14 @@ void GlobalControlsStrip::refreshStatus()
                                                      latency > 0 && processor.needsSpectralProcessing(), language),
                           juce::dontSendNotification);
 
-    const bool linearPhase = modeValue->load() > 1.5f;
+    GlobalSettings globals;
+    processor.fillGlobalSettings (globals);
+    const bool linearPhase = globals.mode == modeLinearPhase;
     resolutionBox.setEnabled (linearPhase);
     resolutionBox.setAlpha (linearPhase ? 1.0f : disabledBoxAlpha);
 
     // Button texts repaint only when they change.
-    autoGainButton.setButtonText (striptexts::autoGainPill (autoGainValue->load() > 0.5f,
+    autoGainButton.setButtonText (striptexts::autoGainPill (globals.autoGain,
                                                             processor.getEngine().getAutoGainDb()));
 }
 

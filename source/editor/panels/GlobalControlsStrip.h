@@ -4,11 +4,11 @@
 #include "editor/widgets/LabelledKnob.h"
 #include "editor/widgets/QuorvaLadderMeter.h"
 #include "editor/widgets/QuorvaPillButton.h"
+#include "processor/ParameterTable.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -66,18 +66,18 @@ public:
     void mouseDown (const juce::MouseEvent&) override;
 
 private:
-    using ComboBoxAttachment = juce::AudioProcessorValueTreeState::ComboBoxAttachment;
-    using ButtonAttachment = juce::AudioProcessorValueTreeState::ButtonAttachment;
+    using ComboBoxAttachment = juce::ComboBoxParameterAttachment;
+    using ButtonAttachment = juce::ButtonParameterAttachment;
 
-    void setupKnob (LabelledKnob& knob, const char* parameterId, const juce::String& caption);
+    void setupKnob (LabelledKnob& knob, params::Global parameter, const juce::String& caption);
+    void attach (std::unique_ptr<ComboBoxAttachment>& attachment, params::Global parameter, juce::ComboBox& box);
+    void attach (std::unique_ptr<ButtonAttachment>& attachment, params::Global parameter, juce::Button& button);
     static void layoutKnob (LabelledKnob& knob, juce::Rectangle<int> area);
     void registerHoverTexts (QuorvaTooltips& tooltips);
     void nameControls();
     int rangeIndexFromProperty();
 
     QuorvalVorlenProcessor& processor;
-    const std::atomic<float>* modeValue;
-    const std::atomic<float>* autoGainValue;
     Language language = Language::english;
 
     juce::ComboBox modeBox, resolutionBox, characterBox, rangeBox;

@@ -150,11 +150,11 @@ int MatchPanel::selectedReferenceId() const
 
 void MatchPanel::learnStep (int referenceId)
 {
-    const auto& own = processor.preAnalyzer;
+    const auto& own = processor.getInputAnalyzer();
     if (referenceId == 0)
     {
-        const auto& sidechain = processor.sidechainAnalyzer;
-        learner.learnTick (MatchLearner::sidechainPresent (processor.sidechainActive.load(), sidechain.peakLevelDb()),
+        const auto& sidechain = processor.getSidechainAnalyzer();
+        learner.learnTick (MatchLearner::sidechainPresent (processor.isSidechainActive(), sidechain.peakLevelDb()),
                            sidechain.spectrumDb(), own.spectrumDb(), own.peakLevelDb());
         return;
     }

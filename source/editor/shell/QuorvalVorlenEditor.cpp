@@ -41,7 +41,7 @@ QuorvalVorlenEditor::QuorvalVorlenEditor (QuorvalVorlenProcessor& p)
       processor (p)
 {
     setLookAndFeel (&lookAndFeel);
-    processor.editorOpen = true;
+    processor.setEditorOpen (true);
 
     logo = loadImage (embedded::logoImage());
     wordmark = loadImage (embedded::wordmarkImage());
@@ -104,9 +104,9 @@ QuorvalVorlenEditor::~QuorvalVorlenEditor()
 {
     stopTimer();
     InstanceRegistry::instance().setWatching (processor.getRegistryId(), false);
-    processor.editorOpen = false;
+    processor.setEditorOpen (false);
     // Closing the window ends any band solo.
-    processor.soloBand = -1;
+    processor.setSoloBand (-1);
     // A menu of this window must not outlive the look and feel it draws with.
     if (auto* modal = juce::Component::getCurrentlyModalComponent(); modal != nullptr && content.isParentOf (modal))
         juce::PopupMenu::dismissAllActiveMenus();
@@ -152,11 +152,11 @@ void QuorvalVorlenEditor::addHeaderControls()
 
     presetButton.onClick = [this] { showPresetMenu(); };
     aButton.onClick = [this] {
-        if (processor.currentAB != 0)
+        if (processor.getCurrentAB() != 0)
             processor.toggleAB();
     };
     bButton.onClick = [this] {
-        if (processor.currentAB != 1)
+        if (processor.getCurrentAB() != 1)
             processor.toggleAB();
     };
     copyButton.onClick = [this] { processor.copyToOtherAB(); };
@@ -175,8 +175,8 @@ void QuorvalVorlenEditor::addHeaderControls()
 
     addAndMakeVisible (bypassButton);
     addAndMakeVisible (vuArc);
-    bypassAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (
-        processor.parameters, params::globalIds[params::bypass], bypassButton);
+    bypassAttachment = std::make_unique<juce::ButtonParameterAttachment> (processor.getGlobalParameter (params::bypass),
+                                                                          bypassButton, &processor.getUndoManager());
     tooltips.add (bypassButton, hovertexts::bypassButton);
 }
 
@@ -412,13 +412,13 @@ bool QuorvalVorlenEditor::keyPressed (const juce::KeyPress& key)
 void QuorvalVorlenEditor::undo()
 {
     processor.recordPendingParameterChanges();
-    processor.undoManager.undo();
+    processor.getUndoManager().undo();
 }
 
 void QuorvalVorlenEditor::redo()
 {
     processor.recordPendingParameterChanges();
-    processor.undoManager.redo();
+    processor.getUndoManager().redo();
 }
 
 //==============================================================================
@@ -454,7 +454,7 @@ void QuorvalVorlenEditor::timerCallback()
 
 void QuorvalVorlenEditor::updateMeters()
 {
-    const float level = std::max (processor.outputLevelDb[0].load(), processor.outputLevelDb[1].load());
+    const float level = std::max (processor.getOutputLevelDb (0), processor.getOutputLevelDb (1));
     if (std::abs (level - lastMeterDb) <= meterStepDb)
         return;
     lastMeterDb = level;
@@ -465,13 +465,13 @@ void QuorvalVorlenEditor::updateMeters()
 
 void QuorvalVorlenEditor::updateHeader()
 {
-    undoButton.setEnabled (processor.undoManager.canUndo());
-    redoButton.setEnabled (processor.undoManager.canRedo());
+    undoButton.setEnabled (processor.getUndoManager().canUndo());
+    redoButton.setEnabled (processor.getUndoManager().canRedo());
     // Buttons repaint only when their text or state changes.
     presetButton.setButtonText (processor.getPresetName());
-    aButton.setToggleState (processor.currentAB == 0, juce::dontSendNotification);
-    bButton.setToggleState (processor.currentAB == 1, juce::dontSendNotification);
-    copyButton.setButtonText (processor.currentAB == 1 ? "B>A" : "A>B");
+    aButton.setToggleState (processor.getCurrentAB() == 0, juce::dontSendNotification);
+    bButton.setToggleState (processor.getCurrentAB() == 1, juce::dontSendNotification);
+    copyButton.setButtonText (processor.getCurrentAB() == 1 ? "B>A" : "A>B");
 }
 
 void QuorvalVorlenEditor::updateWatching()

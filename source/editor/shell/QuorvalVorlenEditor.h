@@ -141,7 +141,7 @@ private:
     QuorvaVuArc vuArc;
     juce::Label notice;
     int noticeTicksLeft = 0;
-    std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> bypassAttachment;
+    std::unique_ptr<juce::ButtonParameterAttachment> bypassAttachment;
 
     Language language = Language::english;
     int tickCounter = 0;

@@ -17,14 +17,13 @@ struct LabelledKnob
 {
     QuorvaKnob slider;
     juce::Label caption { {}, {} };
-    std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> attachment;
+    std::unique_ptr<juce::SliderParameterAttachment> attachment;
 
     // Attaches the knob to a parameter, whose default a double-click returns to.
-    void attach (juce::AudioProcessorValueTreeState& state, const juce::String& parameterId)
+    void attach (juce::RangedAudioParameter& parameter, juce::UndoManager* undoManager)
     {
-        attachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (state, parameterId, slider);
-        if (auto* parameter = state.getParameter (parameterId))
-            slider.setDefaultValue (parameter->convertFrom0to1 (parameter->getDefaultValue()));
+        attachment = std::make_unique<juce::SliderParameterAttachment> (parameter, slider, undoManager);
+        slider.setDefaultValue (parameter.convertFrom0to1 (parameter.getDefaultValue()));
     }
 };
 

@@ -17,15 +17,7 @@ using Bands = std::array<BandSettings, kNumBands>;
 
 inline BandSettings makeBand (int shape, int slope, float frequency, float gain, float q, int placement = placeStereo)
 {
-    BandSettings b;
-    b.used = true;
-    b.shape = shape;
-    b.slope = slope;
-    b.frequency = frequency;
-    b.gain = gain;
-    b.q = q;
-    b.placement = placement;
-    return b;
+    return BandSettings::make (shape, frequency, gain, q).withSlope (slope).withPlacement (placement);
 }
 
 inline Bands oneBand (const BandSettings& b)

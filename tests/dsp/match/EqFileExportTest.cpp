@@ -43,14 +43,7 @@ Bands slotsOf (const FittedBands& fitted)
 
 BandSettings band (int shape, float frequency, float gain, float q, int slope = slope12)
 {
-    BandSettings b;
-    b.used = true;
-    b.shape = shape;
-    b.frequency = frequency;
-    b.gain = gain;
-    b.q = q;
-    b.slope = slope;
-    return b;
+    return BandSettings::make (shape, frequency, gain, q).withSlope (slope);
 }
 
 TEST (EqFileExport, CorrectionProfileSurvivesImportExportImport)

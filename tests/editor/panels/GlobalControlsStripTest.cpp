@@ -65,9 +65,9 @@ struct Strip : testing::Test
         return *control;
     }
 
-    juce::RangedAudioParameter& parameter (const char* id) { return *processor.parameters.getParameter (id); }
+    juce::RangedAudioParameter& parameter (const char* id) { return *processor.getParameterTree().getParameter (id); }
     int indexOf (const char* id) { return parameter (id).getParameterIndex(); }
-    float raw (const char* id) { return processor.parameters.getRawParameterValue (id)->load(); }
+    float raw (const char* id) { return processor.getParameterTree().getRawParameterValue (id)->load(); }
 
     // Stands in for the parameter tree's own timer, which copies parameter changes into the
     // tree and so into the undo history.
@@ -225,7 +225,7 @@ TEST_F (Strip, LeftAndMiddleGroupsAtTheDesignWidth)
 
 TEST_F (Strip, RenderedKnobsLadderAndPhaseSitWhereTheyAreLaidOut)
 {
-    processor.parameters.getParameter ("phase")->setValueNotifyingHost (1.0f);
+    processor.getParameterTree().getParameter ("phase")->setValueNotifyingHost (1.0f);
     strip.showOutputLevel (0.0f);
     const auto image = render (host);
     const auto at = [] (int x, int y) { return juce::Point<int> (bottomArea.getX() + x, bottomArea.getY() + y); };
@@ -278,14 +278,14 @@ TEST_F (Strip, LatencyStatusFollowsTheProcessorAndTheLanguage)
     strip.refreshStatus();
     EXPECT_EQ (status.getText(), "2048 muestras (42.7 ms + SPEC)");
 
-    processor.parameters.getParameter ("mode")->setValueNotifyingHost (1.0f);  // Linear Phase
-    processor.parameters.getParameter ("lpRes")->setValueNotifyingHost (0.0f); // Low: 2048 / 2 + 512 samples, plus 2048 spectral
+    processor.getParameterTree().getParameter ("mode")->setValueNotifyingHost (1.0f);  // Linear Phase
+    processor.getParameterTree().getParameter ("lpRes")->setValueNotifyingHost (0.0f); // Low: 2048 / 2 + 512 samples, plus 2048 spectral
     processor.timerCallback();
     strip.refreshStatus();
     EXPECT_EQ (status.getText(), "3584 muestras (74.7 ms + SPEC)");
 
     strip.setLanguage (Language::english);
-    processor.setBandParameter (0, params::spec, 0.0f);
+    processor.setBandParameter (0, params::spectral, 0.0f);
     processor.timerCallback();
     strip.refreshStatus();
     EXPECT_EQ (status.getText(), "1536 smp (32.0 ms)");
@@ -313,7 +313,7 @@ TEST_F (Strip, ResolutionBoxIsGreyedUnlessLinearPhase)
     } cases[] = { { 0.0f, false }, { 0.5f, false }, { 1.0f, true }, { 0.0f, false } };
     for (const auto& c : cases)
     {
-        processor.parameters.getParameter ("mode")->setValueNotifyingHost (c.mode);
+        processor.getParameterTree().getParameter ("mode")->setValueNotifyingHost (c.mode);
         strip.refreshStatus();
         EXPECT_EQ (resolution.isEnabled(), c.enabled) << c.mode;
 
@@ -337,7 +337,7 @@ TEST_F (Strip, AutoGainPillShowsTheCompensationWhileOn)
     strip.refreshStatus();
     EXPECT_EQ (pill.getButtonText(), "AUTO GAIN");
 
-    processor.parameters.getParameter ("autoGain")->setValueNotifyingHost (1.0f);
+    processor.getParameterTree().getParameter ("autoGain")->setValueNotifyingHost (1.0f);
     strip.refreshStatus();
     EXPECT_EQ (pill.getButtonText(), "AUTO 0.0"); // nothing played yet: no compensation
     EXPECT_TRUE (pill.getToggleState());
@@ -456,20 +456,20 @@ TEST_F (Strip, TurningAKnobIsOneGestureAndOneUndoStep)
 
         // One undo step takes the whole drag back; the earlier step stays.
         recordParameterTree();
-        processor.undoManager.undo();
+        processor.getUndoManager().undo();
         EXPECT_FLOAT_EQ (raw (c.parameterId), before) << c.knob;
         EXPECT_EQ (raw ("bypass"), 1.0f) << c.knob;
 
-        processor.undoManager.undo();
+        processor.getUndoManager().undo();
         EXPECT_EQ (raw ("bypass"), 0.0f) << c.knob;
-        processor.undoManager.clearUndoHistory();
+        processor.getUndoManager().clearUndoHistory();
     }
 }
 
 TEST_F (Strip, KnobsShowTheirValueTexts)
 {
-    processor.parameters.getParameter ("output")->setValueNotifyingHost (parameter ("output").convertTo0to1 (-3.0f));
-    processor.parameters.getParameter ("pan")->setValueNotifyingHost (parameter ("pan").convertTo0to1 (-25.0f));
+    processor.getParameterTree().getParameter ("output")->setValueNotifyingHost (parameter ("output").convertTo0to1 (-3.0f));
+    processor.getParameterTree().getParameter ("pan")->setValueNotifyingHost (parameter ("pan").convertTo0to1 (-25.0f));
     EXPECT_EQ (find<juce::Slider> ("outputKnob").getTextFromValue (find<juce::Slider> ("outputKnob").getValue()), "-3.0 dB");
     EXPECT_EQ (find<juce::Slider> ("panKnob").getTextFromValue (find<juce::Slider> ("panKnob").getValue()), "L25");
     EXPECT_EQ (find<juce::Slider> ("scaleKnob").getTextFromValue (find<juce::Slider> ("scaleKnob").getValue()), "100 %");
@@ -501,7 +501,7 @@ TEST_F (Strip, ViewSwitchesWriteTheViewSettingsAndCallTheEditor)
 
     find<juce::ComboBox> ("rangeBox").setSelectedItemIndex (0, juce::sendNotificationSync);
     EXPECT_EQ (static_cast<int> (processor.copyUiState().getProperty ("range")), 0);
-    EXPECT_FALSE (processor.undoManager.canUndo()) << "view settings are written without undo";
+    EXPECT_FALSE (processor.getUndoManager().canUndo()) << "view settings are written without undo";
 }
 
 //==============================================================================

@@ -272,13 +272,13 @@ TEST_F (MatchPanelTest, ApplyReplacesTheBandsInOneUndoStep)
     EXPECT_LE (usedBands(), 3);
     for (int slot = usedBands(); slot < kNumBands; ++slot)
         EXPECT_FALSE (a.getBand (slot).used) << "the fitted bands take the first slots";
-    EXPECT_EQ (a.undoManager.getUndoDescription(), "EQ Match");
+    EXPECT_EQ (a.getUndoManager().getUndoDescription(), "EQ Match");
 
-    a.undoManager.undo();
+    a.getUndoManager().undo();
     EXPECT_EQ (usedBands(), 2);
     EXPECT_EQ (a.getBand (0), earlier[0]);
     EXPECT_EQ (a.getBand (1), earlier[1]);
-    EXPECT_EQ (a.undoManager.getUndoDescription(), "Earlier");
+    EXPECT_EQ (a.getUndoManager().getUndoDescription(), "Earlier");
 }
 
 TEST_F (MatchPanelTest, LanguageRetextsThePanel)

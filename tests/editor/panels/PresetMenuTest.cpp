@@ -61,11 +61,11 @@ struct PresetMenu : testing::Test
         file.replaceWithText ("<PARAMETERS/>");
     }
 
-    float real (const juce::String& id) { return processor.parameters.getRawParameterValue (id)->load(); }
+    float real (const juce::String& id) { return processor.getParameterTree().getRawParameterValue (id)->load(); }
 
     void setReal (const juce::String& id, float value)
     {
-        auto& p = *processor.parameters.getParameter (id);
+        auto& p = *processor.getParameterTree().getParameter (id);
         p.setValueNotifyingHost (p.convertTo0to1 (value));
     }
 };
@@ -166,7 +166,7 @@ TEST_F (PresetMenu, ImportsAndExportsEqFilesWithAMessage)
     const auto imported = editor->importEqFile (eqFile);
     EXPECT_EQ (imported, "Filters imported as bands: 2.\nThe preamp of -4.5 dB is the output gain.\n"
                          "Skipped, not modelled here: line 2 (Device).");
-    EXPECT_EQ (processor.undoManager.getUndoDescription(), "Import");
+    EXPECT_EQ (processor.getUndoManager().getUndoDescription(), "Import");
     auto* notice = test::findChild<juce::Label> (*editor, [] (juce::Label& l) { return l.getComponentID() == "notice"; });
     ASSERT_NE (notice, nullptr);
     EXPECT_TRUE (notice->isVisible());
@@ -186,11 +186,11 @@ TEST_F (PresetMenu, ImportsAndExportsEqFilesWithAMessage)
     EXPECT_TRUE (text.contains ("Filter 1: ON PK Fc 63 Hz Gain -7 dB Q 5")) << text;
     EXPECT_TRUE (text.contains ("GraphicEQ: 20 ")) << text;
 
-    const auto stateBefore = processor.parameters.copyState().toXmlString();
+    const auto stateBefore = processor.getParameterTree().copyState().toXmlString();
     const auto refused = editor->importEqFile (home.folder.getChildFile ("absent.txt"));
     EXPECT_EQ (refused, juce::String::fromUTF8 ("No se importó nada: no se puede leer el archivo."));
-    EXPECT_EQ (processor.parameters.copyState().toXmlString(), stateBefore);
-    EXPECT_EQ (processor.undoManager.getUndoDescription(), "Import");
+    EXPECT_EQ (processor.getParameterTree().copyState().toXmlString(), stateBefore);
+    EXPECT_EQ (processor.getUndoManager().getUndoDescription(), "Import");
 }
 
 //==============================================================================
@@ -208,10 +208,10 @@ TEST_F (PresetMenu, UserPresetIsOneUndoStep)
 
     // Different settings, then the preset from the menu.
     processor.resetAllBands (true);
-    processor.parameters.copyState(); // what the parameter tree's timer would record
-    processor.undoManager.clearUndoHistory();
+    processor.getParameterTree().copyState(); // what the parameter tree's timer would record
+    processor.getUndoManager().clearUndoHistory();
     setReal ("b2_used", 1.0f);
-    processor.parameters.copyState();
+    processor.getParameterTree().copyState();
     EXPECT_FLOAT_EQ (real ("output"), 0.0f);
 
     const auto files = presetmenu::listUserPresets (folder);
@@ -228,7 +228,7 @@ TEST_F (PresetMenu, UserPresetIsOneUndoStep)
     EXPECT_FLOAT_EQ (real ("b1_used"), 0.0f);
     EXPECT_FLOAT_EQ (real ("b2_used"), 1.0f);
     EXPECT_FLOAT_EQ (real ("output"), 0.0f);
-    EXPECT_EQ (processor.undoManager.getUndoDescription(), "") << "the step before the preset";
+    EXPECT_EQ (processor.getUndoManager().getUndoDescription(), "") << "the step before the preset";
 }
 
 TEST_F (PresetMenu, FactoryItemsLoadTheirPresetAsOneUndoStep)
@@ -242,7 +242,7 @@ TEST_F (PresetMenu, FactoryItemsLoadTheirPresetAsOneUndoStep)
     editor->timerCallback();
     EXPECT_NE (test::findPill (*editor, names[3]), nullptr) << "the pill shows the preset on the next tick";
 
-    processor.undoManager.undo();
+    processor.getUndoManager().undo();
     EXPECT_FLOAT_EQ (real ("b1_used"), 0.0f);
 }
 
@@ -250,13 +250,13 @@ TEST_F (PresetMenu, DismissedOrStaleChoicesChangeNothing)
 {
     auto editor = std::make_unique<QuorvalVorlenEditor> (processor);
     setReal ("output", 2.0f);
-    processor.parameters.copyState();
-    const auto before = processor.parameters.copyState().toXmlString();
+    processor.getParameterTree().copyState();
+    const auto before = processor.getParameterTree().copyState().toXmlString();
 
     editor->choosePreset (0, {});
     editor->choosePreset (presetmenu::firstUserItem + 2, {});                          // beyond the list
     editor->choosePreset (presetmenu::firstUserItem, { folder.getChildFile ("gone.xml") }); // deleted meanwhile
-    EXPECT_EQ (processor.parameters.copyState().toXmlString(), before);
+    EXPECT_EQ (processor.getParameterTree().copyState().toXmlString(), before);
     EXPECT_EQ (processor.getPresetName(), "Init");
 }
 

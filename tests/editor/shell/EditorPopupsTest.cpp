@@ -82,11 +82,11 @@ struct EditorPopups : testing::Test
 
     void set (const char* parameterId, float value)
     {
-        auto& parameter = *processor.parameters.getParameter (parameterId);
+        auto& parameter = *processor.getParameterTree().getParameter (parameterId);
         parameter.setValueNotifyingHost (parameter.convertTo0to1 (value));
     }
 
-    float real (const char* parameterId) { return processor.parameters.getRawParameterValue (parameterId)->load(); }
+    float real (const char* parameterId) { return processor.getParameterTree().getRawParameterValue (parameterId)->load(); }
 
     test::ScratchHome home;
     QuorvalVorlenProcessor processor;
@@ -200,7 +200,7 @@ TEST_F (EditorPopups, DoubleClickReturnsEachKnobToItsDefault)
         {
             set (c.parameter, c.value);
             processor.recordPendingParameterChanges();
-            processor.undoManager.clearUndoHistory();
+            processor.getUndoManager().clearUndoHistory();
         }
         else
         {
@@ -212,10 +212,10 @@ TEST_F (EditorPopups, DoubleClickReturnsEachKnobToItsDefault)
         if (c.parameter == nullptr)
             continue;
         EXPECT_NEAR (real (c.parameter), c.defaultValue, 1e-3);
-        ASSERT_TRUE (processor.undoManager.canUndo());
-        processor.undoManager.undo();
+        ASSERT_TRUE (processor.getUndoManager().canUndo());
+        processor.getUndoManager().undo();
         EXPECT_NEAR (real (c.parameter), c.value, 1e-3) << "one undo takes the reset back";
-        EXPECT_FALSE (processor.undoManager.canUndo()) << "the reset was one step";
+        EXPECT_FALSE (processor.getUndoManager().canUndo()) << "the reset was one step";
     }
 }
 

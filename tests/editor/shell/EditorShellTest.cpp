@@ -34,8 +34,8 @@ struct EditorShell : testing::Test
         return std::make_unique<QuorvalVorlenEditor> (processor);
     }
 
-    juce::RangedAudioParameter& parameter (const juce::String& id) { return *processor.parameters.getParameter (id); }
-    float real (const juce::String& id) { return processor.parameters.getRawParameterValue (id)->load(); }
+    juce::RangedAudioParameter& parameter (const juce::String& id) { return *processor.getParameterTree().getParameter (id); }
+    float real (const juce::String& id) { return processor.getParameterTree().getRawParameterValue (id)->load(); }
     double storedScale() { return processor.copyUiState().getProperty (ui::uiScale); }
 };
 
@@ -329,7 +329,7 @@ TEST_F (EditorShell, PresetThatFailsIsSaidAndChangesNothing)
         processor.setBand (2, [] { BandSettings b; b.used = true; b.gain = 4.0f; return b; }());
         processor.setPresetName ("Kept");
         graph->selectOnly (2);
-        const auto before = processor.parameters.copyState().createXml()->toString();
+        const auto before = processor.getParameterTree().copyState().createXml()->toString();
 
         editor->choosePreset (presetmenu::firstUserItem, { broken });
         EXPECT_TRUE (notice->isVisible());
@@ -339,7 +339,7 @@ TEST_F (EditorShell, PresetThatFailsIsSaidAndChangesNothing)
         editor->savePresetAs (unwritable);
         EXPECT_TRUE (notice->getText().startsWith (c.saveText)) << notice->getText();
         EXPECT_EQ (processor.getPresetName(), "Kept");
-        EXPECT_EQ (processor.parameters.copyState().createXml()->toString(), before);
+        EXPECT_EQ (processor.getParameterTree().copyState().createXml()->toString(), before);
     }
 
     // It goes by itself after a few seconds.
@@ -360,12 +360,12 @@ TEST_F (EditorShell, HeaderPillsDriveTheProcessorAndFollowItWithinOneTick)
 
     parameter ("output").setValueNotifyingHost (parameter ("output").convertTo0to1 (-6.0f));
     click (*copy);
-    EXPECT_TRUE (processor.abSlots[1].isValid()) << "A>B stores the current setting into B";
-    EXPECT_EQ (processor.currentAB, 0);
+    EXPECT_TRUE (processor.getABSlot (1).isValid()) << "A>B stores the current setting into B";
+    EXPECT_EQ (processor.getCurrentAB(), 0);
 
     parameter ("output").setValueNotifyingHost (parameter ("output").convertTo0to1 (3.0f));
     click (*b);
-    EXPECT_EQ (processor.currentAB, 1);
+    EXPECT_EQ (processor.getCurrentAB(), 1);
     EXPECT_FLOAT_EQ (real ("output"), -6.0f) << "B holds the copied setting";
     editor->timerCallback();
     EXPECT_TRUE (b->getToggleState());
@@ -373,9 +373,9 @@ TEST_F (EditorShell, HeaderPillsDriveTheProcessorAndFollowItWithinOneTick)
     EXPECT_EQ (copy->getButtonText(), "B>A");
 
     click (*b); // already current: nothing
-    EXPECT_EQ (processor.currentAB, 1);
+    EXPECT_EQ (processor.getCurrentAB(), 1);
     click (*a);
-    EXPECT_EQ (processor.currentAB, 0);
+    EXPECT_EQ (processor.getCurrentAB(), 0);
     EXPECT_FLOAT_EQ (real ("output"), 3.0f);
 
     processor.setPresetName ("Bright mix");
@@ -488,10 +488,20 @@ TEST_F (EditorShell, MeterFollowsTheOutputLevelInSteps)
         { -11.9f, -30.0f, -12.0f },    // a step of 0.1 dB is not shown
         { -30.0f, -11.7f, -11.7f },
     };
+    // A block of constant samples at these levels: the flat equaliser passes it on unchanged.
+    processor.prepareToPlay (48000.0, 64);
+    juce::AudioBuffer<float> block (2, 64);
+    juce::MidiBuffer midi;
+    const auto amplitude = [] (float db) { return db <= -100.0f ? 0.0f : std::pow (10.0f, db / 20.0f); };
     for (const auto& c : cases)
     {
-        processor.outputLevelDb[0] = c.left;
-        processor.outputLevelDb[1] = c.right;
+        block.clear();
+        for (int i = 0; i < block.getNumSamples(); ++i)
+        {
+            block.setSample (0, i, amplitude (c.left));
+            block.setSample (1, i, amplitude (c.right));
+        }
+        processor.processBlock (block, midi);
         editor->timerCallback();
         EXPECT_FLOAT_EQ (vu->level, c.shown) << c.left << " / " << c.right;
     }
@@ -501,15 +511,15 @@ TEST_F (EditorShell, MeterFollowsTheOutputLevelInSteps)
 TEST_F (EditorShell, ClosingEndsTheSoloTheWatchingAndTheOpenFlag)
 {
     auto editor = open();
-    EXPECT_TRUE (processor.editorOpen);
+    EXPECT_TRUE (processor.isEditorOpen());
     editor->showSidePanel (QuorvalVorlenEditor::SidePanel::match, true);
     editor->timerCallback();
     EXPECT_EQ (InstanceRegistry::instance().watcherCount(), 1);
-    processor.soloBand = 3;
+    processor.setSoloBand (3);
 
     editor.reset();
-    EXPECT_FALSE (processor.editorOpen);
-    EXPECT_EQ (processor.soloBand.load(), -1);
+    EXPECT_FALSE (processor.isEditorOpen());
+    EXPECT_EQ (processor.getSoloBand(), -1);
     EXPECT_EQ (InstanceRegistry::instance().watcherCount(), 0);
 
     // The processor hands out a new editor as often as the host asks.
@@ -517,9 +527,9 @@ TEST_F (EditorShell, ClosingEndsTheSoloTheWatchingAndTheOpenFlag)
     {
         std::unique_ptr<juce::AudioProcessorEditor> again (processor.createEditor());
         EXPECT_NE (dynamic_cast<QuorvalVorlenEditor*> (again.get()), nullptr);
-        EXPECT_TRUE (processor.editorOpen);
+        EXPECT_TRUE (processor.isEditorOpen());
     }
-    EXPECT_FALSE (processor.editorOpen);
+    EXPECT_FALSE (processor.isEditorOpen());
 }
 
 //==============================================================================

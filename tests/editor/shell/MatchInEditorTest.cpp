@@ -111,7 +111,7 @@ TEST_F (MatchInEditor, LearningAgainstAnotherInstanceMatchesItsHighShelf)
     ASSERT_TRUE (apply.isEnabled());
     test::click (apply);
     EXPECT_FALSE (learn.getToggleState());
-    EXPECT_EQ (a.undoManager.getUndoDescription(), "EQ Match");
+    EXPECT_EQ (a.getUndoManager().getUndoDescription(), "EQ Match");
     EXPECT_TRUE (graph.getSelection().empty());
     EXPECT_EQ (graph.getPrimaryBand(), -1);
 

@@ -215,10 +215,10 @@ TEST (LabelledKnobLifetime, AttachmentFollowsTheParameterAndGoesBeforeTheSlider)
 {
     QuorvalVorlenProcessor processor;
     auto knob = std::make_unique<LabelledKnob>();
-    knob->attachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (
-        processor.parameters, "output", knob->slider);
+    knob->attachment = std::make_unique<juce::SliderParameterAttachment> (processor.getGlobalParameter (params::outputDb),
+                                                                          knob->slider, &processor.getUndoManager());
 
-    auto* output = processor.parameters.getParameter ("output");
+    auto* output = processor.getParameterTree().getParameter ("output");
     output->setValueNotifyingHost (output->convertTo0to1 (12.0f));
     EXPECT_NEAR (knob->slider.getValue(), 12.0, 0.01);
 
@@ -226,5 +226,5 @@ TEST (LabelledKnobLifetime, AttachmentFollowsTheParameterAndGoesBeforeTheSlider)
     // must detach it before the slider goes (AddressSanitizer sees the wrong order).
     knob.reset();
     output->setValueNotifyingHost (output->convertTo0to1 (-6.0f));
-    EXPECT_NEAR (processor.parameters.getRawParameterValue ("output")->load(), -6.0f, 0.01f);
+    EXPECT_NEAR (processor.getParameterTree().getRawParameterValue ("output")->load(), -6.0f, 0.01f);
 }

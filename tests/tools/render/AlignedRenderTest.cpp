@@ -164,7 +164,7 @@ TEST (LatencyCompensation, ReportsProgressUpToTheEnd)
 
 void setParameter (QuorvalVorlenProcessor& processor, const char* id, float value)
 {
-    auto* parameter = processor.parameters.getParameter (id);
+    auto* parameter = processor.getParameterTree().getParameter (id);
     parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
 }
 

@@ -16,7 +16,7 @@ class ParameterSettings : public testing::Test
 protected:
     ResolvedSetting resolve (const char* id, const char* value)
     {
-        return resolveSetting (processor->parameters, { id, value });
+        return resolveSetting (processor->getParameterTree(), { id, value });
     }
 
     // On the heap: the processor is several megabytes of fixed-size buffers, and a fixture that
@@ -44,7 +44,7 @@ TEST_P (ReadableSettings, ReachTheParameterInRealUnits)
     EXPECT_FLOAT_EQ (resolved.value, c.expected);
 
     applySetting (resolved);
-    EXPECT_NEAR (processor->parameters.getRawParameterValue (c.id)->load(), c.expected,
+    EXPECT_NEAR (processor->getParameterTree().getRawParameterValue (c.id)->load(), c.expected,
                  std::abs (c.expected) * 1.0e-5f + 1.0e-6f);
 }
 
@@ -104,15 +104,15 @@ INSTANTIATE_TEST_SUITE_P (
 
 TEST_F (ParameterSettings, DescribesValuesInTheirUnitsAndChoiceNames)
 {
-    const auto* freq = processor->parameters.getParameter ("b1_freq");
-    const auto* shape = processor->parameters.getParameter ("b1_shape");
-    const auto* used = processor->parameters.getParameter ("b1_used");
+    const auto* freq = processor->getParameterTree().getParameter ("b1_freq");
+    const auto* shape = processor->getParameterTree().getParameter ("b1_shape");
+    const auto* used = processor->getParameterTree().getParameter ("b1_used");
     EXPECT_EQ (describeValue (*freq, 1000.0f), "1000 Hz");
     EXPECT_EQ (describeValue (*freq, 52.78f), "52.78 Hz");
     EXPECT_EQ (describeValue (*shape, 2.0f), "Low Cut");
     EXPECT_EQ (describeValue (*used, 1.0f), "On");
 
-    const auto lines = describeParameters (processor->parameters, { "b1_freq", "mode" });
+    const auto lines = describeParameters (processor->getParameterTree(), { "b1_freq", "mode" });
     ASSERT_EQ (lines.size(), 2);
     EXPECT_TRUE (lines[0].contains ("10 to 30000 Hz")) << lines[0];
     EXPECT_TRUE (lines[1].contains ("\"Zero Latency\", \"Natural Phase\", \"Linear Phase\"")) << lines[1];
