@@ -202,8 +202,7 @@ void BandPanel::attachControls()
     };
 
     for (const auto& link : knobLinks())
-        link.knob->attachment = std::make_unique<juce::SliderParameterAttachment> (parameter (link.paramSlot),
-                                                                                   link.knob->slider, undo);
+        link.knob->attach (parameter (link.paramSlot), undo);
 
     const auto combos = comboLinks();
     for (size_t i = 0; i < combos.size(); ++i)

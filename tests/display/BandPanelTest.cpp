@@ -401,3 +401,49 @@ TEST_F (BandStrip, ValueTexts)
     EXPECT_EQ (panel.gainKnob.slider.getTextFromValue (panel.gainKnob.slider.getValue()), "-1.0 dB");
     EXPECT_EQ (panel.qKnob.slider.getTextFromValue (panel.qKnob.slider.getValue()), "0.70");
 }
+
+// A double-click returns a band knob to its parameter's default (the slot's own frequency), as
+// one undo step; Ctrl turns it finely.
+TEST_F (BandStrip, DoubleClickReturnsAKnobToItsDefaultAndCtrlTurnsFinely)
+{
+    placeBands ({ { 3, makeBand (shapeBell, 2500.0f, 6.0f, 4.0f) } });
+    show (3, { 3 });
+    processor.getUndoManager().clearUndoHistory();
+
+    const auto doubleClick = [this] (juce::Slider& knob) {
+        const auto at = knob.getLocalBounds().getCentre().toFloat();
+        click (knob);
+        const auto second = eventOn (knob, at, leftButton, at);
+        knob.mouseDown (second);
+        panel.mouseDown (second);
+        knob.mouseDoubleClick (second);
+        release (knob, at, at);
+    };
+    doubleClick (panel.gainKnob.slider);
+    EXPECT_FLOAT_EQ (processor.getBand (3).gain, 0.0f);
+    doubleClick (panel.freqKnob.slider);
+    EXPECT_FLOAT_EQ (processor.getBand (3).frequency, params::defaultBandFrequency (3));
+    EXPECT_FLOAT_EQ (processor.getBand (3).q, 4.0f);
+
+    processor.getUndoManager().undo();
+    EXPECT_FLOAT_EQ (processor.getBand (3).frequency, 2500.0f);
+    EXPECT_FLOAT_EQ (processor.getBand (3).gain, 0.0f) << "each reset is its own step";
+    processor.getUndoManager().undo();
+    EXPECT_FLOAT_EQ (processor.getBand (3).gain, 6.0f);
+
+    const auto gainAfterDrag = [this] (juce::ModifierKeys held) {
+        processor.setBand (3, makeBand (shapeBell, 2500.0f, 0.0f, 4.0f));
+        const auto from = panel.gainKnob.slider.getLocalBounds().getCentre().toFloat();
+        auto down = eventOn (panel.gainKnob.slider, from, leftButton.withFlags (held.getRawFlags()), from);
+        panel.gainKnob.slider.mouseDown (down);
+        panel.mouseDown (down);
+        auto moved = eventOn (panel.gainKnob.slider, from.translated (0.0f, -30.0f), leftButton.withFlags (held.getRawFlags()), from);
+        panel.gainKnob.slider.mouseDrag (moved);
+        panel.mouseDrag (moved);
+        release (panel.gainKnob.slider, from, from.translated (0.0f, -30.0f));
+        return processor.getBand (3).gain;
+    };
+    const float plain = gainAfterDrag ({});
+    EXPECT_GT (plain, 3.0f);
+    EXPECT_NEAR (gainAfterDrag (juce::ModifierKeys::ctrlModifier), plain / 10.0f, 0.05f);
+}

@@ -2,6 +2,7 @@
 
 #include "DemoSignal.h"
 #include "EqualiserSetup.h"
+#include "HeadlessScreen.h"
 #include "SnapshotArguments.h"
 
 #include "display/EqDisplay.h"
@@ -194,21 +195,6 @@ juce::MouseEvent pointerAt (juce::Component& c, juce::ModifierKeys mods)
     const auto now = juce::Time::getCurrentTime();
     return { juce::Desktop::getInstance().getMainMouseSource(), at, mods, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, &c, &c, now,
              at, now, 1, false };
-}
-
-// Without an X display the framework knows no screen, and a popup menu cannot be placed even
-// inside the editor. One large screen lets menus open as they would on a desktop.
-void ensureScreen()
-{
-    auto& displays = const_cast<juce::Displays&> (juce::Desktop::getInstance().getDisplays());
-    if (! displays.displays.isEmpty())
-        return;
-    juce::Displays::Display screen;
-    screen.totalArea = screen.userArea = { 0, 0, 8192, 8192 };
-    screen.isMain = true;
-    screen.scale = 1.0;
-    screen.dpi = 96.0;
-    displays.displays.add (screen);
 }
 
 // Clicks the menu's button and highlights the menu's first item, as the down key does.

@@ -2,13 +2,13 @@
 // editor in its look and feel at every scale, and every knob without a text box shows its
 // value while held, returns to its default on a double-click and turns finely with Ctrl or Shift.
 #include "EditorTestSupport.h"
+#include "HeadlessScreen.h"
 #include "RenderSupport.h"
 
 #include "editor/look/QuorvaPalette.h"
 #include "editor/shell/QuorvalVorlenEditor.h"
 #include "editor/widgets/QuorvaKnob.h"
 #include "processor/UiProperties.h"
-#include "support/HeadlessScreen.h"
 
 #include <memory>
 #include <stdexcept>
@@ -21,7 +21,7 @@ namespace
 
 struct EditorPopups : testing::Test
 {
-    EditorPopups() { test::ensureScreen(); }
+    EditorPopups() { snapshot::ensureScreen(); }
 
     ~EditorPopups() override
     {
@@ -158,6 +158,17 @@ const KnobCase knobCases[] = {
     { "amountSlider", nullptr, 40.0f, "40 %", 100.0f },
 };
 
+// The knob of the case, set to the case's value (through its parameter where it has one).
+QuorvaKnob& turnTo (EditorPopups& test, const KnobCase& c)
+{
+    auto& knob = test.find<QuorvaKnob> (c.id);
+    if (c.parameter != nullptr)
+        test.set (c.parameter, c.value);
+    else
+        knob.setValue (c.value, juce::sendNotificationSync);
+    return knob;
+}
+
 // Held, each knob shows a bubble inside the editor's content with its value text; the bubble
 // goes with the release.
 TEST_F (EditorPopups, EveryKnobShowsItsValueWhileHeld)
@@ -167,12 +178,7 @@ TEST_F (EditorPopups, EveryKnobShowsItsValueWhileHeld)
     for (const auto& c : knobCases)
     {
         SCOPED_TRACE (c.id);
-        auto& knob = find<QuorvaKnob> (c.id);
-        if (c.parameter != nullptr)
-            set (c.parameter, c.value);
-        else
-            knob.setValue (c.value, juce::sendNotificationSync);
-
+        auto& knob = turnTo (*this, c);
         const auto centre = knob.getLocalBounds().getCentre().toFloat();
         knob.mouseEnter (pointer (knob, centre, {}));
         knob.mouseDown (pointer (knob, centre, juce::ModifierKeys::leftButtonModifier));
@@ -195,17 +201,9 @@ TEST_F (EditorPopups, DoubleClickReturnsEachKnobToItsDefault)
     for (const auto& c : knobCases)
     {
         SCOPED_TRACE (c.id);
-        auto& knob = find<QuorvaKnob> (c.id);
-        if (c.parameter != nullptr)
-        {
-            set (c.parameter, c.value);
-            processor.recordPendingParameterChanges();
-            processor.getUndoManager().clearUndoHistory();
-        }
-        else
-        {
-            knob.setValue (c.value, juce::sendNotificationSync);
-        }
+        auto& knob = turnTo (*this, c);
+        processor.recordPendingParameterChanges();
+        processor.getUndoManager().clearUndoHistory();
 
         doubleClick (knob);
         EXPECT_NEAR (knob.getValue(), c.defaultValue, 1e-3);

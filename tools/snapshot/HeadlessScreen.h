@@ -2,11 +2,12 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-namespace vorlen::test
+namespace vorlen::snapshot
 {
 
 // Without an X display the framework knows no screen, and a popup menu cannot be placed even
-// inside its parent component. One large screen lets menus open as they would on a desktop.
+// inside its parent component. One large screen lets menus open as they would on a desktop;
+// the snapshot tool and the editor's tests, which render without a display, register it.
 inline void ensureScreen()
 {
     auto& displays = const_cast<juce::Displays&> (juce::Desktop::getInstance().getDisplays());
@@ -20,4 +21,4 @@ inline void ensureScreen()
     displays.displays.add (screen);
 }
 
-} // namespace vorlen::test
+} // namespace vorlen::snapshot
