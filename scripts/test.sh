@@ -8,10 +8,26 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 
 jobs=$(nproc)
+# A test that hangs fails after five minutes instead of holding the run; the slowest case takes
+# about a minute under the sanitizers on a 2-core machine.
+timeout=300
+
+# Each stage's time, printed as it ends, and all of them at the end.
+stage_start=$SECONDS
+stage_times=""
+stage_done() {
+    local line
+    line=$(printf '%-34s %4d s' "$1" $((SECONDS - stage_start)))
+    echo "== $line"
+    stage_times+="$line"$'\n'
+    stage_start=$SECONDS
+}
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DVORLEN_BENCHMARKS=ON
 cmake --build build -j"$jobs"
-ctest --test-dir build -j"$jobs" --output-on-failure
+stage_done "Release build"
+ctest --test-dir build -j"$jobs" --timeout "$timeout" --output-on-failure
+stage_done "Release tests"
 
 # Steinberg's VST3 validator and pluginval on the built module, where this setup provides them.
 validators=../shared/tools/validators/validate-vst3
@@ -20,12 +36,15 @@ if [ -x "$validators" ]; then
 else
     echo "VST3 validators skipped: $validators not found"
 fi
+stage_done "VST3 validators"
 
 # Only what ctest runs (and the module it loads): no app, tool or benchmark is built here.
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Release -DVORLEN_SANITIZE=ON -DVORLEN_BENCHMARKS=OFF
 cmake --build build-sanitize -j"$jobs" --target vorlen_tests
+stage_done "ASan/UBSan build"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-    ctest --test-dir build-sanitize -j"$jobs" --output-on-failure
+    ctest --test-dir build-sanitize -j"$jobs" --timeout "$timeout" --output-on-failure
+stage_done "ASan/UBSan tests"
 
 # ThreadSanitizer where threads meet: the Linear Phase tests (the kernel design thread and the
 # audio thread) and the analyzer's sample ring in the DSP-only build, which takes seconds; the
@@ -34,10 +53,18 @@ ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 # code, so a second build makes just those targets.
 cmake -S . -B build-tsan-dsp -DCMAKE_BUILD_TYPE=Release -DVORLEN_DSP_ONLY=ON -DVORLEN_TSAN=ON -DVORLEN_BENCHMARKS=OFF
 cmake --build build-tsan-dsp -j"$jobs" --target linear_phase_tests analyzer_tests
+stage_done "TSan DSP build"
 TSAN_OPTIONS=halt_on_error=1 \
-    ctest --test-dir build-tsan-dsp -j"$jobs" --output-on-failure -R '^(LinearPhase|KernelSlots|SequencedRecord|SampleFifo)'
+    ctest --test-dir build-tsan-dsp -j"$jobs" --timeout "$timeout" --output-on-failure -R '^(LinearPhase|KernelSlots|SequencedRecord|SampleFifo)'
+stage_done "TSan DSP tests"
 
 cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=Release -DVORLEN_TSAN=ON -DVORLEN_BENCHMARKS=OFF
 cmake --build build-tsan -j"$jobs" --target instances_stress_tests state_threads_tests
+stage_done "TSan build"
 TSAN_OPTIONS=halt_on_error=1 \
-    ctest --test-dir build-tsan -j"$jobs" --output-on-failure --no-tests=error -R '^(ManyInstances|StateThreads)\.'
+    ctest --test-dir build-tsan -j"$jobs" --timeout "$timeout" --output-on-failure --no-tests=error -R '^(ManyInstances|StateThreads)\.'
+stage_done "TSan tests"
+
+echo
+echo "Stage times:"
+printf '%s' "$stage_times"
