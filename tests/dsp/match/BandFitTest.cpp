@@ -142,6 +142,7 @@ TEST (BandFit, RandomAndDegenerateTargetsGiveFiniteInRangeRepeatableBands)
         FitTarget target;
     };
     std::vector<Case> cases;
+    cases.reserve (12); // growing would move the names, which GCC 12 wrongly warns about at -O3
     cases.push_back ({ "all zero", makeFitGrid() });
     cases.push_back ({ "+100 dB", targetFrom ([] (double) { return 100.0; }) });
     cases.push_back ({ "-100 dB", targetFrom ([] (double) { return -100.0; }) });
