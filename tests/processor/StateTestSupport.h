@@ -73,6 +73,8 @@ inline ::testing::AssertionResult rawValuesAreLegal (QuorvalVorlenProcessor& pro
     for (auto* parameter : processor.getParameters())
     {
         auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter);
+        if (ranged == nullptr)
+            return ::testing::AssertionFailure() << parameter->getName (64) << " has no range";
         const float raw = processor.getParameterTree().getRawParameterValue (ranged->paramID)->load();
         const auto& range = ranged->getNormalisableRange();
         if (! std::isfinite (raw) || raw < range.start || raw > range.end)
