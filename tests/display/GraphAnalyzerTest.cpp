@@ -17,7 +17,7 @@ using vorlen::test::render;
 
 namespace
 {
-constexpr double rate = 48000.0;
+constexpr double hostRate = 48000.0;
 constexpr int tickSamples = 1584; // 33 ms at 48 kHz
 
 // A signal for one channel, from its sample index.
@@ -28,7 +28,7 @@ Signal silence() { return [] (int) { return 0.0f; }; }
 Signal tone (double hz, double gainDb)
 {
     const double amplitude = juce::Decibels::decibelsToGain (gainDb);
-    return [=] (int n) { return (float) (amplitude * std::sin (2.0 * juce::MathConstants<double>::pi * hz * n / rate)); };
+    return [=] (int n) { return (float) (amplitude * std::sin (2.0 * juce::MathConstants<double>::pi * hz * n / hostRate)); };
 }
 
 Signal noise (double gainDb)
@@ -75,7 +75,7 @@ struct GraphAnalyzer : test::GraphFixture
         layout.inputBuses.add (withSidechain ? juce::AudioChannelSet::stereo() : juce::AudioChannelSet::disabled());
         layout.outputBuses.add (juce::AudioChannelSet::stereo());
         EXPECT_TRUE (processor.setBusesLayout (layout));
-        processor.prepareToPlay (rate, tickSamples);
+        processor.prepareToPlay (hostRate, tickSamples);
     }
 
     juce::ValueTree ui() { return processor.copyUiState(); }

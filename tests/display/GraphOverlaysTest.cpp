@@ -8,13 +8,13 @@
 #include <cmath>
 
 using namespace vorlen;
+using vorlen::test::graphBackground;
 using vorlen::test::over;
 using vorlen::test::pixelIs;
 using vorlen::test::render;
 
 namespace
 {
-const juce::Colour graphBackground { 0xff07080e };
 const juce::Colour whiteKey { 0xffb8bfd0 };
 
 BandSettings shaped (int shape, float hz, float gain = 0.0f)

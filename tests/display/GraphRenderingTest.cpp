@@ -8,13 +8,13 @@
 #include <cmath>
 
 using namespace vorlen;
+using vorlen::test::graphBackground;
 using vorlen::test::over;
 using vorlen::test::pixelIs;
 using vorlen::test::render;
 
 namespace
 {
-const juce::Colour graphBackground { 0xff07080e };
 const juce::Colour mainCurve { 0xfff2f5ff };
 
 BandSettings bell (float hz, float gain)

@@ -16,6 +16,9 @@ namespace vorlen::test
 
 inline const juce::ModifierKeys leftButton { juce::ModifierKeys::leftButtonModifier };
 
+// The graph's background, which its translucent lines are seen over.
+inline const juce::Colour graphBackground { 0xff07080e };
+
 // The editor's own graph, found among its children.
 inline EqDisplay* findGraph (juce::Component& parent)
 {

@@ -16,10 +16,8 @@
 #include <memory>
 #include <vector>
 
-namespace
+namespace vorlen::test::lv2_host
 {
-
-using namespace vorlen::test;
 
 constexpr double kRate = 48000.0;
 constexpr int kBlock = 512;
@@ -248,4 +246,4 @@ TEST (Lv2Host, ReportsTheLatencyOfEveryModeAndResolution)
     }
 }
 
-} // namespace
+} // namespace vorlen::test::lv2_host

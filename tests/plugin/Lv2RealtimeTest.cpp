@@ -17,11 +17,8 @@
 #include <thread>
 #include <vector>
 
-namespace
+namespace vorlen::test::lv2_realtime
 {
-
-using vorlen::test::RealtimeCounts;
-using vorlen::test::RealtimeGuard;
 
 constexpr double kRate = 48000.0;
 constexpr int kBlock = 32;
@@ -153,4 +150,4 @@ TEST_P (Lv2Realtime, ProcessOnAFreshHostThreadDoesNotAllocate)
 
 INSTANTIATE_TEST_SUITE_P (EveryMode, Lv2Realtime, testing::Values ("Zero Latency", "Natural Phase", "Linear Phase"));
 
-} // namespace
+} // namespace vorlen::test::lv2_realtime

@@ -14,10 +14,8 @@
 #include <cmath>
 #include <memory>
 
-namespace
+namespace vorlen::test::lv2_state
 {
-
-using namespace vorlen::test;
 
 constexpr double kRate = 48000.0;
 constexpr int kBlock = 512;
@@ -88,4 +86,4 @@ TEST_F (Lv2State, TheVst3RestoresTheLv2sStateAndTheLv2TheVst3s)
     expectSameProject (projectOf (lv2Blob (hostState (*lv2))).get(), projectOf (original).get());
 }
 
-} // namespace
+} // namespace vorlen::test::lv2_state

@@ -12,10 +12,8 @@
 #include <cmath>
 #include <vector>
 
-namespace
+namespace vorlen::test::vst3_automation
 {
-
-using namespace vorlen::test;
 
 constexpr double kRate = 48000.0;
 constexpr int kLargeBlock = 8192;
@@ -172,4 +170,4 @@ TEST (Vst3Automation, RampsInsideALargeBlockFollowTheRampInSmallBlocks)
     }
 }
 
-} // namespace
+} // namespace vorlen::test::vst3_automation

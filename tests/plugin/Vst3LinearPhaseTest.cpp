@@ -12,10 +12,8 @@
 #include <thread>
 #include <vector>
 
-namespace
+namespace vorlen::test::vst3_linear_phase
 {
-
-using namespace vorlen::test;
 
 constexpr int kBlock = 512;
 constexpr int kMode = 24 * 14;
@@ -125,4 +123,4 @@ TEST (Vst3LinearPhase, FlatBandsDelayTheInputByExactlyTheLatency)
     }
 }
 
-} // namespace
+} // namespace vorlen::test::vst3_linear_phase

@@ -11,10 +11,8 @@
 #include <memory>
 #include <vector>
 
-namespace
+namespace vorlen::test::vst3_natural_phase
 {
-
-using namespace vorlen::test;
 
 constexpr int kBlock = 512;
 constexpr int kMode = 24 * 14;
@@ -112,4 +110,4 @@ TEST (Vst3NaturalPhase, SwitchingModesWhileAudioPlaysIsClickFreeAndReportsTheLat
     EXPECT_LT (worst, 0.032f);
 }
 
-} // namespace
+} // namespace vorlen::test::vst3_natural_phase

@@ -33,11 +33,8 @@
 #include <thread>
 #include <vector>
 
-namespace
+namespace vorlen::test::vst3_realtime
 {
-
-using vorlen::test::RealtimeCounts;
-using vorlen::test::RealtimeGuard;
 
 constexpr double kRate = 48000.0;
 constexpr int kBlock = 32;
@@ -325,4 +322,4 @@ TEST_P (Vst3Realtime, BlocksWithPointsInsideNeitherAllocateNorLock)
 // "Zero Latency", "Natural Phase", "Linear Phase".
 INSTANTIATE_TEST_SUITE_P (EveryMode, Vst3Realtime, testing::Range (0, kModes));
 
-} // namespace
+} // namespace vorlen::test::vst3_realtime

@@ -11,10 +11,8 @@
 #include <memory>
 #include <vector>
 
-namespace
+namespace vorlen::test::vst3_sidechain
 {
-
-using namespace vorlen::test;
 
 constexpr double kRate = 48000.0;
 constexpr int kBlock = 512;
@@ -90,4 +88,4 @@ TEST (Vst3Sidechain, LoudSidechainDucksADynamicBellOnAQuietSignal)
     EXPECT_NEAR (duckedToneDb (false), quiet, 0.05);
 }
 
-} // namespace
+} // namespace vorlen::test::vst3_sidechain

@@ -13,10 +13,8 @@
 #include <numbers>
 #include <vector>
 
-namespace
+namespace vorlen::test::vst3_spectral
 {
-
-using namespace vorlen::test;
 
 constexpr double kRate = 48000.0;
 constexpr int kBlock = 512;
@@ -78,4 +76,4 @@ TEST (Vst3Spectral, OutputLinesUpWithTheInputInEveryMode)
     }
 }
 
-} // namespace
+} // namespace vorlen::test::vst3_spectral

@@ -16,9 +16,6 @@ namespace vorlen::test
 namespace
 {
 
-constexpr double kRate = 48000.0;
-constexpr int kChunk = 32;
-
 std::vector<double> tone (int length, double frequency, double amplitude)
 {
     std::vector<double> x (static_cast<std::size_t> (length));

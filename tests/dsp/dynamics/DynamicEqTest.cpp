@@ -14,7 +14,6 @@ namespace vorlen::test
 namespace
 {
 
-constexpr double kRate = 48000.0;
 constexpr int kSecond = 48000;
 
 struct Audio

@@ -13,6 +13,10 @@
 namespace vorlen::test
 {
 
+// The rate most engine tests run at, and the block the band bank processes at a time.
+constexpr double kRate = 48000.0;
+constexpr int kChunk = IirBandBank::kChunk;
+
 using Bands = std::array<BandSettings, kNumBands>;
 
 inline BandSettings makeBand (int shape, int slope, float frequency, float gain, float q, int placement = placeStereo)

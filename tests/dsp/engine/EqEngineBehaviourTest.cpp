@@ -13,8 +13,6 @@ namespace vorlen::test
 namespace
 {
 
-constexpr double kRate = 48000.0;
-
 std::vector<float> noise (int length, unsigned seed = 1)
 {
     std::mt19937 rng (seed);

@@ -15,7 +15,6 @@ namespace vorlen::test
 namespace
 {
 
-constexpr double kRate = 48000.0;
 constexpr int kLength = 16384;
 
 struct ShapeCase

@@ -14,7 +14,6 @@ namespace vorlen::test
 namespace
 {
 
-constexpr double kRate = 48000.0;
 constexpr int kBlock = 512;
 
 struct BadBlock

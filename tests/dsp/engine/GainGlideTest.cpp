@@ -23,7 +23,6 @@ namespace vorlen::test
 namespace
 {
 
-constexpr int kChunk = IirBandBank::kChunk;
 constexpr double kToleranceDb = 0.01;
 constexpr double kToleranceDegrees = 0.1;
 

@@ -22,8 +22,6 @@ namespace vorlen::test
 namespace
 {
 
-constexpr double kRate = 48000.0;
-constexpr int kChunk = IirBandBank::kChunk;
 constexpr int kCombinations = kNumShapes * kNumSlopes * kNumPlacements;
 
 bool isFading (const IirBand& b)

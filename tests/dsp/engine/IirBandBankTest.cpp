@@ -13,8 +13,6 @@ namespace vorlen::test
 namespace
 {
 
-constexpr double kRate = 48000.0;
-constexpr int kChunk = IirBandBank::kChunk;
 constexpr int kFadeChunks = 15;  // 10 ms at 48 kHz in 32-sample chunks
 
 class BankFixture : public ::testing::Test

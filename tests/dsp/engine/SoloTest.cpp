@@ -9,8 +9,6 @@ namespace vorlen::test
 namespace
 {
 
-constexpr double kRate = 48000.0;
-
 // Steady-state peak of the left output for a sine through an engine with one band and a solo.
 double soloedPeak (const BandSettings& band, double frequency, int soloBand, int character = characterClean)
 {

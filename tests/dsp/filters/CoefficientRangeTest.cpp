@@ -22,7 +22,7 @@ namespace
 {
 using test::convert;
 
-constexpr double kRates[] = { 8000.0, 22050.0, 44100.0, 48000.0, 96000.0, 192000.0, 384000.0 };
+constexpr double kRangeRates[] = { 8000.0, 22050.0, 44100.0, 48000.0, 96000.0, 192000.0, 384000.0 };
 
 // Empty when every biquad is finite and every pole lies inside the unit circle.
 std::string faultsOf (const BiquadCascade& c)
@@ -51,7 +51,7 @@ TEST (CoefficientRange, EveryBandAtTheExtremesIsFiniteAndStable)
                     for (double g : { -30.0, 30.0 })
                     {
                         const AnalogCascade analog = designBand (shape, slope, f, g, q, false);
-                        for (double fs : kRates)
+                        for (double fs : kRangeRates)
                             EXPECT_EQ (faultsOf (convert (analog, fs)), "")
                                 << "shape " << shape << " slope " << slope << " f " << f << " q " << q << " g " << g
                                 << " fs " << fs;
@@ -98,7 +98,7 @@ TEST (CoefficientRange, GainQAtTheExtremesStaysInRange)
             const double qEff = effectiveQ (q, g, shapeBell, true);
             EXPECT_GE (qEff, kMinQ);
             EXPECT_LE (qEff, kMaxQ);
-            for (double fs : kRates)
+            for (double fs : kRangeRates)
                 EXPECT_EQ (faultsOf (convert (designBand (shapeBell, slope12, 30000.0, g, qEff, false), fs)), "");
         }
 }
@@ -109,7 +109,7 @@ TEST (CoefficientRange, ZoneFiltersAtTheExtremesAreFiniteAndStable)
         for (double f : { 10.0, 30000.0 })
             for (double q : { kMinQ, kMaxQ })
                 for (bool detector : { false, true })
-                    for (double fs : kRates)
+                    for (double fs : kRangeRates)
                         EXPECT_EQ (faultsOf (convert (designZoneFilter (shape, f, q, detector), fs)), "")
                             << "shape " << shape << " f " << f << " q " << q << " fs " << fs;
 }

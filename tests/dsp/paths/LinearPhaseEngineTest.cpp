@@ -16,8 +16,6 @@ namespace vorlen::test
 namespace
 {
 
-constexpr double kRate = 48000.0;
-
 TEST (LinearPhaseEngine, LatencyIsHalfTheKernelPlusOneBlockAtEveryResolutionAndRate)
 {
     struct Case

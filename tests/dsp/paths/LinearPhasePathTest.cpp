@@ -15,8 +15,6 @@ namespace vorlen::test
 namespace
 {
 
-constexpr double kRate = 48000.0;
-
 // Level in dB of a 1 kHz sine after the path, once its kernel has settled.
 double levelAfter (LinearPhasePath& path, const Bands& bands, const std::array<float, kNumBands>& offsets)
 {

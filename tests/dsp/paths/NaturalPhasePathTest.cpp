@@ -14,8 +14,6 @@ namespace vorlen::test
 namespace
 {
 
-constexpr double kRate = 48000.0;
-
 struct PathRig
 {
     std::unique_ptr<NaturalPhasePath> path = std::make_unique<NaturalPhasePath>();

@@ -18,8 +18,8 @@ namespace vorlen
 namespace
 {
 
-constexpr double sampleRate = 48000.0;
-constexpr int tickSamples = 1600;
+constexpr double hostRate = 48000.0;
+constexpr int hostBlock = 1600;
 
 template <typename ComponentType>
 ComponentType& findIn (juce::Component& parent)
@@ -34,7 +34,7 @@ struct Track
 {
     Track()
     {
-        processor->prepareToPlay (sampleRate, tickSamples);
+        processor->prepareToPlay (hostRate, hostBlock);
         // Untilted and over 120 dB, so the white-noise spectrum the other plays is a level line
         // well below the 0 dB line of the curves.
         processor->setUiProperty (ui::anaTilt.name, 0);
@@ -48,9 +48,9 @@ struct Track
     // 33 ms of audio (silence or white noise at about -10 dBFS), then the processor's timer.
     void play (bool loud)
     {
-        juce::AudioBuffer<float> block (2, tickSamples);
+        juce::AudioBuffer<float> block (2, hostBlock);
         for (int ch = 0; ch < 2; ++ch)
-            for (int i = 0; i < tickSamples; ++i)
+            for (int i = 0; i < hostBlock; ++i)
                 block.setSample (ch, i, loud ? 0.6f * (random.nextFloat() - 0.5f) : 0.0f);
         processor->processBlock (block, midi);
         processor->timerCallback();
