@@ -2,6 +2,7 @@
 
 #include "dsp/EqSettings.h"
 #include "dsp/engine/EqEngine.h"
+#include "dsp/engine/IirBandBank.h"
 
 #include <algorithm>
 #include <array>
