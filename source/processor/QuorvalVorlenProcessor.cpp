@@ -220,9 +220,12 @@ void QuorvalVorlenProcessor::setStateInformation (const void* data, int sizeInBy
 
     auto tree = juce::ValueTree::fromXml (*xml);
     statetree::prepareForLoading (tree, parameters);
+    const auto presetName = statetree::readPresetName (tree);
+    if (! statetree::fitsWhenSaved (tree, presetName, parameters))
+        return;
 
     const juce::ScopedLock lock (stateLock);
-    setPresetName (statetree::readPresetName (tree));
+    setPresetName (presetName);
     parameters.replaceState (tree);
     specReserve.store (ui::readFlag (liveUiState(), ui::specReserve));
     soloBand.store (-1);
@@ -327,6 +330,9 @@ juce::ValueTree QuorvalVorlenProcessor::readPresetForLoading (const juce::File& 
 
     auto tree = juce::ValueTree::fromXml (*xml);
     statetree::prepareForLoading (tree, parameters);
+    statetree::replaceUiChild (tree, copyUiState());
+    if (! statetree::fitsWhenSaved (tree, userpresets::presetNameOf (file), parameters))
+        return {};
     return tree;
 }
 
@@ -337,7 +343,6 @@ bool QuorvalVorlenProcessor::loadPresetFile (const juce::File& file)
         return false;
 
     const juce::ScopedLock lock (stateLock);
-    statetree::replaceUiChild (tree, liveUiState());
     parameters.replaceState (tree);
     setPresetName (userpresets::presetNameOf (file));
     soloBand.store (-1);

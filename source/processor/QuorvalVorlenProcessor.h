@@ -204,7 +204,8 @@ private:
     void updateLatency (int latency);
     // The live tree's "UI" child, created (without undo) when missing. Only under stateLock.
     juce::ValueTree liveUiState();
-    // The file's state checked and completed as a restored state would be; invalid if unusable.
+    // The file's state checked and completed as a restored state would be, with the live view
+    // settings; invalid if unusable or if it would save a project the loaders refuse.
     juce::ValueTree readPresetForLoading (const juce::File& file);
     bool readSwitch (params::Global g) const noexcept { return globalRaw[(size_t) g]->load() > 0.5f; }
     int readChoice (params::Global g) const noexcept;

@@ -39,4 +39,11 @@ std::unique_ptr<juce::XmlElement> readStateBlob (const void* data, int sizeInByt
     return parseUntrustedXml ({ bytes + headerBytes, static_cast<std::size_t> (textBytes) });
 }
 
+bool fitsStateBlob (const juce::XmlElement& xml)
+{
+    juce::MemoryBlock blob;
+    writeStateBlob (xml, blob);
+    return isSafeXmlText ({ static_cast<const char*> (blob.getData()) + headerBytes, blob.getSize() - headerBytes });
+}
+
 } // namespace vorlen

@@ -17,4 +17,7 @@ void writeStateBlob (const juce::XmlElement& xml, juce::MemoryBlock& destination
 // remain), but parses the text only when it is safe to (see UntrustedXml.h). Nothing otherwise.
 std::unique_ptr<juce::XmlElement> readStateBlob (const void* data, int sizeInBytes);
 
+// True when the blob writeStateBlob makes of this XML passes isSafeXmlText.
+bool fitsStateBlob (const juce::XmlElement& xml);
+
 } // namespace vorlen

@@ -1,6 +1,8 @@
 #include "StateTree.h"
 
+#include "StateBlob.h"
 #include "UiProperties.h"
+#include "UserPresets.h"
 
 #include <algorithm>
 #include <charconv>
@@ -56,12 +58,14 @@ void prepareForLoading (juce::ValueTree& tree, const juce::AudioProcessorValueTr
             continue;
         }
 
+        // The value as the parameter will hold it (snapped to its steps, in single precision),
+        // so the tree saves what the parameter applies.
         const auto& range = parameter->getNormalisableRange();
         const auto number = readNumber (child.getProperty (valueProperty, juce::String()));
-        const double value = number && std::isfinite (*number)
-                                 ? std::clamp (*number, static_cast<double> (range.start), static_cast<double> (range.end))
-                                 : static_cast<double> (parameter->convertFrom0to1 (parameter->getDefaultValue()));
-        child.setProperty (valueProperty, value, nullptr);
+        const float value = number && std::isfinite (*number)
+                                ? range.snapToLegalValue (static_cast<float> (std::clamp (*number, static_cast<double> (range.start), static_cast<double> (range.end))))
+                                : parameter->convertFrom0to1 (parameter->getDefaultValue());
+        child.setProperty (valueProperty, static_cast<double> (value), nullptr);
         ++i;
     }
 
@@ -76,6 +80,33 @@ void prepareForLoading (juce::ValueTree& tree, const juce::AudioProcessorValueTr
         child.setProperty (valueProperty, static_cast<double> (parameter->convertFrom0to1 (parameter->getDefaultValue())), nullptr);
         tree.appendChild (child, nullptr);
     }
+}
+
+bool fitsWhenSaved (const juce::ValueTree& tree, const juce::String& presetName,
+                    const juce::AudioProcessorValueTreeState& parameters)
+{
+    // Longer than any number the framework writes for a value ("-1.23456789012345e-300").
+    const juce::String longestNumber ("-0.000000000000000000000000000001");
+
+    auto saved = tree.createCopy();
+    for (auto child : saved)
+        if (child.hasType (paramType) && parameters.getParameter (child.getProperty (idProperty).toString()) != nullptr)
+            child.setProperty (valueProperty, longestNumber, nullptr);
+
+    // A preset file: the tree without its view settings, its own "preset" attribute kept.
+    auto withoutUi = saved.createCopy();
+    removeUiChildren (withoutUi);
+    const auto presetXml = withoutUi.createXml();
+
+    // A host state: the preset name, and every view setting the editor may add.
+    saved.setProperty (presetProperty, presetName, nullptr);
+    auto uiChild = saved.getOrCreateChildWithName (ui::treeType, nullptr);
+    uiChild.setProperty (ui::uiScale, longestNumber, nullptr);
+    for (const auto& property : ui::propertiesWithDefaults)
+        uiChild.setProperty (property.name, longestNumber, nullptr);
+    const auto stateXml = saved.createXml();
+
+    return presetXml != nullptr && stateXml != nullptr && userpresets::fitsPresetFile (*presetXml) && fitsStateBlob (*stateXml);
 }
 
 juce::String readPresetName (const juce::ValueTree& tree)

@@ -25,8 +25,16 @@ namespace statetree
     // - a parameter the tree does not name gets a "PARAM" child with its default, so that the
     //   next save writes it again;
     // - every other child and attribute stays and is saved again.
-    // Values are rewritten as numbers, so the parameters take exactly what was checked.
+    // Values are rewritten as the numbers the parameters will hold (clamped, snapped to their
+    // steps, in single precision), so the parameters take exactly what was checked and the tree
+    // saves what they apply.
     void prepareForLoading (juce::ValueTree& tree, const juce::AudioProcessorValueTreeState& parameters);
+
+    // True when a prepared tree, saved as a preset file and as a host state (with this preset
+    // name), stays within the bounds the loaders accept (UntrustedXml.h), whatever numbers its
+    // parameters and view settings hold by then: a tree that loads saves one that loads again.
+    bool fitsWhenSaved (const juce::ValueTree& tree, const juce::String& presetName,
+                        const juce::AudioProcessorValueTreeState& parameters);
 
     // The "preset" property; "Init" when it is missing, cut to maxPresetNameLength.
     juce::String readPresetName (const juce::ValueTree& tree);

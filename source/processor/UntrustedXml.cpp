@@ -1,5 +1,8 @@
 #include "UntrustedXml.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace vorlen
 {
 
@@ -115,14 +118,24 @@ namespace
             return pos > start;
         }
 
+        // The terminator is looked for after the opener, as the framework does ("<!-->" and "<?>"
+        // open a comment and an instruction, they do not close one).
+        bool skipSection (std::string_view opener, std::string_view terminator)
+        {
+            pos += opener.size();
+            return skipPast (terminator);
+        }
+
         bool markup()
         {
             if (at ("<!--"))
-                return skipPast ("-->");
+                return skipSection ("<!--", "-->");
             if (at ("<![CDATA["))
-                return skipPast ("]]>");
+                return skipSection ("<![CDATA[", "]]>");
+            // The framework steps back before an instruction inside an element that text follows,
+            // and loops there for ever; outside the root (the XML declaration) it skips them.
             if (at ("<?"))
-                return skipPast ("?>");
+                return depth == 0 && skipSection ("<?", "?>");
             if (at ("<!"))
                 return false; // DOCTYPE and other declarations
             if (at ("</"))
@@ -148,28 +161,44 @@ namespace
             if (! name() || ++elements > kMaxXmlElements)
                 return false;
 
+            attributeNames.clear();
             for (;;)
             {
                 skipSpace();
                 if (at ("/>"))
                 {
                     pos += 2;
-                    return true;
+                    return namesAreUnique();
                 }
                 if (peek() == '>')
                 {
                     ++pos;
-                    return ++depth <= kMaxXmlDepth;
+                    return namesAreUnique() && ++depth <= kMaxXmlDepth;
                 }
-                if (! attribute())
+                if (static_cast<int> (attributeNames.size()) >= kMaxXmlAttributes || ! attribute())
                     return false;
             }
         }
 
+        // The framework keeps every copy of a repeated attribute; a tree made from it reads the
+        // first and saves the last, so a loaded project would save other values than it applied.
+        // A "base64:" attribute becomes a property of the name after the prefix, so it repeats
+        // that name.
+        bool namesAreUnique()
+        {
+            std::sort (attributeNames.begin(), attributeNames.end());
+            return std::adjacent_find (attributeNames.begin(), attributeNames.end()) == attributeNames.end();
+        }
+
         bool attribute()
         {
+            const auto start = pos;
             if (! name())
                 return false;
+            auto attributeName = text.substr (start, pos - start);
+            if (attributeName.starts_with ("base64:"))
+                attributeName.remove_prefix (7);
+            attributeNames.push_back (attributeName);
             skipSpace();
             if (peek() != '=')
                 return false;
@@ -250,6 +279,7 @@ namespace
         std::size_t pos = 0;
         int depth = 0;
         int elements = 0;
+        std::vector<std::string_view> attributeNames;
     };
 }
 

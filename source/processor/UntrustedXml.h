@@ -20,11 +20,14 @@ namespace vorlen
 constexpr std::size_t kMaxXmlTextBytes = std::size_t { 4 } << 20;
 constexpr int kMaxXmlDepth = 32;
 constexpr int kMaxXmlElements = 10000;
+// The plug-in writes at most a few dozen attributes on one element; writing a tree back out
+// takes time in the square of this.
+constexpr int kMaxXmlAttributes = 256;
 
 // True when the text (which ends at its size or its first zero byte) is well-formed UTF-8 and
-// uses only elements and attributes with ASCII names, quoted attribute values, comments, CDATA,
-// processing instructions and the predefined or numeric character references, with no DOCTYPE,
-// within the bounds above.
+// uses only elements and attributes with ASCII names, quoted attribute values, each attribute
+// once per element, comments, CDATA, processing instructions outside the root element and the
+// predefined or numeric character references, with no DOCTYPE, within the bounds above.
 bool isSafeXmlText (std::string_view text);
 
 // Parses text that passed isSafeXmlText; nothing for anything else.

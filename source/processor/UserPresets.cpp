@@ -63,4 +63,11 @@ bool writePresetXml (const juce::XmlElement& xml, const juce::File& file)
     return xml.writeTo (file);
 }
 
+bool fitsPresetFile (const juce::XmlElement& xml)
+{
+    // The default format, as writePresetXml writes it.
+    const auto text = xml.toString();
+    return isSafeXmlText ({ text.toRawUTF8(), text.getNumBytesAsUTF8() });
+}
+
 } // namespace vorlen::userpresets

@@ -31,6 +31,9 @@ namespace userpresets
     // Writes in the framework's default text format (XML declaration, CRLF line ends, wrapped
     // at 60 columns), replacing the file only once the new text is complete. Refuses folders.
     bool writePresetXml (const juce::XmlElement& xml, const juce::File& file);
+
+    // True when the text writePresetXml writes of this XML passes isSafeXmlText.
+    bool fitsPresetFile (const juce::XmlElement& xml);
 }
 
 } // namespace vorlen

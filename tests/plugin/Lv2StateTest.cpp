@@ -8,6 +8,7 @@
 #include "LoadedLv2.h"
 #include "LoadedModule.h"
 #include "ProjectStates.h"
+#include "support/UntrustedProjects.h"
 
 #include <gtest/gtest.h>
 
@@ -84,6 +85,35 @@ TEST_F (Lv2State, TheVst3RestoresTheLv2sStateAndTheLv2TheVst3s)
     ASSERT_NE (lv2, nullptr);
     setHostState (*lv2, withLv2Blob (hostState (*lv2), blobOf (*vst3Project)));
     expectSameProject (projectOf (lv2Blob (hostState (*lv2))).get(), projectOf (original).get());
+}
+
+// The projects that once hung the parser, loaded other values than they saved, or saved what
+// no load accepts: refused with the project as it was, or saved again unchanged.
+TEST_F (Lv2State, UntrustedProjectsAreRefusedOrSaveWhatLoadsAgain)
+{
+    const auto savedText = projectOf (lv2Blob (saved))->toString (juce::XmlElement::TextFormat().singleLine()).toStdString();
+    auto restored = loadLv2 (kRate, kBlock);
+    ASSERT_NE (restored, nullptr);
+    for (const auto& c : untrustedProjects (savedText))
+    {
+        setHostState (*restored, saved);
+        const auto before = projectOf (lv2Blob (hostState (*restored)));
+
+        const auto blob = inBlobLayout (c.xml);
+        setHostState (*restored, withLv2Blob (saved, juce::MemoryBlock (blob.data(), blob.size())));
+        const auto after = hostState (*restored);
+        if (! c.loads)
+        {
+            SCOPED_TRACE (c.what);
+            expectSameProject (projectOf (lv2Blob (after)).get(), before.get());
+            continue;
+        }
+
+        auto reopened = loadLv2 (kRate, kBlock);
+        ASSERT_NE (reopened, nullptr);
+        setHostState (*reopened, after);
+        EXPECT_EQ (lv2Blob (hostState (*reopened)), lv2Blob (after)) << c.what;
+    }
 }
 
 } // namespace vorlen::test::lv2_state

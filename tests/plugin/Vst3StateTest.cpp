@@ -7,6 +7,7 @@
 
 #include "LoadedModule.h"
 #include "ProjectStates.h"
+#include "support/UntrustedProjects.h"
 
 #include <gtest/gtest.h>
 
@@ -106,6 +107,35 @@ TEST_F (Vst3State, OneOddValueKeepsTheRestOfTheProject)
             if (e->getStringAttribute ("id") == "b24_q")
                 e->setAttribute ("value", c.loaded);
         expectSameProject (projectOfHostState (hostState (*restored)).get(), expected.get());
+    }
+}
+
+// The projects that once hung the parser, loaded other values than they saved, or saved what
+// no load accepts: refused with the project as it was, or saved again unchanged.
+TEST_F (Vst3State, UntrustedProjectsAreRefusedOrSaveWhatLoadsAgain)
+{
+    const auto savedText = projectOfHostState (saved)->toString (juce::XmlElement::TextFormat().singleLine()).toStdString();
+    for (const auto& c : untrustedProjects (savedText))
+    {
+        auto restored = vorlen::test::loadModule (48000.0, 512);
+        ASSERT_NE (restored, nullptr);
+        setHostState (*restored, saved);
+        const auto before = projectOfHostState (hostState (*restored));
+
+        const auto blob = inBlobLayout (c.xml);
+        setHostState (*restored, withComponentState (saved, juce::MemoryBlock (blob.data(), blob.size())));
+        const auto after = hostState (*restored);
+        if (! c.loads)
+        {
+            SCOPED_TRACE (c.what);
+            expectSameProject (projectOfHostState (after).get(), before.get());
+            continue;
+        }
+
+        auto reopened = vorlen::test::loadModule (48000.0, 512);
+        ASSERT_NE (reopened, nullptr);
+        setHostState (*reopened, after);
+        EXPECT_EQ (componentState (hostState (*reopened)), componentState (after)) << c.what;
     }
 }
 

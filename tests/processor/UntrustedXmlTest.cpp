@@ -17,6 +17,14 @@ std::string repeated (const std::string& s, int times)
     return result;
 }
 
+std::string numberedAttributes (int count)
+{
+    std::string text;
+    for (int i = 0; i < count; ++i)
+        text += " a" + std::to_string (i) + "=\"\"";
+    return text;
+}
+
 TEST (UntrustedXml, AcceptsWhatTheFrameworkWritesAndPlainXml)
 {
     juce::XmlElement root ("PARAMETERS");
@@ -38,6 +46,8 @@ TEST (UntrustedXml, AcceptsWhatTheFrameworkWritesAndPlainXml)
         "<?xml version=\"1.0\"?>\n<a >\r\n  <b\n c = \"1\" />\r\n</a >\r\n",
         repeated ("<a>", kMaxXmlDepth) + repeated ("</a>", kMaxXmlDepth),
         "<r>" + repeated ("<a/>", kMaxXmlElements - 1) + "</r>",
+        "<?pi?><!-- --><?xml version=\"1.0\"?><a b='1' B='2' base64:c='AA=='/><?after?>",
+        "<a" + numberedAttributes (kMaxXmlAttributes) + "/>",
     };
     for (const auto& text : cases)
     {
@@ -76,6 +86,13 @@ TEST (UntrustedXml, RefusesWhatItCannotVouchFor)
         "<!-- never closed <a/>",
         "<a><![CDATA[ never closed</a>",
         "<? never closed <a/>",
+        "<!--><a/>",
+        "<?><a/>",
+        "<a><?x?>b</a>",
+        "<a><?x?></a>",
+        "<a b='1' b='2'/>",
+        "<a b='1' c='2'></a><a b='1' base64:b='AA=='/>",
+        "<a" + numberedAttributes (kMaxXmlAttributes + 1) + "/>",
         "<!DOCTYPE a><a/>",
         "<a><!ELEMENT b></a>",
         "<a\xc3\xa9/>",
