@@ -1,7 +1,7 @@
-// Throughput of the engine in "Zero Latency" on stereo audio at 48 kHz, as a realtime factor:
-// seconds of audio processed per second of one core ("realtime" counter). The host block is
-// the benchmark argument; blocks up to the engine's maximum go through in one call, as the
-// processor hands them over.
+// Throughput of the engine on stereo audio at 48 kHz, as a realtime factor: seconds of audio
+// processed per second of one core ("realtime" counter); "Zero Latency" unless the name says
+// otherwise. The host block is the benchmark argument; blocks up to the engine's maximum go
+// through in one call, as the processor hands them over.
 
 #include "dsp/dynamics/BandDynamics.h"
 #include "dsp/engine/EqEngine.h"
@@ -9,10 +9,12 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <numbers>
 #include <random>
+#include <thread>
 #include <vector>
 
 namespace vorlen
@@ -128,7 +130,8 @@ struct Material
     std::vector<float> sidechainLeft, sidechainRight;  // empty: no sidechain
 };
 
-void runEngine (benchmark::State& state, const Bands& base, const Material& material, bool gliding, bool autoGain)
+void runEngine (benchmark::State& state, const Bands& base, const Material& material, bool gliding, bool autoGain,
+                GlobalSettings globals = {})
 {
     const int hostBlock = static_cast<int> (state.range (0));
     EqEngine engine;
@@ -137,9 +140,15 @@ void runEngine (benchmark::State& state, const Bands& base, const Material& mate
     std::vector<float> left = material.left, right = material.right;
     const bool sidechain = ! material.sidechainLeft.empty();
 
-    GlobalSettings globals;
     globals.autoGain = autoGain;
     Bands bands = base;
+
+    // Until the design thread's first kernel plays, "Linear Phase" has nothing to convolve.
+    for (int start = 0; globals.mode == modeLinearPhase && ! engine.hasLinearPhaseKernel(); start = (start + hostBlock) % (kLength - hostBlock))
+    {
+        engine.process (left.data() + start, right.data() + start, nullptr, nullptr, hostBlock, bands.data(), globals);
+        std::this_thread::sleep_for (std::chrono::milliseconds (1));
+    }
     long blocks = 0;
     std::array<float, kNumBands> offsets {};
     long offsetMoves = 0;
@@ -271,6 +280,17 @@ void BM_DynamicsDetectors (benchmark::State& state)
     state.counters["realtime"] = benchmark::Counter (kSecondsOfAudio, benchmark::Counter::kIsIterationInvariantRate);
 }
 
+// The 24 static bells in "Linear Phase" at each resolution (second argument, 0 = "Low"), once
+// the first kernel plays: the convolution and what runs around it.
+void BM_LinearPhaseBells (benchmark::State& state)
+{
+    static const auto noise = whiteNoise();
+    GlobalSettings globals;
+    globals.mode = modeLinearPhase;
+    globals.lpRes = static_cast<int> (state.range (1));
+    runEngine (state, staticBells(), Material { noise, noise, {}, {} }, false, false, globals);
+}
+
 void BM_StaticMixed48 (benchmark::State& state)
 {
     runEngine (state, staticMixed48(), false, false);
@@ -314,6 +334,7 @@ BENCHMARK (BM_StaticBellsProgram)->ArgName ("block")->Arg (32)->Arg (512)->Unit 
 BENCHMARK (BM_DynamicBells)->Apply (blocksAndSidechain);
 BENCHMARK (BM_DynamicTiltShelves72)->ArgName ("block")->Arg (32)->Unit (benchmark::kMillisecond);
 BENCHMARK (BM_DynamicsDetectors)->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_LinearPhaseBells)->ArgNames ({ "block", "res" })->ArgsProduct ({ { 512 }, { 0, 1, 2, 3, 4 } })->Unit (benchmark::kMillisecond);
 BENCHMARK (BM_StaticMixed48)->Apply (hostBlocks);
 BENCHMARK (BM_GlidingTiltShelves72)->Apply (hostBlocksAndAutoGain);
 BENCHMARK (BM_GlidingBrickwallCuts)->Apply (hostBlocksAndAutoGain);

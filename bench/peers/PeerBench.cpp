@@ -6,6 +6,7 @@
 #include "HostedPlugin.h"
 #include "PeerSettings.h"
 #include "plugin-info/Lv2Bundles.h"
+#include "dsp/paths/KernelDesigner.h"
 #include "processor/QuorvalVorlenProcessor.h"
 
 #include <algorithm>
@@ -50,9 +51,13 @@ struct Options
     int block = 512;
     juce::StringArray scenarios;    // names of the scenarios to run; all when empty
     bool zeroLatencyOnly = false;
+    bool linearPhaseOnly = false;
     bool listParameters = false;
-    juce::String lpResolution = "High";  // this equaliser's "Linear Phase Resolution" in the FIR rows
+    juce::StringArray lpResolutions;    // this equaliser's "Linear Phase Resolution"s in the FIR rows; all when empty
 };
+
+// The "Linear Phase Resolution" choices, in the order of their index.
+const juce::StringArray allResolutions { "Low", "Medium", "High", "Very High", "Maximum" };
 
 // One plug-in in one mode with the values that put it into a scenario.
 struct Contender
@@ -63,6 +68,7 @@ struct Contender
     bool isVorlen = false;
     std::function<std::unique_ptr<HostedPlugin> (juce::String&)> load;
     std::function<ParameterValues()> values;
+    int kernelLength = 0;   // taps of this equaliser's Linear Phase kernel; 0 for other modes and the peers
 };
 
 struct Measurement
@@ -247,10 +253,12 @@ std::optional<Options> parseOptions (int argc, char** argv)
         }
         else if (arg == "--scenario" && hasValue)
             options.scenarios.add (argv[++i]);
-        else if (arg == "--lp-resolution" && hasValue)
-            options.lpResolution = argv[++i];
+        else if (arg == "--lp-resolution" && hasValue && allResolutions.contains (argv[i + 1]))
+            options.lpResolutions.add (argv[++i]);
         else if (arg == "--zero-latency-only")
             options.zeroLatencyOnly = true;
+        else if (arg == "--linear-phase-only")
+            options.linearPhaseOnly = true;
         else
             return std::nullopt;
     }
@@ -283,8 +291,8 @@ int run (int argc, char** argv)
     if (! options.has_value())
     {
         std::cerr << "usage: vorlen_peer_bench [--vst3 BUNDLE] [--lv2 BUNDLE] [--seconds N] [--repeats N] [--block N (divides "
-                  << responseWindow << ")]\n                         [--scenario NAME]... [--zero-latency-only] [--lp-resolution NAME]\n"
-                  << "                         [--list-parameters]\n";
+                  << responseWindow << ")]\n                         [--scenario NAME]... [--zero-latency-only | --linear-phase-only]\n"
+                  << "                         [--lp-resolution NAME]... [--list-parameters]\n";
         return 2;
     }
     blockSize = options->block;
@@ -328,20 +336,21 @@ int run (int argc, char** argv)
     const auto material = makeNoise (options->seconds);
 
     std::cout << "Side-by-side benchmark: stereo white noise (-20 dBFS RMS), " << sampleRate << " Hz, "
-              << options->seconds << " s, host block " << blockSize << ", best of " << options->repeats << " runs, "
-              << "Linear Phase Resolution \"" << options->lpResolution << "\"\n"
+              << options->seconds << " s, host block " << blockSize << ", best of " << options->repeats << " runs\n"
               << machineNotes() << "\n"
               << "RTF = seconds of audio processed per second of CPU time on the processing thread (wall clock beside it);\n"
-              << "Latency in samples as the plug-in reports it; Level = output level against input level;\n"
-              << "Vorlen/peer = this equaliser's CPU time in the peer's format divided by the peer's (above 1: this\n"
-              << "equaliser costs more).\n\n";
+              << "Kernel = taps of this equaliser's Linear Phase kernel; Latency in samples as the plug-in reports it;\n"
+              << "Level = output level against input level; Vorlen/peer = this equaliser's CPU time in the peer's format\n"
+              << "divided by the peer's (above 1: this equaliser costs more), on the peer's row, and in Linear Phase on\n"
+              << "each of this equaliser's LV2 rows against the peer's FIR row above them.\n\n";
 
-    std::cout << cell ("Scenario", 40) << cell ("Plug-in", 28) << cell ("Mode", 14) << rightCell ("RTF cpu", 9)
-              << rightCell ("RTF wall", 9) << rightCell ("Latency", 8) << rightCell ("Level", 9) << rightCell ("Vorlen/peer", 11) << "\n";
+    std::cout << cell ("Scenario", 40) << cell ("Plug-in", 28) << cell ("Mode", 24) << rightCell ("RTF cpu", 9)
+              << rightCell ("RTF wall", 9) << rightCell ("Kernel", 7) << rightCell ("Latency", 8) << rightCell ("Level", 9)
+              << rightCell ("Vorlen/peer", 11) << "\n";
 
     const auto printRow = [&] (const juce::String& scenario, const Contender& c, const Measurement& m,
-                               std::optional<double> vorlenCpu) {
-        std::cout << cell (scenario, 40) << cell (c.label, 28) << cell (c.mode, 14);
+                               std::optional<double> ratio) {
+        std::cout << cell (scenario, 40) << cell (c.label, 28) << cell (c.mode, 24);
         if (m.error.isNotEmpty())
         {
             std::cout << "not measured: " << m.error << "\n";
@@ -349,9 +358,10 @@ int run (int argc, char** argv)
         }
         const double seconds = options->seconds;
         std::cout << rightCell (juce::String (seconds / m.cpuSeconds, 1), 9) << rightCell (juce::String (seconds / m.wallSeconds, 1), 9)
+                  << rightCell (c.kernelLength > 0 ? juce::String (c.kernelLength) : juce::String ("-"), 7)
                   << rightCell (juce::String (m.latency), 8) << rightCell (juce::String (m.levelChangeDb, 2) + " dB", 9);
-        if (vorlenCpu.has_value())
-            std::cout << rightCell (juce::String (*vorlenCpu / m.cpuSeconds, 2) + "x", 11);
+        if (ratio.has_value())
+            std::cout << rightCell (juce::String (*ratio, 2) + "x", 11);
         std::cout << "\n" << std::flush;
     };
 
@@ -359,37 +369,13 @@ int run (int argc, char** argv)
     const auto addResponse = [&] (const juce::String& scenario, const Contender& c, const Measurement& m) {
         if (m.error.isNotEmpty())
             return;
-        auto line = cell (scenario, 40) + cell (c.label, 28) + cell (c.mode, 14);
+        auto line = cell (scenario, 40) + cell (c.label, 28) + cell (c.mode, 24);
         for (const double db : m.responseDb)
             line << rightCell (juce::String (db, 1), 6);
         responses.add (line);
     };
 
-    const auto measureScenario = [&] (const Scenario& scenario, const juce::String& vorlenMode,
-                                      const juce::String& lspMode) {
-        std::vector<Contender> contenders;
-        const auto resolution = options->lpResolution;
-        const auto vorlenSettings = [&scenario, vorlenMode, resolution] {
-            auto values = vorlenValues (scenario, vorlenMode);
-            values.push_back ({ "Linear Phase Resolution", resolution });
-            return values;
-        };
-        contenders.push_back ({ "Vorlen EQ (VST3)", "VST3", vorlenMode, true, loadVorlen, vorlenSettings });
-        contenders.push_back ({ "Vorlen EQ (LV2)", "LV2", vorlenMode, true, loadVorlenLv2,
-                                [vorlenSettings] { return withChoicesByIndex (vorlenSettings()); } });
-        contenders.push_back ({ "LSP Para EQ x32 St. (LV2)", "LV2", lspMode, false, loadLsp,
-                                [&scenario, lspMode] { return lspValues (scenario, lspMode); } });
-        if (scenario.bands.empty() && lspMode == "IIR")
-            contenders.push_back ({ "Do-nothing JUCE 7.0.5 (VST3)", "VST3", "-", false, loadFloor, [] { return ParameterValues {}; } });
-        if (lspMode == "IIR")
-        {
-            // fil4 cannot do 24 dB/oct cuts or more than four bells; it runs its nearest full set.
-            const auto fil4Scenario = fitsFil4 (scenario) ? scenario : fil4FullSet();
-            if (scenario.bands.size() <= 8)
-                contenders.push_back ({ fitsFil4 (scenario) ? "x42-eq fil4 St. (LV2)" : "x42-eq fil4 St. (LV2)*", "LV2", "IIR",
-                                        false, loadFil4, [fil4Scenario] { return fil4Values (fil4Scenario); } });
-        }
-
+    const auto measureContenders = [&] (const Scenario& scenario, const std::vector<Contender>& contenders) {
         std::map<juce::String, double> vorlenCpu;   // by format
         for (const auto& contender : contenders)
         {
@@ -398,18 +384,74 @@ int run (int argc, char** argv)
                 vorlenCpu[contender.format] = m.cpuSeconds;
             const auto comparedWith = vorlenCpu.find (contender.format);
             printRow (scenario.name, contender, m,
-                      contender.isVorlen || comparedWith == vorlenCpu.end() ? std::nullopt : std::optional (comparedWith->second));
+                      contender.isVorlen || comparedWith == vorlenCpu.end() ? std::nullopt
+                                                                            : std::optional (comparedWith->second / m.cpuSeconds));
             addResponse (scenario.name, contender, m);
         }
     };
 
-    for (const auto& scenario : scenarios)
-        measureScenario (scenario, "Zero Latency", "IIR");
-    for (const auto& scenario : chosen (options->zeroLatencyOnly ? std::vector<Scenario> {} : std::vector { sixBellsTwoCuts(), twentyFourBells() }))
-        measureScenario (scenario, "Linear Phase", "FIR");
+    const auto lsp = [&] (const Scenario& scenario, const juce::String& lspMode) {
+        return Contender { "LSP Para EQ x32 St. (LV2)", "LV2", lspMode, false, loadLsp,
+                           [&scenario, lspMode] { return lspValues (scenario, lspMode); } };
+    };
+
+    const auto measureZeroLatency = [&] (const Scenario& scenario) {
+        const auto vorlenSettings = [&scenario] { return vorlenValues (scenario, "Zero Latency"); };
+        std::vector<Contender> contenders;
+        contenders.push_back ({ "Vorlen EQ (VST3)", "VST3", "Zero Latency", true, loadVorlen, vorlenSettings });
+        contenders.push_back ({ "Vorlen EQ (LV2)", "LV2", "Zero Latency", true, loadVorlenLv2,
+                                [vorlenSettings] { return withChoicesByIndex (vorlenSettings()); } });
+        contenders.push_back (lsp (scenario, "IIR"));
+        if (scenario.bands.empty())
+            contenders.push_back ({ "Do-nothing JUCE 7.0.5 (VST3)", "VST3", "-", false, loadFloor, [] { return ParameterValues {}; } });
+
+        // fil4 cannot do 24 dB/oct cuts or more than four bells; it runs its nearest full set.
+        const auto fil4Scenario = fitsFil4 (scenario) ? scenario : fil4FullSet();
+        if (scenario.bands.size() <= 8)
+            contenders.push_back ({ fitsFil4 (scenario) ? "x42-eq fil4 St. (LV2)" : "x42-eq fil4 St. (LV2)*", "LV2", "IIR",
+                                    false, loadFil4, [fil4Scenario] { return fil4Values (fil4Scenario); } });
+        measureContenders (scenario, contenders);
+    };
+
+    // The peer's FIR mode once, then this equaliser at each resolution, its LV2 rows against it.
+    const auto measureLinearPhase = [&] (const Scenario& scenario) {
+        const auto peer = lsp (scenario, "FIR");
+        const auto peerResult = measure (peer, material, options->repeats);
+        printRow (scenario.name, peer, peerResult, std::nullopt);
+        addResponse (scenario.name, peer, peerResult);
+
+        for (const auto& resolution : options->lpResolutions.isEmpty() ? allResolutions : options->lpResolutions)
+        {
+            const auto vorlenSettings = [&scenario, resolution] {
+                auto values = vorlenValues (scenario, "Linear Phase");
+                values.push_back ({ "Linear Phase Resolution", resolution });
+                return values;
+            };
+            const int taps = KernelDesigner::kernelLength (allResolutions.indexOf (resolution), 1);
+            const Contender rows[] {
+                { "Vorlen EQ (VST3)", "VST3", "Linear Phase " + resolution, true, loadVorlen, vorlenSettings, taps },
+                { "Vorlen EQ (LV2)", "LV2", "Linear Phase " + resolution, true, loadVorlenLv2,
+                  [vorlenSettings] { return withChoicesByIndex (vorlenSettings()); }, taps },
+            };
+            for (const auto& row : rows)
+            {
+                const auto m = measure (row, material, options->repeats);
+                const bool compared = row.format == peer.format && m.error.isEmpty() && peerResult.error.isEmpty();
+                printRow (scenario.name, row, m, compared ? std::optional (m.cpuSeconds / peerResult.cpuSeconds) : std::nullopt);
+                addResponse (scenario.name, row, m);
+            }
+        }
+    };
+
+    if (! options->linearPhaseOnly)
+        for (const auto& scenario : scenarios)
+            measureZeroLatency (scenario);
+    if (! options->zeroLatencyOnly)
+        for (const auto& scenario : chosen ({ sixBellsTwoCuts(), twentyFourBells() }))
+            measureLinearPhase (scenario);
 
     std::cout << "\nResponse of each set-up, dB (sine through the plug-in, left channel):\n"
-              << cell ("Scenario", 40) << cell ("Plug-in", 28) << cell ("Mode", 14);
+              << cell ("Scenario", 40) << cell ("Plug-in", 28) << cell ("Mode", 24);
     for (const double frequency : responseFrequencies)
         std::cout << rightCell (frequency >= 1000.0 ? juce::String (frequency / 1000.0) + "k" : juce::String (frequency), 6);
     std::cout << " Hz\n" << responses.joinIntoString ("\n") << "\n";

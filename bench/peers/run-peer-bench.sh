@@ -3,8 +3,8 @@
 # x42-eq (fil4) Stereo. The peers are Debian's LV2 packages; they are installed here when
 # missing (apt-get, as root or through sudo), never by the test suite.
 # Arguments go to the benchmark: --seconds N, --repeats N, --block N, --scenario NAME,
-# --zero-latency-only, --lp-resolution NAME ("High" unless given), --list-parameters, --vst3 BUNDLE,
-# --lv2 BUNDLE.
+# --zero-latency-only, --linear-phase-only, --lp-resolution NAME (repeatable; every resolution unless
+# given), --list-parameters, --vst3 BUNDLE, --lv2 BUNDLE.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
