@@ -67,6 +67,7 @@ constexpr std::array<int, kNumBands> everyBand = [] {
 void BandDynamics::prepare (double newSampleRate) noexcept
 {
     sampleRate = newSampleRate;
+    looks = 0;
     reset();
 }
 
@@ -74,6 +75,7 @@ void BandDynamics::reset() noexcept
 {
     for (auto& d : detectors)
         d.reset();
+    quiet.fill (false);
 }
 
 void BandDynamics::detect (const BandSettings* bands, const double* logFrequencies, const double* logQs,
@@ -89,12 +91,24 @@ void BandDynamics::detect (std::span<const int> listed, const BandSettings* band
                            const double* inputRight, const double* sidechainLeft, const double* sidechainRight,
                            int n) noexcept
 {
+    // Settings arrive between calls only, so a band passed by here is passed by in every chunk.
+    int looked[kNumBands];
+    std::size_t count = 0;
+    for (const int index : listed)
+    {
+        const auto i = static_cast<std::size_t> (index);
+        if (! quiet[i] || quietPublished[i] != publishes (i) || ! (quietSettings[i] == bands[i]))
+            looked[count++] = index;
+    }
+    if (count == 0)
+        return;
+
     const double attack = std::exp (-1.0 / (std::max (attackMs, 0.05) * 0.001 * sampleRate));
     const double release = std::exp (-1.0 / (std::max (releaseMs, 1.0) * 0.001 * sampleRate));
     const auto at = [] (const double* p, int offset) { return p != nullptr ? p + offset : nullptr; };
 
     for (int start = 0; start < n; start += kMaxChunk)
-        detectChunk (listed, bands, logFrequencies, logQs, attack, release, inputLeft + start, at (inputRight, start),
+        detectChunk (std::span<const int> (looked, count), bands, logFrequencies, logQs, attack, release, inputLeft + start, at (inputRight, start),
                      at (sidechainLeft, start), at (sidechainRight, start), std::min (kMaxChunk, n - start));
 }
 
@@ -106,15 +120,19 @@ void BandDynamics::detectChunk (std::span<const int> listed, const BandSettings*
     Source sidechain (sidechainLeft, sidechainRight);
     DynamicsDetector* heard[kNumBands];
     int count = 0;
+    looks += static_cast<long long> (listed.size());
 
     for (const int index : listed)
     {
         const auto i = static_cast<std::size_t> (index);
         DynamicsDetector& d = detectors[i];
         const BandSettings& b = bands[i];
-        if (! DynamicsDetector::isDynamic (b))
+        quiet[i] = ! DynamicsDetector::isDynamic (b);
+        if (quiet[i])
         {
             d.offsetDb = 0.0;
+            quietPublished[i] = publishes (i);
+            quietSettings[i] = b;
             continue;
         }
 
@@ -171,7 +189,7 @@ void BandDynamics::detectChunk (std::span<const int> listed, const BandSettings*
             d.computeOffset (b);
         }
 
-        if (publication == nullptr || (publishMask != nullptr && ! (*publishMask)[i]))
+        if (! publishes (i))
             continue;
         // Spectral bands show the offsets of the spectral processor instead.
         if (DynamicsDetector::isDynamic (b) || ! needsSpectral (b))

@@ -15,7 +15,8 @@ namespace vorlen
 
 // The dynamics of the 24 bands of one band bank: once per chunk, each dynamic band's detector
 // listens to its zone (in the input or the sidechain) and sets the gain offset the band's
-// filters apply; the others get 0. Every path that runs bands owns one and calls detect with
+// filters apply; the others get 0, once: a band that is not dynamic is passed by until its
+// settings or its publication change. Every path that runs bands owns one and calls detect with
 // the frequencies and Qs it designs its bands with.
 class BandDynamics
 {
@@ -32,12 +33,13 @@ public:
     {
         publication = target;
         publishMask = mask;
+        quiet.fill (false);
     }
 
     // One chunk of n samples, before the band coefficients are updated; a longer call counts as
-    // consecutive chunks of kMaxChunk samples. bands,
-    // logFrequencies and logQs hold 24 entries each (natural logarithms of Hz and of Q); attack
-    // and release are in ms. The input is the engine's copy before any processing; right is
+    // consecutive chunks of kMaxChunk samples. bands, logFrequencies and logQs hold 24 entries
+    // each (natural logarithms of Hz and of Q, read for dynamic bands only); attack and release
+    // are in ms. The input is the engine's copy before any processing; right is
     // null for one channel. The sidechain pointers are null when there is no sidechain; only the
     // left one may be present.
     void detect (const BandSettings* bands, const double* logFrequencies, const double* logQs, double attackMs,
@@ -56,7 +58,16 @@ public:
 
     const DynamicsDetector& detector (int index) const noexcept { return detectors[static_cast<std::size_t> (index)]; }
 
+    // Bands looked at, summed over the chunks since prepare: a dynamic band counts in every
+    // chunk, another only in the chunks of the call after a change of its settings or publication.
+    long long bandsLookedAt() const noexcept { return looks; }
+
 private:
+    bool publishes (std::size_t band) const noexcept
+    {
+        return publication != nullptr && (publishMask == nullptr || (*publishMask)[band]);
+    }
+
     void detectChunk (std::span<const int> listed, const BandSettings* bands, const double* logFrequencies, const double* logQs, double attack,
                       double release, const double* inputLeft, const double* inputRight, const double* sidechainLeft,
                       const double* sidechainRight, int n) noexcept;
@@ -67,6 +78,13 @@ private:
     const std::array<bool, kNumBands>* publishMask = nullptr;
     ConversionScratch conversionScratch;
     DetectorLanes lanes;
+
+    // Bands last looked at while not dynamic, with the settings and publication they had then:
+    // their offset is 0 and published as such.
+    std::array<bool, kNumBands> quiet {};
+    std::array<bool, kNumBands> quietPublished {};
+    std::array<BandSettings, kNumBands> quietSettings {};
+    long long looks = 0;
 };
 
 } // namespace vorlen

@@ -79,9 +79,4 @@ double DynamicsDetector::gainOffsetDb (double level, double threshold, double ra
     return rangeDb < 0.0 ? -limited : (rangeDb > 0.0 ? limited : 0.0);
 }
 
-bool DynamicsDetector::isDynamic (const BandSettings& b) noexcept
-{
-    return b.used && b.enabled && b.dynamic && ! b.spectral && hasDynamicGain (b.shape);
-}
-
 } // namespace vorlen

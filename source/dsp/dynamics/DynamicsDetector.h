@@ -48,7 +48,10 @@ struct DynamicsDetector
     static double gainOffsetDb (double levelDb, double thresholdDb, double rangeDb) noexcept;
 
     // Used, enabled, "Dynamic" on, "Spectral" off and a shape with a gain to move.
-    static bool isDynamic (const BandSettings& band) noexcept;
+    static bool isDynamic (const BandSettings& b) noexcept
+    {
+        return b.used && b.enabled && b.dynamic && ! b.spectral && hasDynamicGain (b.shape);
+    }
 };
 
 } // namespace vorlen

@@ -239,11 +239,13 @@ void EqEngine::process (float* left, float* right, const float* sidechainInLeft,
 void EqEngine::detectLinearPhaseDynamics (const double* inL, const double* inR, const double* scL, const double* scR,
                                           int n, const GlobalSettings& globals) noexcept
 {
+    // The detectors read the zones of dynamic bands only.
     for (std::size_t i = 0; i < snapshot.size(); ++i)
-    {
-        linearPhaseLogFrequencies[i] = std::log (std::max (static_cast<double> (snapshot[i].frequency), 5.0));
-        linearPhaseLogQs[i] = std::log (std::max (static_cast<double> (snapshot[i].q), kMinBandQ));
-    }
+        if (DynamicsDetector::isDynamic (snapshot[i]))
+        {
+            linearPhaseLogFrequencies[i] = std::log (std::max (static_cast<double> (snapshot[i].frequency), 5.0));
+            linearPhaseLogQs[i] = std::log (std::max (static_cast<double> (snapshot[i].q), kMinBandQ));
+        }
     linearPhaseDynamics.detect (snapshot.data(), linearPhaseLogFrequencies.data(), linearPhaseLogQs.data(),
                                 globals.attackMs, globals.releaseMs, inL, inR, scL, scR, n);
     for (int i = 0; i < kNumBands; ++i)

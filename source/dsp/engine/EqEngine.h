@@ -61,6 +61,14 @@ public:
     float getDynamicLevelDb (int band) const noexcept { return read (dynamics.dynLevelDb, band); }
     float getDynamicThresholdDb (int band) const noexcept { return read (dynamics.dynThresholdDb, band); }
 
+    // Bands the dynamics of every mode looked at since prepare: a static band only in the block
+    // after a change of its settings, a dynamic one in every chunk.
+    long long dynamicsBandsLookedAt() const noexcept
+    {
+        return zeroLatencyPath.bandsLookedAt() + naturalPhasePath.highBank().bandsLookedAt()
+             + naturalPhasePath.baseBank().bandsLookedAt() + linearPhaseDynamics.bandsLookedAt();
+    }
+
     // "Linear Phase" kernels taken over since prepare, and whether one is playing.
     int linearPhaseKernelsTaken() const noexcept { return linearPhasePath.kernelsTaken(); }
     bool hasLinearPhaseKernel() const noexcept { return linearPhasePath.hasKernel(); }

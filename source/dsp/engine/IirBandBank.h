@@ -62,6 +62,9 @@ public:
 
     const DynamicsDetector& detector (int index) const noexcept { return dynamics.detector (index); }
 
+    // Bands the dynamics looked at since prepare (see BandDynamics::bandsLookedAt).
+    long long bandsLookedAt() const noexcept { return dynamics.bandsLookedAt(); }
+
 private:
     // The running bands of one pass over a pair of channels (left and right, or mid and side),
     // in band order: each channel's biquads make one chain, and both chains run together.

@@ -286,6 +286,60 @@ TEST_F (Dynamics, TurningDynamicOffZeroesTheOffsetAtOnce)
     EXPECT_EQ (readout.dynOffsetDb[0].load(), 0.0f);
 }
 
+// A band that is not dynamic is looked at once after each change of its settings or of where it
+// publishes, and passed by otherwise; a dynamic band in every chunk.
+TEST_F (Dynamics, StaticBandsAreLookedAtOnceAfterEachChange)
+{
+    for (int i = 0; i < kNumBands; ++i)
+        bands[static_cast<std::size_t> (i)] = makeBand (shapeBell, slope12, 100.0f + 500.0f * static_cast<float> (i), 3.0f, 1.0f);
+    bands[0] = dynamicBand (shapeBell);
+    const auto loud = tone (10 * kChunk, 1000.0, 1.0);
+    const std::vector<double> chunk (loud.begin(), loud.begin() + kChunk);
+    const auto looksOver = [&] (const std::vector<double>& x) {
+        const long long before = dynamics->bandsLookedAt();
+        run ({ &x, &x });
+        return dynamics->bandsLookedAt() - before;
+    };
+
+    EXPECT_EQ (looksOver (loud), kNumBands + 9);
+    EXPECT_EQ (looksOver (loud), 10);
+
+    bands[5].gain = -2.0f;
+    EXPECT_EQ (looksOver (chunk), 2);
+    EXPECT_EQ (looksOver (chunk), 1);
+
+    // Turned dynamic and back: its offset goes back to 0 and is published as such.
+    bands[6].dynamic = true;
+    bands[6].frequency = 1000.0f;
+    bands[6].threshold = -40.0f;
+    looksOver (loud);
+    ASSERT_LT (readout.dynOffsetDb[6].load(), -1.0f);
+    bands[6].dynamic = false;
+    EXPECT_EQ (looksOver (chunk), 2);
+    EXPECT_EQ (readout.dynOffsetDb[6].load(), 0.0f);
+
+    // Another readout, or the same one under a mask, hears every band once more.
+    DynamicsReadout other;
+    for (auto& offset : other.dynOffsetDb)
+        offset.store (7.0f);
+    dynamics->publishTo (&other);
+    EXPECT_EQ (looksOver (chunk), kNumBands);
+    for (int i = 0; i < kNumBands; ++i)
+        EXPECT_EQ (other.dynOffsetDb[static_cast<std::size_t> (i)].load(), i == 0 ? other.dynOffsetDb[0].load() : 0.0f) << i;
+
+    std::array<bool, kNumBands> mask {};
+    mask[9] = true;
+    dynamics->publishTo (&readout, &mask);
+    looksOver (chunk);
+    readout.dynOffsetDb[10].store (7.0f);
+    mask[10] = true;
+    EXPECT_EQ (looksOver (chunk), 2);
+    EXPECT_EQ (readout.dynOffsetDb[10].load(), 0.0f);
+
+    dynamics->reset();
+    EXPECT_EQ (looksOver (chunk), kNumBands);
+}
+
 // An automatic threshold settles 4 dB above the zone's level, so a steady signal is left alone;
 // a jump of 10 dB then gives about half of 6 dB over, less as the attack and the average follow.
 // Silence below -90 dB leaves the threshold where the music left it.
