@@ -7,7 +7,6 @@ namespace vorlen
 {
 
 constexpr int kNumBands = 24;
-constexpr int kParamsPerBand = 14;
 constexpr int kNumShapes = 9;
 constexpr int kNumSlopes = 10;
 constexpr int kNumPlacements = 5;

@@ -33,7 +33,7 @@ juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout()
     juce::AudioProcessorValueTreeState::ParameterLayout layout;
     for (int slot = 0; slot < kNumBands; ++slot)
     {
-        for (int p = 0; p < kParamsPerBand; ++p)
+        for (int p = 0; p < numParamsPerBand; ++p)
         {
             const auto param = static_cast<BandParam> (p);
             const auto& s = specOf (param);
@@ -42,8 +42,8 @@ juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout()
                                 param == frequency ? defaultBandFrequency (slot) : s.defaultValue));
         }
     }
-    for (const auto& s : globalSpecs)
-        layout.add (create (s, s.id, s.name, s.defaultValue));
+    for (const auto& row : globalRows)
+        layout.add (create (row.spec, row.spec.id, row.spec.name, row.spec.defaultValue));
     return layout;
 }
 

@@ -7,7 +7,7 @@
 namespace vorlen::params
 {
 
-// The host parameters from the table: 24 band slots of 14 parameters, then the globals.
+// The host parameters from the table: 24 band slots of the band rows, then the globals.
 juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
 
 } // namespace vorlen::params

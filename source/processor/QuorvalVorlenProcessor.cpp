@@ -54,10 +54,10 @@ QuorvalVorlenProcessor::QuorvalVorlenProcessor()
 {
     for (int slot = 0; slot < kNumBands; ++slot)
     {
-        for (int p = 0; p < kParamsPerBand; ++p)
+        for (int p = 0; p < params::numParamsPerBand; ++p)
         {
             const auto id = params::bandParameterId (slot, static_cast<params::BandParam> (p));
-            const auto index = (size_t) (slot * kParamsPerBand + p);
+            const auto index = (size_t) (slot * params::numParamsPerBand + p);
             bandParameters[index] = parameters.getParameter (id);
             bandRaw[index] = parameters.getRawParameterValue (id);
         }
@@ -65,8 +65,8 @@ QuorvalVorlenProcessor::QuorvalVorlenProcessor()
 
     for (size_t g = 0; g < globalRaw.size(); ++g)
     {
-        globalParameters[g] = parameters.getParameter (params::globalSpecs[g].id);
-        globalRaw[g] = parameters.getRawParameterValue (params::globalSpecs[g].id);
+        globalParameters[g] = parameters.getParameter (params::globalRows[g].spec.id);
+        globalRaw[g] = parameters.getRawParameterValue (params::globalRows[g].spec.id);
     }
 
     for (auto* analyzer : { &preAnalyzer, &postAnalyzer, &sidechainAnalyzer })
@@ -435,28 +435,16 @@ void QuorvalVorlenProcessor::fillBandSettings (BandArray& bands) const noexcept
 {
     for (int slot = 0; slot < kNumBands; ++slot)
     {
-        const auto* raw = bandRaw.data() + slot * kParamsPerBand;
-        for (int p = 0; p < kParamsPerBand; ++p)
+        const auto* raw = bandRaw.data() + slot * params::numParamsPerBand;
+        for (int p = 0; p < params::numParamsPerBand; ++p)
             params::setBandField (bands[(size_t) slot], static_cast<params::BandParam> (p), raw[p]->load());
     }
 }
 
 void QuorvalVorlenProcessor::fillGlobalSettings (GlobalSettings& g) const noexcept
 {
-    const auto value = [this] (params::Global id) { return static_cast<double> (globalRaw[(size_t) id]->load()); };
-
-    g.mode = readChoice (params::mode);
-    g.lpRes = readChoice (params::lpRes);
-    g.character = readChoice (params::character);
-    g.gainScale = params::gainScaleFactor (value (params::gainScale));
-    g.autoGain = readSwitch (params::autoGain);
-    g.gainQ = readSwitch (params::gainQ);
-    g.attackMs = value (params::attackMs);
-    g.releaseMs = value (params::releaseMs);
-    g.outputDb = value (params::outputDb);
-    g.pan = value (params::pan) * 0.01;
-    g.phaseInvert = readSwitch (params::phaseInvert);
-    g.bypass = readSwitch (params::bypass);
+    for (int id = 0; id < params::numGlobals; ++id)
+        params::setGlobalField (g, static_cast<params::Global> (id), globalRaw[(size_t) id]->load());
     g.soloBand = soloBand.load();
     g.specReserve = specReserve.load();
 }
@@ -472,7 +460,7 @@ juce::RangedAudioParameter* QuorvalVorlenProcessor::getBandParameter (int slot, 
 {
     if (slot < 0 || slot >= kNumBands)
         return nullptr;
-    return bandParameters[(size_t) (slot * kParamsPerBand + p)];
+    return bandParameters[(size_t) (slot * params::numParamsPerBand + p)];
 }
 
 juce::RangedAudioParameter& QuorvalVorlenProcessor::getGlobalParameter (params::Global g) const noexcept
@@ -498,7 +486,7 @@ void QuorvalVorlenProcessor::setBandParameter (int slot, params::BandParam p, fl
 
 void QuorvalVorlenProcessor::setBand (int slot, const BandSettings& b)
 {
-    for (int p = params::frequency; p < kParamsPerBand; ++p)
+    for (int p = params::frequency; p < params::numParamsPerBand; ++p)
         setBandParameter (slot, static_cast<params::BandParam> (p), params::bandFieldValue (b, static_cast<params::BandParam> (p)));
     setBandParameter (slot, params::enabled, params::bandFieldValue (b, params::enabled));
     setBandParameter (slot, params::used, params::bandFieldValue (b, params::used));
@@ -507,7 +495,7 @@ void QuorvalVorlenProcessor::setBand (int slot, const BandSettings& b)
 int QuorvalVorlenProcessor::findFreeBand() const noexcept
 {
     for (int slot = 0; slot < kNumBands; ++slot)
-        if (! (bandRaw[(size_t) (slot * kParamsPerBand + params::used)]->load() > 0.5f))
+        if (! (bandRaw[(size_t) (slot * params::numParamsPerBand + params::used)]->load() > 0.5f))
             return slot;
     return -1;
 }
@@ -515,22 +503,30 @@ int QuorvalVorlenProcessor::findFreeBand() const noexcept
 void QuorvalVorlenProcessor::resetAllBands (bool alsoGlobals)
 {
     soloBand.store (-1);
+    const auto defaults = params::defaultBand();
     for (int slot = 0; slot < kNumBands; ++slot)
     {
         const auto* frequency = getBandParameter (slot, params::frequency);
         const auto& freqRange = frequency->getNormalisableRange();
         const float defaultNorm = juce::jlimit (0.0f, 1.0f, frequency->getDefaultValue());
 
-        BandSettings defaults;
-        defaults.frequency = freqRange.snapToLegalValue (freqRange.convertFrom0to1 (defaultNorm));
-        setBand (slot, defaults);
+        auto band = getBand (slot);
+        for (int p = 0; p < params::numParamsPerBand; ++p)
+            if (params::bandRows[(size_t) p].reset)
+                params::setBandField (band, static_cast<params::BandParam> (p),
+                                      params::bandFieldValue (defaults, static_cast<params::BandParam> (p)));
+        if (params::bandRows[params::frequency].reset)
+            band.frequency = freqRange.snapToLegalValue (freqRange.convertFrom0to1 (defaultNorm));
+        setBand (slot, band);
     }
 
     if (! alsoGlobals)
         return;
 
-    for (int g = params::mode; g <= params::phaseInvert; ++g)
+    for (int g = 0; g < params::numGlobals; ++g)
     {
+        if (! params::globalRows[(size_t) g].reset)
+            continue;
         auto& parameter = getGlobalParameter (static_cast<params::Global> (g));
         parameter.beginChangeGesture();
         parameter.setValueNotifyingHost (parameter.getDefaultValue());

@@ -76,8 +76,8 @@ public:
     // Every field through setBandParameter, "used" last so that a band appears complete.
     void setBand (int slot, const BandSettings& band);
     int findFreeBand() const noexcept;
-    // Every band back to its defaults (and the globals up to "Phase Invert" when asked); a band
-    // solo ends with the bands it soloed.
+    // Every band parameter whose row resets back to its default, and, when asked, every such
+    // global (all but "Bypass"); a band solo ends with the bands it soloed.
     void resetAllBands (bool alsoGlobals);
     // "Delete all bands" as one undo step.
     void deleteAllBands();
@@ -218,7 +218,7 @@ private:
     juce::CriticalSection trackNameLock;
     juce::String trackName;
 
-    // In host order: slot * kParamsPerBand + BandParam, then the globals by Global.
+    // In host order: slot * numParamsPerBand + BandParam, then the globals by Global.
     std::array<juce::RangedAudioParameter*, params::numBandParams> bandParameters {};
     std::array<juce::RangedAudioParameter*, params::numGlobals> globalParameters {};
     std::array<std::atomic<float>*, params::numBandParams> bandRaw {};

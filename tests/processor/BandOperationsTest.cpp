@@ -151,6 +151,44 @@ TEST_F (BandOperations, ResetAllBandsRestoresDefaultsAndLeavesBypass)
     EXPECT_EQ (real ("bypass"), 1.0f);
 }
 
+// "Delete all" and a factory preset from a scrambled state: every parameter whose row resets is
+// at its default afterwards (the preset's "mode" included, "Init" asking for the default), every
+// other one, and every global "Delete all" leaves, as it was.
+TEST_F (BandOperations, ResetsHonourEveryRowsResetFlag)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void (QuorvalVorlenProcessor&)> reset;
+        bool globalsReset;
+    };
+    const Case cases[] = {
+        { "Delete all", [] (QuorvalVorlenProcessor& p) { p.deleteAllBands(); }, false },
+        { "Init preset", [] (QuorvalVorlenProcessor& p) { p.loadFactoryPreset (0); }, true },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        testing_state::randomiseParameters (processor, 11);
+        std::vector<float> before;
+        for (auto* parameter : processor.getParameters())
+            before.push_back (parameter->getValue());
+
+        c.reset (processor);
+
+        const auto& all = processor.getParameters();
+        for (int index = 0; index < params::numParams; ++index)
+        {
+            const bool isBand = index < params::numBandParams;
+            const bool resets = isBand ? params::bandRows[(size_t) (index % params::numParamsPerBand)].reset
+                                       : c.globalsReset && params::globalRows[(size_t) (index - params::numBandParams)].reset;
+            auto* parameter = all[index];
+            const float expected = resets ? parameter->getDefaultValue() : before[(size_t) index];
+            EXPECT_NEAR (parameter->getValue(), expected, 1.0e-6f) << parameter->getName (100);
+        }
+    }
+}
+
 // EQ Match and EQ Sketch install fitted bands this way: every band replaced, globals kept, and
 // one undo step under the caller's name that brings all previous bands back.
 TEST_F (BandOperations, ReplaceBandsInstallsFittedBandsAsOneNamedUndoStep)

@@ -36,9 +36,9 @@ TEST_F (ParameterSet, HostSeesAllParametersInOrderWithIdsAndNames)
     const char* suffixes[] = { "used", "on", "freq", "gain", "q", "shape", "slope", "place", "dyn", "range",
                                "thr", "auto", "sc", "spec" };
     for (int band = 1; band <= kNumBands; ++band)
-        for (int p = 0; p < kParamsPerBand; ++p)
+        for (int p = 0; p < params::numParamsPerBand; ++p)
         {
-            auto* parameter = dynamic_cast<juce::RangedAudioParameter*> (all[(band - 1) * kParamsPerBand + p]);
+            auto* parameter = dynamic_cast<juce::RangedAudioParameter*> (all[(band - 1) * params::numParamsPerBand + p]);
             ASSERT_NE (parameter, nullptr);
             EXPECT_EQ (parameter->getParameterID(), "b" + juce::String (band) + "_" + suffixes[p]);
             EXPECT_EQ (parameter->getName (100), "Band " + juce::String (band) + " " + words[p]);
@@ -159,6 +159,52 @@ TEST_F (ParameterSet, RawValuesBecomeRecordFields)
     EXPECT_DOUBLE_EQ (g.pan, -0.4);
     EXPECT_EQ (g.mode, 2);
     EXPECT_EQ (g.soloBand, 5);
+}
+
+// The records' own defaults are what a fresh instance's parameters hold: an engine given a
+// default-constructed record plays what the host's defaults ask for.
+TEST (ParameterRows, RecordDefaultsAreTheRowsDefaults)
+{
+    const BandSettings band;
+    for (int p = 0; p < params::numParamsPerBand; ++p)
+    {
+        const auto& row = params::bandRows[(size_t) p];
+        EXPECT_EQ (params::fieldValue (band, row), row.spec.defaultValue) << row.spec.id;
+    }
+    EXPECT_EQ (params::defaultBand(), band);
+
+    static constexpr GlobalSettings globals {};
+    for (const auto& row : params::globalRows)
+        EXPECT_FLOAT_EQ (params::fieldValue (globals, row), row.spec.defaultValue) << row.spec.id;
+}
+
+// Each row's field takes the parameter's value in the record's unit and gives it back.
+TEST (ParameterRows, FieldsTakeAndGiveBackTheParameterValue)
+{
+    for (int p = 0; p < params::numParamsPerBand; ++p)
+    {
+        const auto& row = params::bandRows[(size_t) p];
+        const float value = row.spec.kind == params::Kind::number ? row.spec.start + 0.3f * (row.spec.end - row.spec.start)
+                                                                  : (float) std::max (1, row.spec.lastChoice());
+        BandSettings band;
+        params::writeField (band, row, value);
+        EXPECT_FLOAT_EQ (params::fieldValue (band, row), value) << row.spec.id;
+        for (int other = 0; other < params::numParamsPerBand; ++other)
+        {
+            if (other != p)
+            {
+                EXPECT_EQ (params::bandFieldValue (band, (params::BandParam) other), params::bandFieldValue ({}, (params::BandParam) other))
+                    << row.spec.id << " wrote " << params::bandRows[(size_t) other].spec.id;
+            }
+        }
+    }
+
+    for (const auto& row : params::globalRows)
+    {
+        GlobalSettings globals;
+        params::writeField (globals, row, 1.0f);
+        EXPECT_FLOAT_EQ (params::fieldValue (globals, row), 1.0f) << row.spec.id;
+    }
 }
 
 } // namespace

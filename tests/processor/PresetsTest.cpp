@@ -79,7 +79,8 @@ TEST (FactoryPresets, SlotsHoldTheListedBands)
 }
 
 // Every preset from a scrambled state: its bands in the first slots, every other slot back to
-// its defaults and out of use, globals at their defaults except "mode", "bypass" untouched.
+// its defaults and out of use, globals whose rows reset at their defaults except "mode",
+// "bypass" untouched.
 TEST (FactoryPresets, EveryPresetReplacesAllButBypass)
 {
     const auto& presets = factoryPresets();
@@ -95,10 +96,13 @@ TEST (FactoryPresets, EveryPresetReplacesAllButBypass)
         EXPECT_EQ (real (processor, "mode"), static_cast<float> (preset.mode)) << preset.name;
         EXPECT_EQ (real (processor, "bypass") > 0.5f, bypass) << preset.name;
 
-        for (int g = params::lpRes; g <= params::phaseInvert; ++g)
+        for (int g = params::mode + 1; g < params::numGlobals; ++g)
         {
             const auto* parameter = &processor.getGlobalParameter (static_cast<params::Global> (g));
-            EXPECT_FLOAT_EQ (parameter->getValue(), parameter->getDefaultValue()) << preset.name << " " << parameter->paramID;
+            if (params::globalRows[(size_t) g].reset)
+            {
+                EXPECT_FLOAT_EQ (parameter->getValue(), parameter->getDefaultValue()) << preset.name << " " << parameter->paramID;
+            }
         }
 
         for (int slot = 0; slot < kNumBands; ++slot)

@@ -67,11 +67,11 @@ void listPresets (const QuorvalVorlenProcessor& processor, std::ostream& out)
 void listParameters (const QuorvalVorlenProcessor& processor, std::ostream& out)
 {
     juce::StringArray bandIds;
-    for (int p = 0; p < kParamsPerBand; ++p)
+    for (int p = 0; p < params::numParamsPerBand; ++p)
         bandIds.add (params::bandParameterId (0, static_cast<params::BandParam> (p)));
     juce::StringArray globalIds;
-    for (const auto& global : params::globalSpecs)
-        globalIds.add (global.id);
+    for (const auto& global : params::globalRows)
+        globalIds.add (global.spec.id);
 
     out << "Band parameters, shown for band 1 (b1_); bands 2 to 24 (b2_ to b24_) are the same,\n"
            "with default frequencies from 40 Hz upwards in steps of 0.4 octave:\n";
