@@ -196,6 +196,38 @@ void QuorvalVorlenProcessor::setPresetName (const juce::String& name)
     currentPresetName = name;
 }
 
+namespace
+{
+    // A change of the preset's name as an entry of the undo history.
+    class PresetNameChange : public juce::UndoableAction
+    {
+    public:
+        PresetNameChange (QuorvalVorlenProcessor& p, juce::String newName)
+            : processor (p), before (p.getPresetName()), after (std::move (newName)) {}
+
+        bool perform() override
+        {
+            processor.setPresetName (after);
+            return true;
+        }
+
+        bool undo() override
+        {
+            processor.setPresetName (before);
+            return true;
+        }
+
+    private:
+        QuorvalVorlenProcessor& processor;
+        juce::String before, after;
+    };
+}
+
+void QuorvalVorlenProcessor::setPresetNameAsUndoStep (const juce::String& name)
+{
+    undoManager.perform (new PresetNameChange (*this, name));
+}
+
 juce::String QuorvalVorlenProcessor::getTrackName() const
 {
     const juce::ScopedLock lock (trackNameLock);
@@ -312,7 +344,7 @@ void QuorvalVorlenProcessor::loadFactoryPreset (int index)
         setBand (static_cast<int> (k), preset.bands[k]);
 
     recordPendingParameterChanges();
-    setPresetName (preset.name);
+    setPresetNameAsUndoStep (preset.name);
 }
 
 juce::File QuorvalVorlenProcessor::getUserPresetFolder() const
@@ -370,7 +402,7 @@ bool QuorvalVorlenProcessor::loadPresetFileAsUndoStep (const juce::File& file)
     }
 
     recordPendingParameterChanges();
-    setPresetName (userpresets::presetNameOf (file));
+    setPresetNameAsUndoStep (userpresets::presetNameOf (file));
     soloBand.store (-1);
     return true;
 }
@@ -401,7 +433,7 @@ EqFileImport QuorvalVorlenProcessor::importEqFile (const juce::File& file)
     output.endChangeGesture();
     recordPendingParameterChanges();
 
-    setPresetName (userpresets::presetNameOf (file));
+    setPresetNameAsUndoStep (userpresets::presetNameOf (file));
     return result;
 }
 

@@ -144,6 +144,9 @@ public:
     // on the message thread; hosts may save the state from another thread.
     juce::String getPresetName() const;
     void setPresetName (const juce::String& name);
+    // The same, as part of the undo step being recorded, so that undoing a preset load or an
+    // import shows the name that belongs to the bands it brings back.
+    void setPresetNameAsUndoStep (const juce::String& name);
 
     juce::String getTrackName() const;
     EqEngine& getEngine() noexcept { return engine; }

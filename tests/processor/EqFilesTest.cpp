@@ -62,6 +62,7 @@ TEST_F (EqFiles, ImportReplacesBandsAndOutputAsOneUndoStep)
 
     ASSERT_TRUE (processor.getUndoManager().undo());
     EXPECT_TRUE (sameValues (rawValues (processor), before));
+    EXPECT_EQ (processor.getPresetName(), "Init") << "the name goes back with the bands";
 }
 
 TEST_F (EqFiles, FilesThatCannotBeImportedChangeNothing)

@@ -178,6 +178,30 @@ TEST (FactoryPresets, EachLoadIsOneUndoStep)
     EXPECT_TRUE (sameValues (rawValues (processor), before));
 }
 
+// Undo and redo of a load show the name that belongs to the bands they bring back.
+TEST (FactoryPresets, UndoAndRedoBringTheNameBackWithTheBands)
+{
+    QuorvalVorlenProcessor processor;
+    const auto names = processor.getFactoryPresetNames();
+    processor.loadFactoryPreset (3);
+    processor.loadFactoryPreset (14);
+    ASSERT_EQ (processor.getPresetName(), names[14]);
+
+    auto& history = processor.getUndoManager();
+    ASSERT_TRUE (history.undo());
+    EXPECT_EQ (processor.getPresetName(), names[3]);
+    ASSERT_TRUE (history.undo());
+    EXPECT_EQ (processor.getPresetName(), "Init");
+    ASSERT_TRUE (history.redo());
+    EXPECT_EQ (processor.getPresetName(), names[3]);
+
+    // Sketch and EQ Match keep the name, and so do their undos.
+    const std::array<BandSettings, 1> fitted { BandSettings::make (shapeBell, 500.0f, 3.0f) };
+    processor.replaceBands (fitted, "Sketch");
+    ASSERT_TRUE (history.undo());
+    EXPECT_EQ (processor.getPresetName(), names[3]);
+}
+
 TEST (FactoryPresets, IndexesOutsideTheListDoNothing)
 {
     QuorvalVorlenProcessor processor;
