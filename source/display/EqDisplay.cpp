@@ -9,22 +9,47 @@ namespace vorlen
 EqDisplay::EqDisplay (QuorvalVorlenProcessor& p) : model (p)
 {
     setWantsKeyboardFocus (true);
+    // Screen readers list the band items as the graph's children; Tab does not stop at them.
+    setFocusContainerType (FocusContainerType::focusContainer);
     model.onSelectionChanged = [this] {
         if (onSelectionChanged)
             onSelectionChanged();
     };
-    for (auto* layer : std::initializer_list<juce::Component*> { &grid, &spectra, &comparison, &curves, &solo, &dots,
-                                                                 &piano, &marquee, &sketch, &readout, &peakMarker })
+    for (auto* layer : layers())
+    {
+        layer->setAccessible (false);
         addAndMakeVisible (layer);
+        layer->toBack();
+    }
+    setLanguage (Language::english);
 }
 
 EqDisplay::~EqDisplay() = default;
 
+std::array<juce::Component*, 11> EqDisplay::layers() noexcept
+{
+    // Top first: each is sent to the back in turn.
+    return { &peakMarker, &readout, &sketch, &marquee, &piano, &dots, &solo, &curves, &comparison, &spectra, &grid };
+}
+
+void EqDisplay::setLanguage (Language language)
+{
+    model.language = language;
+    setTitle (textFor ({ "Equaliser graph", "Gráfico del ecualizador" }, language));
+    access.update (false);
+}
+
 void EqDisplay::resized()
 {
     model.layOut ((float) getWidth(), (float) getHeight());
-    for (auto* layer : getChildren())
+    for (auto* layer : layers())
         layer->setBounds (getLocalBounds());
+    access.update (false);
+}
+
+std::unique_ptr<juce::AccessibilityHandler> EqDisplay::createAccessibilityHandler()
+{
+    return std::make_unique<juce::AccessibilityHandler> (*this, juce::AccessibilityRole::group);
 }
 
 // The layers paint everything; the layout follows the piano view setting from here, before
@@ -38,6 +63,7 @@ bool EqDisplay::refresh()
 {
     if (! model.refresh())
         return false;
+    access.update (true);
     repaint();
     return true;
 }
@@ -64,6 +90,17 @@ void EqDisplay::showBandMenu (int slot)
 {
     juce::Component::SafePointer<EqDisplay> safe (this);
     popups::showMenu (buildBandMenu (slot), *this, juce::PopupMenu::Options().withMousePosition(), [safe, slot] (int result) {
+        if (safe != nullptr)
+            safe->handleBandMenuResult (slot, result);
+    });
+}
+
+void EqDisplay::showBandMenuAtDot (int slot)
+{
+    juce::Component::SafePointer<EqDisplay> safe (this);
+    const auto dot = model.dotOf (slot).roundToInt();
+    const auto area = localAreaToGlobal (juce::Rectangle<int> (12, 12).withCentre (dot));
+    popups::showMenu (buildBandMenu (slot), *this, juce::PopupMenu::Options().withTargetScreenArea (area), [safe, slot] (int result) {
         if (safe != nullptr)
             safe->handleBandMenuResult (slot, result);
     });

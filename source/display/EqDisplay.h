@@ -1,5 +1,6 @@
 #pragma once
 
+#include "GraphAccessibility.h"
 #include "GraphAnalyzerLayers.h"
 #include "GraphComparisonLayer.h"
 #include "GraphCurveLayer.h"
@@ -40,7 +41,7 @@ public:
     void paint (juce::Graphics& g) override;
     void resized() override;
 
-    void setLanguage (Language language) { model.language = language; }
+    void setLanguage (Language language);
     // The other instance whose spectrum and curve are laid over this graph; 0 for none.
     void setCompareInstance (int instanceId) { model.setCompareInstance (instanceId); }
     int getCompareInstance() const noexcept { return model.compareInstance(); }
@@ -59,6 +60,8 @@ public:
     void selectOnly (int slot) { model.selectOnly (slot); }
     void deleteSelectedBands();
     void showBandMenu (int slot);
+    // The same menu beside the band's dot, as its key and screen readers open it.
+    void showBandMenuAtDot (int slot);
 
     // The band menu as built for a slot, and the handling of its result ids.
     juce::PopupMenu buildBandMenu (int slot) const;
@@ -99,7 +102,19 @@ public:
     }
     bool keyPressed (const juce::KeyPress& key) override { return gestures.keyPressed (key); }
 
+    // Whether the focus came by the keyboard (Tab), when the focus ring shows round the graph;
+    // a click gives it the focus without a ring.
+    bool wasReachedByKeyboard() const noexcept { return reachedByKeyboard; }
+    void focusGained (FocusChangeType cause) override { reachedByKeyboard = cause == focusChangedByTabKey; }
+    void focusLost (FocusChangeType) override { reachedByKeyboard = false; }
+
+    // A group whose children are the bands in use.
+    std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override;
+    // Where the graph's announcements go (a band created or deleted); a screen reader by default.
+    void setAnnouncer (std::function<void (const juce::String&)> announcer) { access.announce = std::move (announcer); }
+
     std::function<void()> onSelectionChanged;
+    std::function<void()> onTypeFrequency; // Enter: type the primary band's frequency
     std::function<void()> onSketchApplied; // a stroke was turned into bands
 
 private:
@@ -118,6 +133,11 @@ private:
     GraphSketchLayer sketch { model };
     GraphReadoutLayer readout { model };
     GraphPeakMarkerLayer peakMarker { model };
+    // Above the layers; they take no mouse events either.
+    GraphAccessibility access { *this, model };
+
+    std::array<juce::Component*, 11> layers() noexcept;
+    bool reachedByKeyboard = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (EqDisplay)
 };

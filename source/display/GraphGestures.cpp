@@ -28,7 +28,7 @@ namespace
     bool isTilt (int shape) { return shape == shapeTiltShelf || shape == shapeFlatTilt; }
 }
 
-GraphGestures::GraphGestures (EqDisplay& d, GraphModel& m) : display (d), model (m), pointer (m.pointer)
+GraphGestures::GraphGestures (EqDisplay& d, GraphModel& m) : display (d), model (m), pointer (m.pointer), keys (d, m)
 {
     dragStart.reserve (kNumBands);
 }
@@ -122,6 +122,8 @@ void GraphGestures::mouseDown (const juce::MouseEvent& e)
 {
     display.grabKeyboardFocus();
     model.getProcessor().beginUndoStep ({});
+    keys.endBurst();
+    wheelBurst.end();
     mouseDownPos = e.position;
     pointer.drag = GraphDrag::none;
 
@@ -366,7 +368,12 @@ void GraphGestures::mouseWheelMove (const juce::MouseEvent& e, const juce::Mouse
     if (targets.empty())
         return;
 
-    model.getProcessor().beginUndoStep ({});
+    auto& processor = model.getProcessor();
+    const auto now = static_cast<juce::uint32> (e.eventTime.toMilliseconds());
+    if (! wheelBurst.continues (targets, now, processor.getUndoManager()))
+        processor.beginUndoStep ({});
+    keys.endBurst();
+
     const double delta = wheel.isReversed ? -wheel.deltaY : wheel.deltaY;
     for (const int target : targets)
     {
@@ -377,42 +384,15 @@ void GraphGestures::mouseWheelMove (const juce::MouseEvent& e, const juce::Mouse
             band.q = (float) limited (params::q, double (band.q) * std::exp2 (1.5 * delta));
         graph::writeBand (model, target, band);
     }
-    model.getProcessor().recordPendingParameterChanges();
+    processor.recordPendingParameterChanges();
+    wheelBurst.noteEdit (targets, now, processor.getUndoManager());
     display.repaint();
 }
 
 bool GraphGestures::keyPressed (const juce::KeyPress& key)
 {
-    const auto mods = key.getModifiers();
-    const int code = key.getKeyCode();
-
-    if (mods.isCtrlDown() && (code == 'A' || code == 'a'))
-    {
-        std::vector<int> all;
-        for (int slot = 0; slot < kNumBands; ++slot)
-            if (model.band (slot).used)
-                all.push_back (slot);
-        model.setSelection (std::move (all));
-        display.repaint();
-        return true;
-    }
-
-    if (mods.isShiftDown() || mods.isCtrlDown() || mods.isAltDown())
-        return false;
-
-    if (code == juce::KeyPress::deleteKey || code == juce::KeyPress::backspaceKey)
-    {
-        graph::deleteSelectedBands (model);
-        display.repaint();
-        return true;
-    }
-    if (code == juce::KeyPress::escapeKey)
-    {
-        model.selectOnly (-1);
-        display.repaint();
-        return true;
-    }
-    return false;
+    wheelBurst.end();
+    return keys.keyPressed (key);
 }
 
 //==============================================================================

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "GraphKeys.h"
 #include "GraphModel.h"
+#include "UndoBurst.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -13,8 +15,9 @@ class EqDisplay;
 
 // The graph's gestures: hovering, selecting (click, shift-click, marquee, Ctrl+A), dragging dots
 // and range handles, the band button box, creating bands by double click or on a spectrum peak,
-// the wheel, deleting, and drawing an EQ Sketch. The graph forwards its mouse and key events here;
-// every edit is written to the processor, one undo step per gesture.
+// the wheel, deleting, and drawing an EQ Sketch; keys go on to the graph's key table. The graph
+// forwards its mouse and key events here; every edit is written to the processor, one undo step
+// per gesture.
 class GraphGestures
 {
 public:
@@ -68,6 +71,10 @@ private:
     bool boxSolo = false;
     int lastCreatedBand = -1;
     juce::uint32 createdAtMs = 0;
+
+    GraphKeys keys;
+    // The notches of one turn of the wheel are one undo step, as a drag is.
+    UndoBurst wheelBurst { 500 };
 };
 
 } // namespace vorlen

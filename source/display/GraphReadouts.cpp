@@ -17,6 +17,9 @@ namespace
 {
     constexpr TextPair dynamicText { "Dyn ", "Din " };
     constexpr TextPair offText { "(off)", "(apagada)" };
+    constexpr TextPair bandWord { "Band ", "Banda " };
+    constexpr TextPair spokenOff { "off", "apagada" };
+    constexpr TextPair spokenDynamic { "dynamic", "dinámica" };
 
     // Gains a dB fraction off zero print as "0.0", not "-0.0".
     double toOneDecimal (double value)
@@ -79,6 +82,29 @@ juce::StringArray bandLines (int slot, const BandSettings& band, double gainScal
         lines.add (textFor (offText, language));
 
     return lines;
+}
+
+juce::String bandValueText (const BandSettings& band, Language language)
+{
+    juce::StringArray parts { shapeName (band.shape, language) };
+    if (hasSlope (band.shape))
+        parts.add (slopeName (band.slope));
+    parts.add (frequencyText (band.frequency));
+    if (hasDynamicGain (band.shape))
+        parts.add (signedOneDecimal (band.gain) + " dB");
+    parts.add ("Q " + juce::String (band.q, 2));
+    const auto& placement = params::specOf (params::placement).choices[(size_t) std::clamp (band.placement, 0, kNumPlacements - 1)];
+    parts.add (textFor ({ placement.english, placement.spanish }, language));
+    if (band.dynamic && hasDynamicGain (band.shape))
+        parts.add (textFor (spokenDynamic, language));
+    if (! band.enabled)
+        parts.add (textFor (spokenOff, language));
+    return parts.joinIntoString (", ");
+}
+
+juce::String bandTitle (int slot, const BandSettings& band, Language language)
+{
+    return textFor (bandWord, language) + juce::String (slot + 1) + ": " + bandValueText (band, language);
 }
 
 SoloZone soloZone (const BandSettings& band)

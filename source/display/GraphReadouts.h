@@ -21,6 +21,12 @@ juce::String slopeName (int slope);
 // for a disabled one.
 juce::StringArray bandLines (int slot, const BandSettings& band, double gainScale, float dynamicOffsetDb, Language language);
 
+// A band as a screen reader reads it: its values ("Bell, 1.00 kHz, +6.0 dB, Q 1.00, Stereo",
+// with the slope where the shape has one, and "off" or "dynamic" where they hold), and its
+// title, the same after "Band 3: ".
+juce::String bandValueText (const BandSettings& band, Language language);
+juce::String bandTitle (int slot, const BandSettings& band, Language language);
+
 // The part of the spectrum a soloed band lets through, on the display grid.
 struct SoloZone
 {

@@ -131,6 +131,12 @@ inline bool hasDynamicGain (int shape) noexcept
         || shape == shapeFlatTilt;
 }
 
+// Shapes whose steepness the slope sets; a bell's and a flat tilt's is fixed.
+inline bool hasSlope (int shape) noexcept
+{
+    return shape != shapeBell && shape != shapeFlatTilt;
+}
+
 // A band takes part in spectral processing only when it is a dynamic, spectral band of a
 // shape that has a gain to move.
 inline bool needsSpectral (const BandSettings& b) noexcept

@@ -72,9 +72,9 @@ struct GraphFixture : testing::Test
     }
 
     juce::MouseEvent event (juce::Point<float> p, juce::ModifierKeys mods, int clicks = 1,
-                            std::optional<juce::Point<float>> downAt = {})
+                            std::optional<juce::Point<float>> downAt = {}, std::optional<juce::Time> when = {})
     {
-        const auto now = juce::Time::getCurrentTime();
+        const auto now = when.value_or (juce::Time::getCurrentTime());
         return { juce::Desktop::getInstance().getMainMouseSource(), p, mods, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f,
                  &display, &display, now, downAt.value_or (p), now, clicks, false };
     }
@@ -109,12 +109,12 @@ struct GraphFixture : testing::Test
         display.refresh();
     }
 
-    void wheel (juce::Point<float> p, float deltaY, juce::ModifierKeys mods = {})
+    void wheel (juce::Point<float> p, float deltaY, juce::ModifierKeys mods = {}, std::optional<juce::Time> when = {})
     {
         move (p);
         juce::MouseWheelDetails details {};
         details.deltaY = deltaY;
-        display.mouseWheelMove (event (p, mods), details);
+        display.mouseWheelMove (event (p, mods, 1, {}, when), details);
         display.refresh();
     }
 

@@ -130,6 +130,16 @@ juce::TextLayout QuorvaLookAndFeel::layoutTooltip (const juce::String& text, juc
     return layout;
 }
 
+juce::Label* QuorvaLookAndFeel::createSliderTextBox (juce::Slider& slider)
+{
+    auto* box = juce::LookAndFeel_V4::createSliderTextBox (slider);
+    box->onEditorHide = [this] {
+        if (onValueBoxEditEnded)
+            onValueBoxEditEnded();
+    };
+    return box;
+}
+
 void QuorvaLookAndFeel::drawButtonBackground (juce::Graphics& g, juce::Button& button, const juce::Colour&,
                                               bool isHighlighted, bool isDown)
 {

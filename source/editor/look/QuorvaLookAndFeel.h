@@ -5,6 +5,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
+
 namespace vorlen
 {
 
@@ -43,6 +45,11 @@ public:
 
     // The tooltip text as laid out for measuring and drawing.
     static juce::TextLayout layoutTooltip (const juce::String& text, juce::Colour colour);
+
+    // A knob's value box; onValueBoxEditEnded is called whenever its typing ends (Enter, Esc, or
+    // the focus moving away), so that the editor can give the keys back to the graph.
+    juce::Label* createSliderTextBox (juce::Slider&) override;
+    std::function<void()> onValueBoxEditEnded;
 
     void drawButtonBackground (juce::Graphics&, juce::Button&, const juce::Colour& backgroundColour,
                                bool isHighlighted, bool isDown) override;

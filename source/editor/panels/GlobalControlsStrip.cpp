@@ -1,5 +1,6 @@
 #include "GlobalControlsStrip.h"
 
+#include "display/GraphKeys.h"
 #include "editor/texts/EditorTexts.h"
 #include "editor/texts/GlobalStripTexts.h"
 #include "editor/look/QuorvaPalette.h"
@@ -179,7 +180,7 @@ void GlobalControlsStrip::registerHoverTexts (QuorvaTooltips& tooltips)
     tooltips.add (outputKnob.slider, hovertexts::outputKnob);
     tooltips.add (panKnob.slider, hovertexts::panKnob);
     tooltips.add (phaseButton, hovertexts::phaseButton);
-    tooltips.add (helpButton, hovertexts::helpButton);
+    tooltips.add (helpButton, graphkeys::helpButtonText());
 }
 
 void GlobalControlsStrip::setLanguage (Language newLanguage)

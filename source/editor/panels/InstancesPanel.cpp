@@ -38,7 +38,7 @@ InstancesPanel::InstancesPanel (QuorvalVorlenProcessor& owner, QuorvaTooltips& t
     rowView.setViewedComponent (&rowHolder, false);
     rowView.setScrollBarsShown (true, false);
     rowView.setScrollBarThickness (scrollBarWidth);
-    // As every control but the graph: a click leaves the keys with the graph.
+    // The rows take the focus, not the list around them.
     rowView.setWantsKeyboardFocus (false);
     rowView.getVerticalScrollBar().setWantsKeyboardFocus (false);
 
@@ -85,8 +85,8 @@ void InstancesPanel::refreshList (Language newLanguage)
         {
             auto row = std::make_unique<QuorvaPillButton> (juce::String());
             row->onClick = [this, id] { choose (id); };
-            // As every control but the graph: a click leaves the keys with the graph.
-            row->setWantsKeyboardFocus (false);
+            // As every control: Tab reaches it, a click leaves the keys with the graph.
+            row->setWantsKeyboardFocus (true);
             row->setMouseClickGrabsKeyboardFocus (false);
             rowHolder.addAndMakeVisible (*row);
             rows.push_back (std::move (row));

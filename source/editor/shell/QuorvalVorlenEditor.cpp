@@ -84,15 +84,18 @@ QuorvalVorlenEditor::QuorvalVorlenEditor (QuorvalVorlenProcessor& p)
         child->setVisible (visible);
     }
     addAndMakeVisible (content);
+    content.addChildComponent (focusRing);
+    content.addMouseListener (this, true);
     popups::markAsParent (content);
+    lookAndFeel.onValueBoxEditEnded = [this] { returnFocusToGraph(); };
 
     const auto stored = static_cast<double> (processor.copyUiState().getProperty (ui::uiScale, 0.0));
     const float scale = scaling::initialScale (stored, mainDisplayHeight());
 
     setResizable (true, true);
 
-    // Keys reach the graph when it has focus and the editor otherwise; no control keeps the
-    // focus after a click, so the shortcuts keep working (applied to every child by setUiScale).
+    // Keys reach the graph when it has focus and the editor otherwise; no click takes the focus
+    // from the graph, so its keys keep working (applied to every child by setUiScale).
     setWantsKeyboardFocus (false);
     setUiScale (scale, scaling::designWidth, scaling::designHeight);
     applyLanguage();
@@ -117,6 +120,10 @@ QuorvalVorlenEditor::~QuorvalVorlenEditor()
 void QuorvalVorlenEditor::connectParts()
 {
     graph.onSelectionChanged = [this] { bandStrip.setBand (graph.getPrimaryBand()); };
+    graph.onTypeFrequency = [this] {
+        bandStrip.setBand (graph.getPrimaryBand());
+        bandStrip.freqKnob.slider.showTextBox();
+    };
 
     bandStrip.getSelection = [this] { return graph.getSelection(); };
     bandStrip.deleteBand = [this] { graph.deleteSelectedBands(); };
@@ -180,17 +187,51 @@ void QuorvalVorlenEditor::addHeaderControls()
     tooltips.add (bypassButton, hovertexts::bypassButton);
 }
 
+namespace
+{
+    // What Tab stops at: the controls a user operates. Their own parts (a knob's value box, a
+    // combo box's text) go with them.
+    bool isControl (const juce::Component& c)
+    {
+        return dynamic_cast<const juce::Button*> (&c) != nullptr || dynamic_cast<const juce::Slider*> (&c) != nullptr
+            || dynamic_cast<const juce::ComboBox*> (&c) != nullptr;
+    }
+}
+
+// Every control can be reached by Tab, but no click takes the focus: after a click on a knob or
+// a pill the keys still reach the graph.
 void QuorvalVorlenEditor::applyFocusPolicy (juce::Component& parent)
 {
     for (auto* child : parent.getChildren())
     {
-        if (child != &graph)
+        if (child == &graph)
         {
-            child->setWantsKeyboardFocus (false);
-            child->setMouseClickGrabsKeyboardFocus (false);
+            applyFocusPolicy (graph);
+            continue;
         }
-        applyFocusPolicy (*child);
+        const bool control = isControl (*child);
+        child->setWantsKeyboardFocus (control);
+        child->setMouseClickGrabsKeyboardFocus (false);
+        if (! control)
+            applyFocusPolicy (*child);
     }
+}
+
+// A value box's typing has ended: the keys go back to the graph, unless the focus has already
+// left this window (the user clicked the host) or moved on to another control.
+void QuorvalVorlenEditor::returnFocusToGraph()
+{
+    const auto* focused = juce::Component::getCurrentlyFocusedComponent();
+    if (focused != nullptr && content.isParentOf (focused) && dynamic_cast<const juce::TextEditor*> (focused) != nullptr)
+        graph.grabKeyboardFocus();
+}
+
+void QuorvalVorlenEditor::mouseDown (const juce::MouseEvent& e)
+{
+    const auto* focused = juce::Component::getCurrentlyFocusedComponent();
+    if (dynamic_cast<const juce::TextEditor*> (focused) != nullptr && content.isParentOf (focused)
+        && e.originalComponent != focused && ! focused->isParentOf (e.originalComponent))
+        graph.grabKeyboardFocus();
 }
 
 //==============================================================================
@@ -389,6 +430,13 @@ void QuorvalVorlenEditor::showSidePanel (SidePanel which, bool shown)
 //==============================================================================
 bool QuorvalVorlenEditor::keyPressed (const juce::KeyPress& key)
 {
+    // Esc in a control sends the keys back to the graph.
+    if (key == juce::KeyPress::escapeKey && ! graph.hasKeyboardFocus (false))
+    {
+        graph.grabKeyboardFocus();
+        return true;
+    }
+
     const auto modifiers = key.getModifiers();
     if (! modifiers.isCommandDown())
         return false;
@@ -428,6 +476,7 @@ void QuorvalVorlenEditor::timerCallback()
         applyLanguage();
 
     graph.refresh();
+    followFocus();
     if (graph.getPrimaryBand() != bandStrip.getBand())
         bandStrip.setBand (graph.getPrimaryBand());
     bandStrip.refresh();
@@ -450,6 +499,17 @@ void QuorvalVorlenEditor::timerCallback()
             matchPanel.refresh (language);
     }
     updateWatching();
+}
+
+// The ring shows round the control the keys go to: any control (they take the focus only by
+// Tab), the graph only when Tab brought the focus there, never round a value box being typed in.
+void QuorvalVorlenEditor::followFocus()
+{
+    auto* focused = juce::Component::getCurrentlyFocusedComponent();
+    const bool ringed = focused != nullptr && dynamic_cast<juce::TextEditor*> (focused) == nullptr
+                     && (focused != &graph || graph.wasReachedByKeyboard());
+    // Also when the target stays: the layout may have moved it.
+    focusRing.follow (ringed ? focused : nullptr);
 }
 
 void QuorvalVorlenEditor::updateMeters()

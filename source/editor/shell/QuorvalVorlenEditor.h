@@ -4,6 +4,7 @@
 #include "editor/panels/InstancesPanel.h"
 #include "editor/panels/MatchPanel.h"
 #include "editor/look/QuorvaLookAndFeel.h"
+#include "editor/widgets/FocusRing.h"
 #include "editor/widgets/QuorvaPillButton.h"
 #include "editor/widgets/QuorvaTooltips.h"
 #include "editor/widgets/QuorvaVuArc.h"
@@ -36,6 +37,8 @@ public:
     void paint (juce::Graphics&) override;
     void resized() override;
     bool keyPressed (const juce::KeyPress&) override;
+    // Hears every press inside the window: one outside a value box being typed in ends it.
+    void mouseDown (const juce::MouseEvent&) override;
 
     // The 33 ms tick. Public so that a tick can also be run at a chosen moment.
     void timerCallback() override;
@@ -106,11 +109,13 @@ private:
     void addHeaderControls();
     void connectParts();
     void applyFocusPolicy (juce::Component& parent);
+    void returnFocusToGraph();
     void layoutContent (juce::Rectangle<int> area);
     void paintContent (juce::Graphics&);
     void paintTitle (juce::Graphics&, juce::Rectangle<int> area);
     void paintFooter (juce::Graphics&, juce::Rectangle<int> area);
     void updateMeters();
+    void followFocus();
     void updateHeader();
     void updateWatching();
     void undo();
@@ -140,6 +145,7 @@ private:
     juce::ToggleButton bypassButton;
     QuorvaVuArc vuArc;
     juce::Label notice;
+    FocusRing focusRing;
     int noticeTicksLeft = 0;
     std::unique_ptr<juce::ButtonParameterAttachment> bypassAttachment;
 

@@ -268,19 +268,33 @@ TEST_F (EditorShell, PlacesAreNamedAndSidePanelsNarrowTheGraph)
     EXPECT_FALSE (match->isVisible());
 }
 
-TEST_F (EditorShell, NoControlTakesKeyboardFocusButTheGraph)
+// Tab reaches every control (and only controls), but no click takes the focus from the graph.
+TEST_F (EditorShell, ControlsTakeTheFocusByTabButNeverByAClick)
 {
     auto editor = open();
     EXPECT_FALSE (editor->getWantsKeyboardFocus());
+    const auto isControl = [] (juce::Component& c) {
+        return dynamic_cast<juce::Button*> (&c) != nullptr || dynamic_cast<juce::Slider*> (&c) != nullptr
+            || dynamic_cast<juce::ComboBox*> (&c) != nullptr;
+    };
     std::function<void (juce::Component&)> check = [&] (juce::Component& parent) {
         for (auto* child : parent.getChildren())
         {
-            if (child->getName() != "graph")
+            if (child->getName() == "graph")
             {
-                EXPECT_FALSE (child->getWantsKeyboardFocus()) << child->getName();
+                EXPECT_TRUE (child->getWantsKeyboardFocus());
+            }
+            else
+            {
+                // A disabled control wants no focus until it is enabled again.
+                if (! isControl (*child) || child->isEnabled())
+                {
+                    EXPECT_EQ (child->getWantsKeyboardFocus(), isControl (*child)) << child->getName();
+                }
                 EXPECT_FALSE (child->getMouseClickGrabsKeyboardFocus()) << child->getName();
             }
-            check (*child);
+            if (! isControl (*child))
+                check (*child);
         }
     };
     check (*editor);
@@ -297,7 +311,7 @@ TEST_F (EditorShell, InstancesRowsLeaveTheKeysWithTheGraph)
 
     auto* row = test::findChild<juce::Button> (*panel, [] (juce::Button& b) { return b.getComponentID().isEmpty(); });
     ASSERT_NE (row, nullptr) << "a row for the other instance";
-    EXPECT_FALSE (row->getWantsKeyboardFocus());
+    EXPECT_TRUE (row->getWantsKeyboardFocus());
     EXPECT_FALSE (row->getMouseClickGrabsKeyboardFocus());
 }
 
