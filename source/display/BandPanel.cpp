@@ -275,8 +275,8 @@ void BandPanel::refresh()
     const bool dynamic = gainBearing && b.dynamic;
     enable (gainKnob, gainBearing);
     enable (dynButton, gainBearing);
-    enable (slopeBox, b.shape != shapeBell && b.shape != shapeFlatTilt);
-    enable (qKnob, b.shape != shapeFlatTilt);
+    enable (slopeBox, shapeTraits (b.shape).hasSlope);
+    enable (qKnob, shapeTraits (b.shape).hasQ);
     enable (rangeKnob, dynamic);
     enable (autoButton, dynamic);
     enable (scButton, dynamic);

@@ -11,6 +11,18 @@ namespace vorlen
 
 namespace
 {
+    BandIcon iconOf (BoxButton button) noexcept
+    {
+        switch (button)
+        {
+            case BoxButton::enabled: return BandIcon::power;
+            case BoxButton::solo: return BandIcon::headphones;
+            case BoxButton::menu: return BandIcon::menu;
+            case BoxButton::remove: return BandIcon::cross;
+        }
+        return BandIcon::cross;
+    }
+
     const juce::Colour boxFill { 0xf00b0d16 };
 }
 
@@ -113,24 +125,25 @@ void GraphDotsLayer::paintButtonBox (juce::Graphics& g) const
     g.setColour (colour.withAlpha ((juce::uint8) 0xb2));
     g.drawRoundedRectangle (box, 6.0f, 1.0f);
 
-    const float buttonWidth = box.getWidth() / 4.0f;
+    const float buttonWidth = box.getWidth() / (float) numBoxButtons;
     const auto plainIcon = colourText.withAlpha ((juce::uint8) 0xcc);
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < numBoxButtons; ++i)
     {
+        const auto button = static_cast<BoxButton> (i);
         const auto inset = juce::Rectangle<float> (box.getX() + (float) i * buttonWidth + 2.0f, box.getY() + 2.0f,
                                                    std::max (0.0f, buttonWidth - 4.0f), std::max (0.0f, box.getHeight() - 4.0f));
-        if (i == pointer.hoveredBoxButton)
+        if (button == pointer.hoveredBoxButton)
         {
             g.setColour (colour.withAlpha ((juce::uint8) 0x2e));
             g.fillRoundedRectangle (inset, 4.0f);
         }
 
         juce::Colour iconColour = plainIcon;
-        if (i == 0)
+        if (button == BoxButton::enabled)
             iconColour = band.enabled ? colour : colourWarning;
-        else if (i == 1 && model.soloBand() == slot)
+        else if (button == BoxButton::solo && model.soloBand() == slot)
             iconColour = colour;
-        drawBandIcon (g, static_cast<BandIcon> (i), inset, iconColour);
+        drawBandIcon (g, iconOf (button), inset, iconColour);
     }
 }
 

@@ -102,10 +102,10 @@ float AnalyzerScale::spectrumY (double levelDb, double hz) const noexcept
 
 double displayedGain (const BandSettings& band, double gainScale) noexcept
 {
-    if (! hasDynamicGain (band.shape))
+    const auto traits = shapeTraits (band.shape);
+    if (! traits.hasGain)
         return 0.0;
-    const double scaled = double (band.gain) * gainScale;
-    return band.shape == shapeTiltShelf || band.shape == shapeFlatTilt ? scaled / 2.0 : scaled;
+    return double (band.gain) * gainScale * traits.gainAtCentre;
 }
 
 juce::Colour bandColour (int slot) noexcept

@@ -24,8 +24,6 @@ namespace
 
     // A sketch point needs this much horizontal travel from the last; vertical movement adds nothing.
     constexpr float sketchStepPixels = 2.0f;
-
-    bool isTilt (int shape) { return shape == shapeTiltShelf || shape == shapeFlatTilt; }
 }
 
 GraphGestures::GraphGestures (EqDisplay& d, GraphModel& m) : display (d), model (m), pointer (m.pointer), keys (d, m)
@@ -65,14 +63,15 @@ int GraphGestures::rangeHandleUnder (juce::Point<float> p) const
     return -1;
 }
 
-int GraphGestures::boxButtonUnder (juce::Point<float> p) const
+std::optional<BoxButton> GraphGestures::boxButtonUnder (juce::Point<float> p) const
 {
     if (pointer.boxBand < 0)
-        return -1;
+        return std::nullopt;
     const auto box = model.boxBounds (model.dotOf (pointer.boxBand));
     if (! box.contains (p))
-        return -1;
-    return juce::jlimit (0, 3, (int) ((p.x - box.getX()) / (box.getWidth() / 4.0f)));
+        return std::nullopt;
+    const int index = (int) ((p.x - box.getX()) / (box.getWidth() / (float) numBoxButtons));
+    return static_cast<BoxButton> (juce::jlimit (0, numBoxButtons - 1, index));
 }
 
 //==============================================================================
@@ -80,7 +79,7 @@ void GraphGestures::mouseMove (const juce::MouseEvent& e)
 {
     const int previousBand = pointer.hoveredBand;
     const int previousBox = pointer.boxBand;
-    const int previousBoxButton = pointer.hoveredBoxButton;
+    const auto previousBoxButton = pointer.hoveredBoxButton;
     const int previousPeak = pointer.hoveredPeak;
     pointer.hoveredBand = dotUnder (e.position);
     pointer.hoveredPeak = pointer.hoveredBand < 0 && rangeHandleUnder (e.position) < 0 && ! pointer.sketchMode
@@ -94,7 +93,7 @@ void GraphGestures::mouseMove (const juce::MouseEvent& e)
     else
     {
         pointer.boxBand = pointer.sketchMode ? -1 : pointer.hoveredBand;
-        pointer.hoveredBoxButton = -1;
+        pointer.hoveredBoxButton.reset();
     }
 
     display.setMouseCursor (pointer.hoveredBand >= 0   ? juce::MouseCursor::DraggingHandCursor
@@ -137,9 +136,9 @@ void GraphGestures::mouseDown (const juce::MouseEvent& e)
 
     if (! right && pointer.boxBand >= 0)
     {
-        if (const int button = boxButtonUnder (e.position); button >= 0)
+        if (const auto button = boxButtonUnder (e.position))
         {
-            pressBoxButton (button);
+            pressBoxButton (*button);
             display.repaint();
             return;
         }
@@ -181,28 +180,26 @@ void GraphGestures::mouseDown (const juce::MouseEvent& e)
     display.repaint();
 }
 
-void GraphGestures::pressBoxButton (int button)
+void GraphGestures::pressBoxButton (BoxButton button)
 {
     const int slot = pointer.boxBand;
     switch (button)
     {
-        case 0:
+        case BoxButton::enabled:
             graph::toggleEnabled (model, slot);
             break;
-        case 1:
+        case BoxButton::solo:
             graph::setSolo (model, slot);
             boxSolo = true;
             break;
-        case 2:
+        case BoxButton::menu:
             model.selectOnly (slot);
             display.showBandMenu (slot);
             break;
-        case 3:
+        case BoxButton::remove:
             model.selectOnly (slot);
             graph::deleteSelectedBands (model);
             pointer.boxBand = -1;
-            break;
-        default:
             break;
     }
 }
@@ -288,9 +285,10 @@ void GraphGestures::dragBands (const juce::MouseEvent& e)
     {
         auto band = model.band (start.slot);
         band.frequency = (float) limited (params::frequency, start.frequency * std::exp2 (octaves));
-        if (hasDynamicGain (band.shape))
+        if (const auto traits = shapeTraits (band.shape); traits.hasGain)
         {
-            const double m = isTilt (band.shape) ? 2.0 : 1.0;
+            // The dot follows the pointer: the gain moves the curve at the dot by its centre share.
+            const double m = 1.0 / traits.gainAtCentre;
             band.gain = (float) limited (params::gain, start.gain + m * u / s);
         }
         else
@@ -319,7 +317,7 @@ void GraphGestures::mouseUp()
 
 void GraphGestures::mouseDoubleClick (const juce::MouseEvent& e)
 {
-    if (e.getNumberOfClicks() != 2 || pointer.sketchMode || boxButtonUnder (e.position) >= 0)
+    if (e.getNumberOfClicks() != 2 || pointer.sketchMode || boxButtonUnder (e.position).has_value())
         return;
 
     const int slot = dotUnder (e.position);

@@ -47,8 +47,8 @@ private:
 
     int dotUnder (juce::Point<float> p) const;
     int rangeHandleUnder (juce::Point<float> p) const;
-    int boxButtonUnder (juce::Point<float> p) const;
-    void pressBoxButton (int button);
+    std::optional<BoxButton> boxButtonUnder (juce::Point<float> p) const;
+    void pressBoxButton (BoxButton button);
     void pressDot (int slot, const juce::MouseEvent& e);
     void startDrag (GraphDrag drag, int slot, const std::vector<int>& slots);
     void dragBands (const juce::MouseEvent& e);

@@ -107,7 +107,7 @@ juce::PopupMenu buildBandMenu (const GraphModel& model, int slot)
     juce::PopupMenu menu;
     menu.addSectionHeader (text ("Band ", "Banda ") + juce::String (slot + 1));
     menu.addSubMenu (text ("Shape", "Forma"), shapes);
-    menu.addSubMenu (text ("Slope", "Pendiente"), slopes, band.shape != shapeBell && band.shape != shapeFlatTilt);
+    menu.addSubMenu (text ("Slope", "Pendiente"), slopes, shapeTraits (band.shape).hasSlope);
     menu.addSubMenu (text ("Stereo placement", "Ubicación estéreo"), placements);
     menu.addSeparator();
     menu.addItem (dynamicItem, text ("Dynamic EQ", "EQ dinámico"), gainBearing, band.dynamic);

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace vorlen
@@ -28,13 +29,23 @@ enum class GraphDrag
     sketch   // drawing an EQ Sketch stroke
 };
 
+// The buttons of the box a hovered band shows, left to right, each a quarter of its width.
+enum class BoxButton : int
+{
+    enabled = 0,
+    solo,
+    menu,
+    remove
+};
+constexpr int numBoxButtons = 4;
+
 // The pointer as the layers show it: what it hovers, what it drags, what it draws.
 struct GraphPointer
 {
     int hoveredBand = -1;
     int hoveredPeak = -1;      // grid index of the output spectrum's peak under it, or -1
     int boxBand = -1;          // the band whose button box shows, or -1
-    int hoveredBoxButton = -1;
+    std::optional<BoxButton> hoveredBoxButton;
     GraphDrag drag = GraphDrag::none;
     int dragBand = -1;
     juce::Rectangle<float> marquee;

@@ -61,20 +61,20 @@ juce::StringArray bandLines (int slot, const BandSettings& band, double gainScal
     juce::StringArray lines;
 
     auto title = juce::String (slot + 1) + "  " + shapeName (band.shape, language);
-    if (band.shape != shapeBell && band.shape != shapeFlatTilt)
+    const auto traits = shapeTraits (band.shape);
+    if (traits.hasSlope)
         title << "  " << slopeName (band.slope);
     lines.add (title);
 
     lines.add (frequencyText (band.frequency) + "   " + noteText (band.frequency));
 
     const auto qText = "Q " + juce::String (band.q, 2);
-    if (hasDynamicGain (band.shape))
-        lines.add (signedOneDecimal (double (band.gain) * gainScale) + " dB   "
-                   + (band.shape == shapeFlatTilt ? juce::String() : qText));
+    if (traits.hasGain)
+        lines.add (signedOneDecimal (double (band.gain) * gainScale) + " dB   " + (traits.hasQ ? qText : juce::String()));
     else
         lines.add (qText);
 
-    if (band.used && band.enabled && band.dynamic && hasDynamicGain (band.shape))
+    if (band.used && band.enabled && band.dynamic && traits.hasGain)
         lines.add (textFor (dynamicText, language) + oneDecimal (dynamicOffsetDb) + " / "
                    + oneDecimal (double (band.dynamicRange) * gainScale) + " dB");
 

@@ -3,6 +3,9 @@
 // The plain records that carry a snapshot of the parameters into the DSP code.
 // Filled once per host block by the processor; everything downstream reads copies.
 
+#include <array>
+#include <cstddef>
+
 namespace vorlen
 {
 
@@ -124,11 +127,40 @@ struct GlobalSettings
     bool specReserve = false;
 };
 
-// Shapes with a gain that dynamics can move; cuts, notches and band passes have none.
+// What a shape's controls mean, read wherever a control, menu, read-out or gesture depends on
+// the shape.
+struct ShapeTraits
+{
+    bool hasSlope;       // its slope choice shapes it
+    bool hasQ;           // its Q shapes it
+    bool hasGain;        // it has a gain, which dynamics can move; cuts, notches and band passes have none
+    double gainAtCentre; // the share of its gain the curve has at its frequency: a tilt's gain spans both ends
+};
+
+inline constexpr std::array<ShapeTraits, kNumShapes> shapeTraitsTable { {
+    // slope, Q, gain, gain at centre
+    { false, true, true, 1.0 },  // Bell
+    { true, true, true, 1.0 },   // Low Shelf
+    { true, true, false, 0.0 },  // Low Cut
+    { true, true, true, 1.0 },   // High Shelf
+    { true, true, false, 0.0 },  // High Cut
+    { true, true, false, 0.0 },  // Notch
+    { true, true, false, 0.0 },  // Band Pass
+    { true, true, true, 0.5 },   // Tilt Shelf
+    { false, false, true, 0.5 }, // Flat Tilt
+} };
+
+// A shape index outside the list has no traits at all.
+inline constexpr ShapeTraits shapeTraits (int shape) noexcept
+{
+    if (shape < 0 || shape >= kNumShapes)
+        return { false, false, false, 0.0 };
+    return shapeTraitsTable[(std::size_t) shape];
+}
+
 inline bool hasDynamicGain (int shape) noexcept
 {
-    return shape == shapeBell || shape == shapeLowShelf || shape == shapeHighShelf || shape == shapeTiltShelf
-        || shape == shapeFlatTilt;
+    return shapeTraits (shape).hasGain;
 }
 
 // Shapes whose steepness the slope sets; a bell's and a flat tilt's is fixed.
