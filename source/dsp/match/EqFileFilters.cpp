@@ -89,24 +89,28 @@ namespace
             else
                 text += token[i];
         }
-        if (endsWithWord (text, "Hz"))
+        const bool kilohertz = endsWithWord (text, "kHz");
+        if (kilohertz)
+            text.resize (text.size() - 3);
+        else if (endsWithWord (text, "Hz"))
             text.resize (text.size() - 2);
         std::replace (text.begin(), text.end(), ',', '.');
 
         auto value = parseEqNumber (text);
-        const bool grouped = text.size() >= 5 && text.find_first_of ("eE") == std::string::npos
+        const bool grouped = ! kilohertz && text.size() >= 5 && text.find_first_of ("eE") == std::string::npos
                           && text[text.size() - 4] == '.';
-        if (value && grouped)
+        if (value && (grouped || kilohertz))
             *value *= 1000.0;
         return value;
     }
 
+    // "Fc 50000 Hz": the name, the value as written and the unit, unless the value has it.
     std::string formatted (std::string_view name, std::string_view value, std::string_view unit = {})
     {
         std::string text (name);
         text += ' ';
         text += value;
-        if (! unit.empty())
+        if (! unit.empty() && ! endsWithWord (value, unit))
         {
             text += ' ';
             text += unit;
@@ -130,15 +134,19 @@ namespace
         std::string_view frequencyText, gainText, qText, octavesText, slopeText;
     };
 
-    // Reads "Fc <f> Hz", "Gain <g> dB", "Q <q>", "BW Oct <n>" in any order; other words (the
-    // units) are passed over. Returns the problem of the first value that is no number.
+    bool isKey (std::string_view word) { return sameWord (word, "Fc") || sameWord (word, "Gain") || sameWord (word, "Q") || sameWord (word, "BW"); }
+
+    // Reads "Fc <f> Hz" (or kHz), "Gain <g> dB", "Q <q>", "BW Oct <n>" in any order; other
+    // words are passed over, but a frequency or gain followed by another unit than its own is
+    // refused rather than read in the wrong one. Returns the problem of the first value that is
+    // no number or has such a unit.
     std::optional<FilterLine> readValues (const std::vector<std::string_view>& words, std::size_t from, Values& v)
     {
         for (std::size_t i = from; i < words.size(); ++i)
         {
             const auto key = words[i];
             const bool bandwidth = sameWord (key, "BW");
-            if (! sameWord (key, "Fc") && ! sameWord (key, "Gain") && ! sameWord (key, "Q") && ! bandwidth)
+            if (! isKey (key))
                 continue;
             if (bandwidth && (i + 1 >= words.size() || ! sameWord (words[i + 1], "Oct")))
                 return problem (EqFileIssue::missingValue, "BW Oct");
@@ -152,10 +160,24 @@ namespace
                                      : sameWord (key, "Gain") ? std::tie (v.gain, v.gainText)
                                      : bandwidth              ? std::tie (v.octaves, v.octavesText)
                                                               : std::tie (v.q, v.qText);
-            value = sameWord (key, "Fc") ? parseFrequency (text) : parseEqNumber (text, sameWord (key, "Gain") ? "dB" : "");
+            const bool frequency = sameWord (key, "Fc");
+            const bool gain = sameWord (key, "Gain");
+            value = frequency ? parseFrequency (text) : parseEqNumber (text, gain ? "dB" : "");
             valueText = text;
             if (! value)
                 return problem (EqFileIssue::badNumber, std::string (text));
+
+            if ((frequency || gain) && i + 1 < words.size() && ! isKey (words[i + 1]))
+            {
+                const auto unit = words[i + 1];
+                const bool own = frequency ? sameWord (unit, "Hz") || sameWord (unit, "kHz") : sameWord (unit, "dB");
+                if (! own)
+                    return problem (EqFileIssue::unknownUnit, formatted (key, text, unit));
+                if (sameWord (unit, "kHz"))
+                    *value *= 1000.0;
+                valueText = std::string_view (text.data(), static_cast<std::size_t> (unit.data() + unit.size() - text.data()));
+                ++i;
+            }
         }
         return std::nullopt;
     }

@@ -3,9 +3,11 @@
 #include "dsp/filters/FilterDesign.h"
 #include "dsp/filters/FilterResponse.h"
 #include "dsp/match/EqFileFilters.h"
+#include "dsp/Utf8.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace vorlen
 {
@@ -16,7 +18,7 @@ namespace
     // where the following lines apply. Other commands ("Equaliser:", "Notes:" of a measurement
     // program's header) mean nothing to the format either and pass silently.
     constexpr std::string_view unmodelledCommands[] = {
-        "Device", "Channel", "Stage", "Include", "Convolution", "Delay", "Copy", "Eval", "If", "ElseIf",
+        "Device", "Stage", "Include", "Convolution", "Delay", "Copy", "Eval", "If", "ElseIf",
         "Else", "EndIf", "IIR", "LoudnessCorrection", "VSTPlugin", "AnalysisPoint",
     };
 
@@ -42,25 +44,11 @@ namespace
     // Well-formed UTF-8 without NUL or other control characters than tab, line and page ends.
     bool isText (std::string_view text)
     {
-        for (std::size_t i = 0; i < text.size();)
-        {
-            const auto c = static_cast<unsigned char> (text[i]);
-            if (c < 0x80)
-            {
-                if (c < 0x20 && c != '\t' && c != '\n' && c != '\r' && c != '\f')
-                    return false;
-                ++i;
-                continue;
-            }
-            const int length = c >= 0xF0 && c < 0xF5 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 && c < 0xE0 ? 2 : 0;
-            if (length == 0 || i + static_cast<std::size_t> (length) > text.size())
-                return false;
-            for (int k = 1; k < length; ++k)
-                if ((static_cast<unsigned char> (text[i + static_cast<std::size_t> (k)]) & 0xC0) != 0x80)
-                    return false;
-            i += static_cast<std::size_t> (length);
-        }
-        return true;
+        const auto control = [] (char c) {
+            const auto u = static_cast<unsigned char> (c);
+            return u < 0x20 && c != '\t' && c != '\n' && c != '\r' && c != '\f';
+        };
+        return isWellFormedUtf8 (text) && std::none_of (text.begin(), text.end(), control);
     }
 
     // The file as UTF-8 text, or nothing when it is not text. Windows editors save UTF-16 with
@@ -195,6 +183,42 @@ namespace
         result.fitRmsDb = std::sqrt (squares / kFitPoints);
     }
 
+    // The channels the lines that follow apply to, of the two the bands have ("Channel: L",
+    // "Channel: R", "Channel: L R" or "Channel: all"; "1" and "2" name them too). Another
+    // channel alone selects neither.
+    struct Channels
+    {
+        bool left = true, right = true;
+        std::string selection; // the line's text, "Channel: C" or "Channel: L R"
+
+        int placement() const noexcept { return left && right ? placeStereo : left ? placeLeft : placeRight; }
+
+        static Channels select (std::string_view names)
+        {
+            Channels chosen { false, false, "Channel: " + std::string (names) };
+            for (std::size_t i = 0; i < names.size();)
+            {
+                const auto start = names.find_first_not_of (" \t", i);
+                if (start == std::string_view::npos)
+                    break;
+                const auto stop = std::min (names.find_first_of (" \t", start), names.size());
+                const auto name = names.substr (start, stop - start);
+                const bool all = isCommand (name, "all");
+                chosen.left = chosen.left || all || isCommand (name, "L") || name == "1";
+                chosen.right = chosen.right || all || isCommand (name, "R") || name == "2";
+                i = stop;
+            }
+            return chosen;
+        }
+    };
+
+    std::string formattedDb (double db)
+    {
+        char text[32];
+        std::snprintf (text, sizeof (text), "%+.1f dB", db);
+        return text;
+    }
+
     EqFileImport refused (int line, EqFileIssue issue, std::string detail = {})
     {
         EqFileImport result;
@@ -220,13 +244,16 @@ EqFileImport importEqFile (std::string_view bytes)
     std::vector<Filter> filters;
     std::vector<Curve> curves;
     bool recognised = false;
+    Channels channels;
+    double leftPreampDb = 0.0, rightPreampDb = 0.0;
 
     std::string_view rest = *text;
     for (int lineNumber = 1; ! rest.empty(); ++lineNumber)
     {
-        const auto end = std::min (rest.find ('\n'), rest.size());
+        // Lines end in CR LF, LF or CR alone (as older Mac editors write them).
+        const auto end = std::min (rest.find_first_of ("\r\n"), rest.size());
         const auto line = trimmed (rest.substr (0, end));
-        rest.remove_prefix (std::min (end + 1, rest.size()));
+        rest.remove_prefix (std::min (rest.substr (end).starts_with ("\r\n") ? end + 2 : end + 1, rest.size()));
 
         const auto colon = line.find (':');
         if (line.empty() || line.front() == '#' || colon == std::string_view::npos)
@@ -242,8 +269,16 @@ EqFileImport importEqFile (std::string_view bytes)
                 return refused (lineNumber, filter.issue, filter.detail);
             if (filter.kind == FilterLine::Kind::allPass)
                 result.skipped.push_back ({ lineNumber, "AP" });
-            if (filter.kind == FilterLine::Kind::band)
-                filters.push_back ({ lineNumber, filter.band });
+            if (filter.kind != FilterLine::Kind::band)
+                continue;
+            if (! channels.left && ! channels.right)
+            {
+                result.skipped.push_back ({ lineNumber, channels.selection });
+                continue;
+            }
+            auto band = filter.band;
+            band.placement = channels.placement();
+            filters.push_back ({ lineNumber, band });
         }
         else if (isCommand (command, "Preamp"))
         {
@@ -254,9 +289,12 @@ EqFileImport importEqFile (std::string_view bytes)
             if (! value)
                 return refused (lineNumber, valueText.empty() ? EqFileIssue::missingValue : EqFileIssue::badNumber,
                                 valueText.empty() ? std::string ("Preamp") : std::string (valueText));
-            // Several preamps add up, as in the format's reference.
-            result.outputDb += *value;
-            if (std::abs (result.outputDb) > kEqFileMaxPreampDb)
+            if (! channels.left && ! channels.right)
+                result.skipped.push_back ({ lineNumber, channels.selection });
+            // Several preamps add up, as in the format's reference, each in the channels selected.
+            leftPreampDb += channels.left ? *value : 0.0;
+            rightPreampDb += channels.right ? *value : 0.0;
+            if (std::max (std::abs (leftPreampDb), std::abs (rightPreampDb)) > kEqFileMaxPreampDb)
                 return refused (lineNumber, EqFileIssue::outOfRange, "Preamp " + std::string (parameters));
         }
         else if (isCommand (command, "GraphicEQ"))
@@ -265,8 +303,18 @@ EqFileImport importEqFile (std::string_view bytes)
             Curve curve;
             if (auto bad = readCurve (parameters, curve))
                 return refused (lineNumber, bad->issue, bad->detail);
+            // The fitted bands are stereo: a curve for one channel only is not modelled.
+            if (! channels.left || ! channels.right)
+            {
+                result.skipped.push_back ({ lineNumber, "GraphicEQ, " + channels.selection });
+                continue;
+            }
             result.curvePoints += static_cast<int> (curve.size());
             curves.push_back (std::move (curve));
+        }
+        else if (isCommand (command, "Channel"))
+        {
+            channels = Channels::select (parameters);
         }
         else if (std::any_of (std::begin (unmodelledCommands), std::end (unmodelledCommands),
                               [command] (std::string_view name) { return isCommand (command, name); }))
@@ -278,25 +326,44 @@ EqFileImport importEqFile (std::string_view bytes)
     if (! recognised)
         return refused (0, EqFileIssue::notEqFile);
 
+    // One output gain for both channels: the lower preamp keeps the louder channel from clipping.
+    result.outputDb = std::min (leftPreampDb, rightPreampDb);
+    result.preampsDiffer = leftPreampDb != rightPreampDb;
     result.filterCount = static_cast<int> (filters.size());
     const bool filtersFit = filters.size() + (curves.empty() ? 0u : 1u) <= static_cast<std::size_t> (kNumBands);
     if (filtersFit)
         for (const auto& filter : filters)
             result.bands.bands[(std::size_t) result.bands.count++] = filter.band;
+    result.perChannel = std::any_of (result.bands.begin(), result.bands.end(), [] (const BandSettings& b) { return b.placement != placeStereo; });
 
     if (curves.empty() && filtersFit)
         return result;
 
     // What the bands could not take as filters becomes a curve for the band fitter: the
-    // GraphicEQ lines, and all filters that sound when there are too many of them.
+    // GraphicEQ lines, and all filters that sound when there are too many of them. The fitted
+    // bands are stereo, so then a filter for one channel only is not modelled.
     FitTarget target = makeFitGrid (kFitMinHz, kFitMaxHz);
     for (const auto& curve : curves)
         for (int i = 0; i < kFitPoints; ++i)
             target.targetsDb[(std::size_t) i] += curveDbAt (curve, target.frequencies[(std::size_t) i]);
     if (! filtersFit)
+    {
         for (const auto& filter : filters)
-            if (filter.band.enabled)
+        {
+            if (filter.band.placement != placeStereo)
+                result.skipped.push_back ({ filter.line, filter.band.placement == placeLeft ? "Channel: L" : "Channel: R" });
+            else if (filter.band.enabled)
                 addBandDb (filter.band, target, target.targetsDb);
+        }
+        std::stable_sort (result.skipped.begin(), result.skipped.end(), [] (auto& a, auto& b) { return a.line < b.line; });
+    }
+
+    // A sum beyond what a correction curve can be would be fitted far off, and sound nothing
+    // like the file.
+    const auto peak = std::max_element (target.targetsDb.begin(), target.targetsDb.end(),
+                                        [] (double a, double b) { return std::abs (a) < std::abs (b); });
+    if (std::abs (*peak) > kEqFileMaxCurveDb)
+        return refused (0, EqFileIssue::curveTooLarge, formattedDb (*peak));
 
     fitInto (target, kNumBands - result.bands.count, result);
     return result;

@@ -42,6 +42,8 @@ enum class EqFileIssue
     outOfRange,         // detail: the value as written, e.g. "Fc 50000 Hz"
     unknownType,        // detail: the filter type as written
     slopeTooSteep,      // detail: the slope; a shelf this steep has no real Q at its gain
+    unknownUnit,        // detail: the value with the unit as written, e.g. "Fc 10 MHz"
+    curveTooLarge,      // detail: the peak of the summed curve to fit, e.g. "+180.0 dB"
     cannotRead          // the file could not be opened (reported by the file reader)
 };
 
@@ -52,19 +54,25 @@ struct EqFileProblem
     std::string detail;
 };
 
-// A line the format has but the equaliser does not model (a device or channel selection, an
-// include, a convolution, a delay, an all-pass filter, ...): skipped and reported.
+// A line the format has but the equaliser does not model (a device selection, an include, a
+// convolution, a delay, an all-pass filter, a filter, preamp or curve for a channel the bands
+// do not have, ...): skipped and reported.
 struct SkippedLine
 {
     int line = 0;
-    std::string what;       // the command, or "AP" for an all-pass filter
+    std::string what;       // the command, "AP" for an all-pass filter, or the channel selection
 };
 
 struct EqFileImport
 {
     // The bands for slots 1, 2, ..., in the file's order, fitted ones after the filters.
     FittedBands bands;
-    double outputDb = 0.0;  // the sum of the Preamp lines
+    // The sum of the Preamp lines; the lower channel's when "Channel:" sections give the left
+    // and the right channel different sums (preampsDiffer).
+    double outputDb = 0.0;
+    bool preampsDiffer = false;
+    // Filters of "Channel: L" or "Channel: R" sections went on "Left" and "Right" bands.
+    bool perChannel = false;
     int filterCount = 0;    // Filter lines read (ON and OFF)
     int curvePoints = 0;    // points of the GraphicEQ line, 0 without one
     // Bands that came from the band fitter (the last ones in bands) and how closely their sum
@@ -78,11 +86,13 @@ struct EqFileImport
     bool ok() const noexcept { return ! problem.has_value(); }
 };
 
-// Reads a whole file's bytes (UTF-8, with or without a byte-order mark, or UTF-16 with one).
-// Up to kNumBands Filter lines become one band each, in order; more filters, or a GraphicEQ
-// line, go through the band fitter: a GraphicEQ curve alongside at most kNumBands - 1 filters
-// fills the slots the filters leave, otherwise the summed curve of everything is fitted into
-// kNumBands bands. The first line that cannot be read stops the import with its problem.
+// Reads a whole file's bytes (UTF-8, with or without a byte-order mark, or UTF-16 with one;
+// lines ending in CR LF, LF or CR). Up to kNumBands Filter lines become one band each, in
+// order; more filters, or a GraphicEQ line, go through the band fitter: a GraphicEQ curve
+// alongside at most kNumBands - 1 filters fills the slots the filters leave, otherwise the
+// summed curve of everything is fitted into kNumBands bands (refused when it reaches beyond
+// kEqFileMaxCurveDb). Filters after "Channel: L" or "Channel: R" go on "Left" or "Right" bands.
+// The first line that cannot be read stops the import with its problem.
 EqFileImport importEqFile (std::string_view bytes);
 
 } // namespace vorlen

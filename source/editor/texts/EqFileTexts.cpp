@@ -19,6 +19,9 @@ namespace
     constexpr TextPair tooSteep { "a shelf slope this steep has no valid Q at its gain: ",
                                   "una pendiente de estante tan empinada no tiene un Q válido con esa ganancia: " };
     constexpr TextPair cannotRead { "the file cannot be read", "no se puede leer el archivo" };
+    constexpr TextPair unknownUnit { " has a unit this value cannot have", " tiene una unidad que este valor no admite" };
+    constexpr TextPair curveTooLarge { "the summed curve to fit reaches %1, beyond the 100 dB a correction curve can have",
+                                       "la curva sumada a ajustar llega a %1, más allá de los 100 dB que puede tener una curva de corrección" };
 
     constexpr TextPair refused { "Nothing was imported: ", "No se importó nada: " };
     constexpr TextPair importedFilters { "Filters imported as bands: %1.", "Filtros importados como bandas: %1." };
@@ -27,6 +30,10 @@ namespace
                                      "La curva (%1 puntos) se ajustó con %2 bandas, a %3 dB RMS de ella." };
     constexpr TextPair filtersFitted { "%1 filters are more than %2 bands: their curve was fitted with %3 bands, %4 dB RMS from it.",
                                        "%1 filtros son más de %2 bandas: su curva se ajustó con %3 bandas, a %4 dB RMS de ella." };
+    constexpr TextPair perChannel { "Filters of channel L are on Left bands, those of channel R on Right bands.",
+                                    "Los filtros del canal L están en bandas Izquierda, los del canal R en bandas Derecha." };
+    constexpr TextPair preampsDiffer { "The left and right channels have different preamps: the output gain takes the lower one.",
+                                       "Los canales izquierdo y derecho tienen preamps distintos: la ganancia de salida toma el menor." };
     constexpr TextPair skipped { "Skipped, not modelled here: ", "Se saltearon, acá no se modelan: " };
     constexpr TextPair allPass { "all-pass filter", "filtro pasatodo" };
 
@@ -79,6 +86,8 @@ juce::String problemText (const EqFileProblem& problem, Language language)
         case EqFileIssue::unknownType: text = textFor (unknownType, language) + "'" + detail + "'"; break;
         case EqFileIssue::slopeTooSteep: text = textFor (tooSteep, language) + detail; break;
         case EqFileIssue::cannotRead: text = textFor (cannotRead, language); break;
+        case EqFileIssue::unknownUnit: text = "'" + detail + "'" + textFor (unknownUnit, language); break;
+        case EqFileIssue::curveTooLarge: text = fill (curveTooLarge, language, { detail }); break;
     }
     return problem.line > 0 ? textFor (lineText, language) + juce::String (problem.line) + ": " + text : text;
 }
@@ -98,7 +107,11 @@ juce::String importMessage (const EqFileImport& result, Language language)
                                                     juce::String (result.fittedBands), rms }));
     else if (result.curvePoints > 0)
         lines.add (fill (curveFitted, language, { juce::String (result.curvePoints), juce::String (result.fittedBands), rms }));
+    if (result.perChannel)
+        lines.add (textFor (perChannel, language));
     lines.add (fill (preamp, language, { juce::String (result.outputDb, 1) }));
+    if (result.preampsDiffer)
+        lines.add (textFor (preampsDiffer, language));
 
     if (! result.skipped.empty())
     {

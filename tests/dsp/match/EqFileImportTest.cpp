@@ -178,7 +178,7 @@ TEST (EqFileImport, PreampsAddUpAndOtherLinesAreSkippedAndListed)
                                   "Equaliser: Generic\r\n"
                                   "Device: Speakers\r\n"
                                   "Preamp: -4 dB\r\n"
-                                  "Channel: L\r\n"
+                                  "Stage: pre-mix\r\n"
                                   "Filter 1: ON PK Fc 100 Hz Gain 3 dB Q 1\r\n"
                                   "Filter 2: ON AP Fc 1000 Hz Q 1\r\n"
                                   "Filter 3: OFF None\r\n"
@@ -189,12 +189,83 @@ TEST (EqFileImport, PreampsAddUpAndOtherLinesAreSkippedAndListed)
     EXPECT_EQ (result.bands.count, 1);
     EXPECT_EQ (result.filterCount, 1);
     ASSERT_EQ (result.skipped.size(), 5u);
-    const std::pair<int, const char*> expected[] = { { 3, "Device" }, { 5, "Channel" }, { 7, "AP" }, { 9, "Include" }, { 11, "Delay" } };
+    const std::pair<int, const char*> expected[] = { { 3, "Device" }, { 5, "Stage" }, { 7, "AP" }, { 9, "Include" }, { 11, "Delay" } };
     for (std::size_t i = 0; i < 5; ++i)
     {
         EXPECT_EQ (result.skipped[i].line, expected[i].first);
         EXPECT_EQ (result.skipped[i].what, expected[i].second);
     }
+}
+
+// The same two filters and preamp whatever the line ends, and a unit the number is read in.
+TEST (EqFileImport, LineEndsAndUnitsAsFilesWriteThem)
+{
+    for (const char* end : { "\n", "\r\n", "\r" })
+    {
+        const std::string e (end);
+        const auto result = imported ("Preamp: -6.2 dB" + e + "Filter 1: ON PK Fc 105 Hz Gain 5.5 dB Q 0.70" + e + e
+                                      + "Filter 2: ON PK Fc 10 kHz Gain -2 dB Q 2" + e + "Filter 3: ON PK Fc 2.5kHz Gain 1 dB Q 1");
+        ASSERT_EQ (result.bands.count, 3) << "line end " << static_cast<int> (e.back());
+        EXPECT_DOUBLE_EQ (result.outputDb, -6.2);
+        EXPECT_EQ (result.bands.bands[0].frequency, 105.0f);
+        EXPECT_EQ (result.bands.bands[1].frequency, 10000.0f);
+        EXPECT_EQ (result.bands.bands[2].frequency, 2500.0f);
+    }
+    const auto refusedLine = importEqFile ("Filter 1: ON PK Fc 100 Hz Gain 1 dB Q 1\rFilter 2: ON PK Fc 105 Hz Gain 5.5 dB Q 1.2.3\r");
+    ASSERT_FALSE (refusedLine.ok());
+    EXPECT_EQ (refusedLine.problem->line, 2);
+}
+
+// Channel sections: each channel's filters on its own bands, the same bell for L and for R
+// sounding once on each side rather than twice on both.
+TEST (EqFileImport, ChannelSectionsGoOnLeftAndRightBands)
+{
+    const auto result = imported ("Preamp: -6 dB\n"
+                                  "Channel: L\n"
+                                  "Filter 1: ON PK Fc 1000 Hz Gain 6 dB Q 1\n"
+                                  "Channel: 2\n"
+                                  "Filter 2: ON PK Fc 1000 Hz Gain 6 dB Q 1\n"
+                                  "Preamp: -1 dB\n"
+                                  "Channel: C SUB\n"
+                                  "Filter 3: ON PK Fc 80 Hz Gain 3 dB Q 1\n"
+                                  "GraphicEQ: 20 1; 20000 1\n"
+                                  "Channel: all\n"
+                                  "Filter 4: ON HSC Fc 8000 Hz Gain 2 dB Q 0.7\n"
+                                  "Channel: R L\n"
+                                  "Filter 5: ON PK Fc 300 Hz Gain -2 dB Q 1\n"
+                                  "Channel: L\n"
+                                  "GraphicEQ: 20 1; 20000 1\n");
+    ASSERT_EQ (result.bands.count, 4);
+    const int placements[] = { placeLeft, placeRight, placeStereo, placeStereo };
+    for (int k = 0; k < 4; ++k)
+        EXPECT_EQ (result.bands.bands[(std::size_t) k].placement, placements[k]) << "band " << k + 1;
+    EXPECT_TRUE (result.perChannel);
+    EXPECT_EQ (result.curvePoints, 0);
+    EXPECT_DOUBLE_EQ (result.outputDb, -7.0);
+    EXPECT_TRUE (result.preampsDiffer);
+    ASSERT_EQ (result.skipped.size(), 3u);
+    const std::pair<int, const char*> expected[] = { { 8, "Channel: C SUB" }, { 9, "GraphicEQ, Channel: C SUB" }, { 15, "GraphicEQ, Channel: L" } };
+    for (std::size_t i = 0; i < 3; ++i)
+    {
+        EXPECT_EQ (result.skipped[i].line, expected[i].first);
+        EXPECT_EQ (result.skipped[i].what, expected[i].second);
+    }
+
+    const auto plain = imported ("Preamp: -3 dB\nFilter 1: ON PK Fc 1000 Hz Gain 6 dB Q 1\n");
+    EXPECT_FALSE (plain.perChannel);
+    EXPECT_FALSE (plain.preampsDiffer);
+}
+
+// Overlong forms and UTF-16 surrogates are not UTF-8, in a comment too.
+TEST (EqFileImport, RefusesMalformedUtf8)
+{
+    for (const char* bytes : { "# \xc0\xaf\n", "# \xe0\x80\xaf\n", "# \xed\xa0\x80\n", "# \xf4\x90\x80\x80\n", "# \xf0\x8f\xbf\xbf\n" })
+    {
+        const auto result = importEqFile (std::string (bytes) + "Filter 1: ON PK Fc 100 Hz Gain 1 dB Q 1\n");
+        ASSERT_FALSE (result.ok()) << bytes;
+        EXPECT_EQ (result.problem->issue, EqFileIssue::notText);
+    }
+    EXPECT_TRUE (importEqFile ("# \xc3\xb1 \xe2\x82\xac \xf0\x9f\x98\x80\nFilter 1: ON PK Fc 100 Hz Gain 1 dB Q 1\n").ok());
 }
 
 TEST (EqFileImport, ReadsUtf16WithByteOrderMark)
@@ -334,6 +405,10 @@ TEST (EqFileImport, RefusesBadFilesWithTheLineAndWhatIsWrong)
         { "GraphicEQ: 20 -3; 30 x\n", 1, EqFileIssue::badNumber, "x" },
         { "GraphicEQ: 20 -3; -30 1\n", 1, EqFileIssue::outOfRange, "-30 1" },
         { "GraphicEQ:\n", 1, EqFileIssue::missingValue, "GraphicEQ points" },
+        { "Filter 1: ON PK Fc 10 MHz Gain 3 dB Q 1\n", 1, EqFileIssue::unknownUnit, "Fc 10 MHz" },
+        { "Filter 1: ON PK Fc 100 Hz Gain 3 % Q 1\n", 1, EqFileIssue::unknownUnit, "Gain 3 %" },
+        { "Filter 1: ON PK Fc 50 kHz Gain 3 dB Q 1\n", 1, EqFileIssue::outOfRange, "Fc 50 kHz" },
+        { "GraphicEQ: 20 90; 20000 90\nGraphicEQ: 20 90; 20000 90\n", 0, EqFileIssue::curveTooLarge, "+180.0 dB" },
     };
     for (const auto& c : cases)
     {
@@ -345,6 +420,14 @@ TEST (EqFileImport, RefusesBadFilesWithTheLineAndWhatIsWrong)
         EXPECT_EQ (result.problem->detail, c.detail) << shown;
         EXPECT_EQ (result.bands.count, 0) << shown;
     }
+
+    // More filters than bands, summed for the fitter far beyond a correction curve.
+    std::string filters;
+    for (int i = 0; i < kNumBands + 1; ++i)
+        filters += "Filter: ON PK Fc 1000 Hz Gain -30 dB Q 0.1\n";
+    const auto summed = importEqFile (filters);
+    ASSERT_FALSE (summed.ok());
+    EXPECT_EQ (summed.problem->issue, EqFileIssue::curveTooLarge);
 }
 
 } // namespace
