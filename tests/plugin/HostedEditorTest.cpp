@@ -7,6 +7,7 @@
 // Also, on the same display, the editor built into this binary: what an idle tick repaints.
 #include "LoadedLv2.h"
 #include "LoadedModule.h"
+#include "XlibAsHosts.h"
 #include "display/EqDisplay.h"
 #include "editor/shell/QuorvalVorlenEditor.h"
 #include "processor/UiProperties.h"
@@ -15,8 +16,6 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <gtest/gtest.h>
-
-#include <X11/Xlib.h>
 
 #include <atomic>
 #include <cmath>
@@ -33,6 +32,7 @@ constexpr double kRate = 48000.0;
 constexpr int kBlock = 256;
 
 using vorlen::test::loadModule;
+using vorlen::test::prepareXlibAsAHostDoes;
 using vorlen::test::ScratchHome;
 
 // The language the module's editor opens in, through the user's settings file.
@@ -86,20 +86,6 @@ private:
     std::atomic<int> blocks { 0 };
     std::thread thread;
 };
-
-// What a host application does before its first Xlib call (the framework does it only for
-// its own applications): Xlib ready for threads, since the module talks to the display from
-// its own message thread too, and X errors that are not fatal ignored, as without a window
-// manager some window properties do not exist.
-void prepareXlibAsAHostDoes()
-{
-    static const bool prepared = [] {
-        XInitThreads();
-        XSetErrorHandler ([] (Display*, XErrorEvent*) { return 0; });
-        return true;
-    }();
-    ASSERT_TRUE (prepared);
-}
 
 void runMessageLoop (int milliseconds)
 {

@@ -1,4 +1,5 @@
 #include "QuorvalVorlenEditor.h"
+#include "ReadingOrder.h"
 
 #include "editor/look/ChassisPainting.h"
 #include "EditorScaling.h"
@@ -97,6 +98,7 @@ QuorvalVorlenEditor::QuorvalVorlenEditor (QuorvalVorlenProcessor& p)
     // Keys reach the graph when it has focus and the editor otherwise; no click takes the focus
     // from the graph, so its keys keep working (applied to every child by setUiScale).
     setWantsKeyboardFocus (false);
+    setFocusContainerType (FocusContainerType::keyboardFocusContainer);
     setUiScale (scale, scaling::designWidth, scaling::designHeight);
     applyLanguage();
     updateHeader();
@@ -224,6 +226,11 @@ void QuorvalVorlenEditor::returnFocusToGraph()
     const auto* focused = juce::Component::getCurrentlyFocusedComponent();
     if (focused != nullptr && content.isParentOf (focused) && dynamic_cast<const juce::TextEditor*> (focused) != nullptr)
         graph.grabKeyboardFocus();
+}
+
+std::unique_ptr<juce::ComponentTraverser> QuorvalVorlenEditor::createKeyboardFocusTraverser()
+{
+    return std::make_unique<ReadingOrder> (content);
 }
 
 void QuorvalVorlenEditor::mouseDown (const juce::MouseEvent& e)

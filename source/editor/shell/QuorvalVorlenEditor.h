@@ -37,6 +37,8 @@ public:
     void paint (juce::Graphics&) override;
     void resized() override;
     bool keyPressed (const juce::KeyPress&) override;
+    // Tab goes through the controls in reading order, and round again.
+    std::unique_ptr<juce::ComponentTraverser> createKeyboardFocusTraverser() override;
     // Hears every press inside the window: one outside a value box being typed in ends it.
     void mouseDown (const juce::MouseEvent&) override;
 
