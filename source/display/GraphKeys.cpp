@@ -188,7 +188,7 @@ namespace
                 band.shape = keyIndex;
                 return true;
             case Action::slope:
-                if (! hasSlope (band.shape))
+                if (! shapeTraits (band.shape).hasSlope)
                     return false;
                 band.slope = std::clamp (band.slope + (keyIndex == 0 ? -1 : 1), 0, kNumSlopes - 1);
                 return true;

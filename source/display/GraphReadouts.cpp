@@ -87,7 +87,7 @@ juce::StringArray bandLines (int slot, const BandSettings& band, double gainScal
 juce::String bandValueText (const BandSettings& band, Language language)
 {
     juce::StringArray parts { shapeName (band.shape, language) };
-    if (hasSlope (band.shape))
+    if (shapeTraits (band.shape).hasSlope)
         parts.add (slopeName (band.slope));
     parts.add (frequencyText (band.frequency));
     if (hasDynamicGain (band.shape))

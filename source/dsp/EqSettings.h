@@ -163,12 +163,6 @@ inline bool hasDynamicGain (int shape) noexcept
     return shapeTraits (shape).hasGain;
 }
 
-// Shapes whose steepness the slope sets; a bell's and a flat tilt's is fixed.
-inline bool hasSlope (int shape) noexcept
-{
-    return shape != shapeBell && shape != shapeFlatTilt;
-}
-
 // A band takes part in spectral processing only when it is a dynamic, spectral band of a
 // shape that has a gain to move.
 inline bool needsSpectral (const BandSettings& b) noexcept
