@@ -178,6 +178,9 @@ TEST_P (EditorFocus, TabVisitsEveryControlOnceInReadingOrder)
     EXPECT_LT (indexOf ("characterBox"), indexOf ("resolutionBox"));
     EXPECT_LT (indexOf ("analyzerButton"), indexOf ("matchButton"));
     EXPECT_LT (indexOf ("scaleKnob"), indexOf ("panKnob"));
+    // The header is one row, left to right, however its pills' tops differ.
+    EXPECT_LT (indexOf ("presetButton"), indexOf ("sizeButton"));
+    EXPECT_NE (dynamic_cast<juce::ToggleButton*> (visited.back()), nullptr) << "the bypass lamp, rightmost in the header, ends the round";
 
     std::vector<juce::Component*> back { window.focused() };
     for (size_t step = 1; step < visited.size(); ++step)

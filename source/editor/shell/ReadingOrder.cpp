@@ -1,14 +1,17 @@
 #include "ReadingOrder.h"
 
 #include <algorithm>
+#include <tuple>
 
 namespace vorlen
 {
 
 namespace
 {
-    // Controls whose left edges lie this close (in design units) stand in one column.
+    // Controls whose left edges lie this close (in design units) stand in one column; parts
+    // whose middles lie this close stand in one row.
     constexpr int columnTolerance = 24;
+    constexpr int rowTolerance = 16;
 
     void collect (juce::Component& parent, std::vector<juce::Component*>& found)
     {
@@ -28,8 +31,27 @@ namespace
         juce::Component* component;
         juce::Rectangle<int> part;   // the part of the window it is in, in content units
         juce::Rectangle<int> bounds; // its own, in content units
+        int row = 0;
         int column = 0;
     };
+
+    // Numbers the rows of parts from the top; entries of one part share its row.
+    void numberRows (std::vector<Entry>& entries)
+    {
+        std::stable_sort (entries.begin(), entries.end(),
+                          [] (const Entry& a, const Entry& b) { return a.part.getCentreY() < b.part.getCentreY(); });
+        int rowMiddle = entries.empty() ? 0 : entries.front().part.getCentreY();
+        int row = 0;
+        for (auto& e : entries)
+        {
+            if (e.part.getCentreY() - rowMiddle > rowTolerance)
+            {
+                ++row;
+                rowMiddle = e.part.getCentreY();
+            }
+            e.row = row;
+        }
+    }
 } // namespace
 
 std::vector<juce::Component*> ReadingOrder::getAllComponents (juce::Component*)
@@ -47,10 +69,11 @@ std::vector<juce::Component*> ReadingOrder::getAllComponents (juce::Component*)
         entries.push_back ({ c, part->getBounds(), content.getLocalArea (c, c->getLocalBounds()) });
     }
 
-    // Parts by rows then left to right; inside a part, columns by their left edges.
+    // Parts by rows, left to right in a row; inside a part, columns by their left edges.
+    numberRows (entries);
     std::stable_sort (entries.begin(), entries.end(), [] (const Entry& a, const Entry& b) {
         if (a.part != b.part)
-            return std::make_pair (a.part.getY(), a.part.getX()) < std::make_pair (b.part.getY(), b.part.getX());
+            return std::make_tuple (a.row, a.part.getX(), a.part.getY()) < std::make_tuple (b.row, b.part.getX(), b.part.getY());
         return a.bounds.getX() < b.bounds.getX();
     });
     int columnLeft = 0;
