@@ -4,6 +4,7 @@
 #include "editor/widgets/QuorvaLadderMeter.h"
 #include "editor/widgets/QuorvaLangSwitch.h"
 #include "editor/look/QuorvaLookAndFeel.h"
+#include "editor/widgets/QuorvaKnob.h"
 #include "editor/widgets/QuorvaPillButton.h"
 #include "editor/widgets/QuorvaVuArc.h"
 #include "processor/QuorvalVorlenProcessor.h"
@@ -227,4 +228,40 @@ TEST (LabelledKnobLifetime, AttachmentFollowsTheParameterAndGoesBeforeTheSlider)
     knob.reset();
     output->setValueNotifyingHost (output->convertTo0to1 (-6.0f));
     EXPECT_NEAR (processor.getParameterTree().getRawParameterValue ("output")->load(), -6.0f, 0.01f);
+}
+
+// A focused knob steps by its travel, as drags do over a skewed range, and tells each step as
+// a gesture of its own.
+TEST (KnobKeys, StepByTheTravelAndTellEachAsAGesture)
+{
+    using K = juce::KeyPress;
+    const juce::ModifierKeys none {}, shift { juce::ModifierKeys::shiftModifier };
+    QuorvaKnob knob;
+    knob.setNormalisableRange ({ 10.0, 30000.0, 0.0, 0.25 });
+    int started = 0, ended = 0;
+    knob.onDragStart = [&] { ++started; };
+    knob.onDragEnd = [&] { ++ended; };
+
+    const struct
+    {
+        K key;
+        double proportion; // of the travel after the press, starting at half
+    } cases[] = {
+        { K (K::upKey, none, 0), 0.51 },     { K (K::rightKey, shift, 0), 0.501 }, { K (K::downKey, none, 0), 0.49 },
+        { K (K::pageUpKey, none, 0), 0.6 },  { K (K::pageDownKey, none, 0), 0.4 }, { K (K::homeKey, none, 0), 0.0 },
+        { K (K::endKey, none, 0), 1.0 },
+    };
+    for (const auto& c : cases)
+    {
+        knob.setValue (knob.proportionOfLengthToValue (0.5), juce::dontSendNotification);
+        started = ended = 0;
+        EXPECT_TRUE (knob.keyPressed (c.key)) << c.key.getTextDescription();
+        EXPECT_NEAR (knob.valueToProportionOfLength (knob.getValue()), c.proportion, 1e-9) << c.key.getTextDescription();
+        EXPECT_EQ (started, 1);
+        EXPECT_EQ (ended, 1);
+    }
+    started = 0;
+    EXPECT_FALSE (knob.keyPressed (K (K::spaceKey, none, ' ')));
+    EXPECT_FALSE (knob.keyPressed (K ('Z', juce::ModifierKeys::ctrlModifier, 0))) << "Ctrl+Z is the editor's undo";
+    EXPECT_EQ (started, 0);
 }
