@@ -3,7 +3,6 @@
 #include "GraphPaths.h"
 
 #include "editor/look/QuorvaPalette.h"
-#include "processor/UiReading.h"
 
 namespace vorlen
 {
@@ -19,18 +18,18 @@ void GraphSpectrumLayer::paint (juce::Graphics& g)
     const auto plot = model.plotArea();
     g.reduceClipRegion (plot.getSmallestIntegerContainer());
 
-    const auto state = model.uiState();
+    const auto& view = model.view();
     const auto map = model.mapping();
     const auto scale = model.analyzerScale();
     const juce::PathStrokeType line (1.1f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt);
 
-    if (ui::readFlag (state, ui::anaPre))
+    if (view.showInput)
     {
         g.setColour (inputFill);
         g.fillPath (graph::spectrumPath (model.inputSpectrum(), map, scale, true));
     }
 
-    if (ui::readFlag (state, ui::anaPost))
+    if (view.showOutput)
     {
         const auto path = graph::spectrumPath (model.outputSpectrum(), map, scale, false);
         g.setGradientFill (juce::ColourGradient::vertical (accentDeep.withAlpha ((juce::uint8) 0x59), plot.getY(),
@@ -39,7 +38,7 @@ void GraphSpectrumLayer::paint (juce::Graphics& g)
         g.setColour (accentMid.withAlpha ((juce::uint8) 0xbf));
         g.strokePath (path, line);
 
-        if (ui::readFlag (state, ui::anaPeaks) || ui::readFlag (state, ui::anaFreeze))
+        if (view.peakHold || view.freeze)
         {
             g.setColour (accentLight.withAlpha ((juce::uint8) 0x73));
             g.strokePath (graph::spectrumPath (model.outputPeaks(), map, scale, false),

@@ -1,7 +1,6 @@
 #include "GraphGridLayer.h"
 
 #include "editor/look/QuorvaPalette.h"
-#include "processor/UiReading.h"
 
 #include <array>
 #include <cmath>
@@ -33,7 +32,7 @@ namespace
 void GraphGridLayer::paint (juce::Graphics& g)
 {
     const auto map = model.mapping();
-    const int analyzerRangeIndex = ui::readIndex (model.uiState(), ui::anaRange, 2);
+    const int analyzerRangeIndex = model.view().analyzerRangeIndex;
     const auto key = LayerKey()
                          .add (map.plot)
                          .add (map.rangeDb)
@@ -81,7 +80,7 @@ void GraphGridLayer::paintGrid (juce::Graphics& g) const
                     juce::Justification::centredRight, false);
     }
 
-    const double analyzerRange = graph::analyzerRangesDb[(size_t) ui::readIndex (model.uiState(), ui::anaRange, 2)];
+    const double analyzerRange = model.view().analyzerRangeDb;
     const int analyzerStep = analyzerRange > 90.0 ? 20 : 10;
     g.setColour (colourDim.withAlpha ((juce::uint8) 0xa6));
     for (int level = 0; level >= -analyzerRange; level -= analyzerStep)

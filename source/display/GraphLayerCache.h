@@ -23,6 +23,11 @@ public:
     LayerKey& add (float value) noexcept { return addBytes (&value, sizeof (value)); }
     LayerKey& add (double value) noexcept { return addBytes (&value, sizeof (value)); }
     LayerKey& add (juce::Rectangle<float> r) noexcept { return add (r.getX()).add (r.getY()).add (r.getWidth()).add (r.getHeight()); }
+    LayerKey& add (const juce::String& text) noexcept
+    {
+        add (text.getNumBytesAsUTF8());
+        return addBytes (text.toRawUTF8(), text.getNumBytesAsUTF8());
+    }
 
     LayerKey& addBytes (const void* data, size_t size) noexcept
     {

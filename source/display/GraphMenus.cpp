@@ -204,7 +204,8 @@ juce::PopupMenu buildBackgroundMenu (const GraphModel& model)
 bool handleBackgroundMenuResult (GraphModel& model, int result)
 {
     auto& processor = model.getProcessor();
-    const auto uiState = model.uiState();
+    // Inverted from the live settings: two results in a row must not both start from one snapshot.
+    const auto uiState = processor.copyUiState();
     const auto invert = [&processor, &uiState] (const ui::Property& property) {
         processor.setUiProperty (property.name, ! ui::readFlag (uiState, property));
     };

@@ -4,7 +4,6 @@
 
 #include "dsp/filters/FilterDesign.h"
 #include "dsp/filters/FilterResponse.h"
-#include "processor/ParameterLayout.h"
 #include "processor/QuorvalVorlenProcessor.h"
 #include "processor/UiReading.h"
 
@@ -31,17 +30,37 @@ namespace
     constexpr float boxWidth = 104.0f;
     constexpr float boxHeight = 24.0f;
 
-    // FNV-1a over whole numbers.
-    struct Fold
+    // The band fields a band's curve is designed from, and every band field the graph draws:
+    // the curve cache and the repaint signature both read them from here.
+    auto curveFields (const BandSettings& b) noexcept
     {
-        juce::uint64 hash = 0xcbf29ce484222325ull;
+        return std::tuple { b.frequency, b.gain, b.q, b.shape, b.slope };
+    }
 
-        void add (int value) noexcept
-        {
-            for (int byte = 0; byte < 4; ++byte)
-                hash = (hash ^ (juce::uint64) ((juce::uint32) value >> (8 * byte) & 0xffu)) * 0x100000001b3ull;
-        }
-    };
+    auto drawnFields (const BandSettings& b) noexcept
+    {
+        // Threshold, auto threshold and sidechain are not drawn.
+        return std::tuple_cat (curveFields (b), std::tuple { b.used, b.enabled, b.placement, b.dynamic, b.dynamicRange, b.spectral });
+    }
+}
+
+GraphView GraphView::read (const juce::ValueTree& uiState)
+{
+    GraphView v;
+    v.tree = uiState;
+    v.piano = ui::readFlag (uiState, ui::piano);
+    v.rangeDb = graph::displayRangesDb[(size_t) ui::readIndex (uiState, ui::range, (int) graph::displayRangesDb.size() - 1)];
+    v.analyzerRangeIndex = ui::readIndex (uiState, ui::anaRange, (int) graph::analyzerRangesDb.size() - 1);
+    v.analyzerRangeDb = graph::analyzerRangesDb[(size_t) v.analyzerRangeIndex];
+    v.analyzerTiltDbPerOctave = graph::analyzerTiltsDbPerOctave[(size_t) ui::readIndex (
+        uiState, ui::anaTilt, (int) graph::analyzerTiltsDbPerOctave.size() - 1)];
+    v.showInput = ui::readFlag (uiState, ui::anaPre);
+    v.showOutput = ui::readFlag (uiState, ui::anaPost);
+    v.showSidechain = ui::readFlag (uiState, ui::anaSc);
+    v.peakHold = ui::readFlag (uiState, ui::anaPeaks);
+    v.freeze = ui::readFlag (uiState, ui::anaFreeze);
+    v.collisions = ui::readFlag (uiState, ui::collisions);
+    return v;
 }
 
 GraphModel::GraphModel (QuorvalVorlenProcessor& p) : processor (p)
@@ -49,31 +68,36 @@ GraphModel::GraphModel (QuorvalVorlenProcessor& p) : processor (p)
     selected.reserve (kNumBands);
 }
 
+const GraphView& GraphModel::view() const
+{
+    // The version is read before the copy: a change in between is copied again next time.
+    const auto version = processor.getUiVersion();
+    if (! viewRead || version != viewVersion)
+    {
+        viewSettings = GraphView::read (processor.copyUiState());
+        viewVersion = version;
+        viewRead = true;
+    }
+    return viewSettings;
+}
+
 //==============================================================================
 void GraphModel::layOut (float width, float height)
 {
-    const auto layout = graph::layoutGraph (width, height, ui::readFlag (processor.copyUiState(), ui::piano));
+    const auto layout = graph::layoutGraph (width, height, view().piano);
     plot = layout.plot;
     piano = layout.piano;
 }
 
 graph::Mapping GraphModel::mapping() const
 {
-    const int rangeIndex = ui::readIndex (processor.copyUiState(), ui::range, (int) graph::displayRangesDb.size() - 1);
-    return { plot, graph::displayRangesDb[(size_t) rangeIndex] };
+    return { plot, view().rangeDb };
 }
 
 graph::AnalyzerScale GraphModel::analyzerScale() const
 {
-    const auto state = processor.copyUiState();
-    const int range = ui::readIndex (state, ui::anaRange, (int) graph::analyzerRangesDb.size() - 1);
-    const int tilt = ui::readIndex (state, ui::anaTilt, (int) graph::analyzerTiltsDbPerOctave.size() - 1);
-    return { plot, graph::analyzerRangesDb[(size_t) range], graph::analyzerTiltsDbPerOctave[(size_t) tilt] };
-}
-
-juce::ValueTree GraphModel::uiState() const
-{
-    return processor.copyUiState();
+    const auto& v = view();
+    return { plot, v.analyzerRangeDb, v.analyzerTiltDbPerOctave };
 }
 
 int GraphModel::soloBand() const noexcept
@@ -135,7 +159,7 @@ void GraphModel::updateCurves()
         if (! b.used)
             continue;
 
-        const CurveKey key { true, b.frequency, b.gain, b.q, b.shape, b.slope, scaleOfGain, qFollowsGain, linearPhaseMode };
+        const CurveKey key { true, curveFields (b), scaleOfGain, qFollowsGain, linearPhaseMode };
         if (! (restKey[slot] == key))
         {
             atRest[slot] = designCurve (b, 0.0);
@@ -203,66 +227,50 @@ void GraphModel::readComparedInstance()
 }
 
 // Everything that is drawn, folded into one number: the graph repaints only when it changes.
-// Threshold, auto threshold and sidechain are not drawn and so not included.
-juce::int64 GraphModel::computeSignature()
+juce::uint64 GraphModel::computeSignature()
 {
-    auto& out = signatureBlock;
-    out.reset();
-
+    LayerKey key;
     for (const auto& b : bands)
-    {
-        out.writeByte ((char) b.used);
-        out.writeByte ((char) b.enabled);
-        out.writeFloat (b.frequency);
-        out.writeFloat (b.gain);
-        out.writeFloat (b.q);
-        out.writeInt (b.shape);
-        out.writeInt (b.slope);
-        out.writeInt (b.placement);
-        out.writeByte ((char) b.dynamic);
-        out.writeFloat (b.dynamicRange);
-        out.writeByte ((char) b.spectral);
-    }
+        std::apply ([&key] (const auto&... field) { (key.add (field), ...); }, drawnFields (b));
     for (const auto offset : offsets)
-        out.writeFloat ((float) std::round (offset * 20.0f));
+        key.add ((float) std::round (offset * 20.0f));
     // The bands' part alone decides when the cached curve layer is drawn again.
-    bandsSignature = LayerKey().addBytes (out.getData(), out.getDataSize()).get();
+    bandsSignature = key.get();
 
-    out.writeInt64 ((juce::int64) analyzerSignature());
-    out.writeDouble (scaleOfGain);
-    out.writeByte ((char) qFollowsGain);
+    key.add (analyzerSignature());
+    key.add (scaleOfGain);
+    key.add (qFollowsGain);
     // The mode changes how brickwall cuts are drawn, so a switch must repaint too.
-    out.writeByte ((char) linearPhaseMode);
-    out.writeInt (soloBand());
-    out.writeInt (comparedVersion);
+    key.add (linearPhaseMode);
+    key.add (soloBand());
+    key.add (comparedVersion);
     // The marks also follow this instance's own output spectrum.
-    out.writeInt (drawsCollisionMarks() ? processor.getOutputAnalyzer().frameCounter() : 0);
+    key.add (drawsCollisionMarks() ? processor.getOutputAnalyzer().frameCounter() : 0);
 
-    const auto state = processor.copyUiState();
-    out.writeInt (state.getNumProperties());
+    const auto& state = view().tree;
+    key.add (state.getNumProperties());
     for (int i = 0; i < state.getNumProperties(); ++i)
-        out.writeString (state.getProperty (state.getPropertyName (i)).toString());
-
-    return juce::String::toHexString (out.getData(), (int) out.getDataSize(), 1).hashCode64();
+        key.add (state.getProperty (state.getPropertyName (i)).toString());
+    return key.get();
 }
 
 // What the analyzer layers put on screen, in quarter pixels: a new frame repaints the graph only
 // when some drawn point moved, so silence at the floor, or below the visible range, costs nothing.
 juce::uint64 GraphModel::analyzerSignature() const
 {
-    const auto state = processor.copyUiState();
     const auto scale = analyzerScale();
-    Fold fold;
+    LayerKey key;
     const auto addLayer = [&] (const DisplayCurve& levels) {
         for (size_t i = 0; i < levels.size(); ++i)
-            fold.add ((int) std::lround (scale.spectrumY (levels[i], graph::gridHz()[i]) * 4.0f));
+            key.add ((int) std::lround (scale.spectrumY (levels[i], graph::gridHz()[i]) * 4.0f));
     };
 
-    const bool pre = ui::readFlag (state, ui::anaPre);
-    const bool post = ui::readFlag (state, ui::anaPost);
-    const bool held = ui::readFlag (state, ui::anaPeaks) || ui::readFlag (state, ui::anaFreeze);
+    const auto& v = view();
+    const bool pre = v.showInput;
+    const bool post = v.showOutput;
+    const bool held = v.peakHold || v.freeze;
     const bool sidechain = sidechainShown();
-    fold.add ((int) pre | (int) post << 1 | (int) held << 2 | (int) sidechain << 3);
+    key.add ((int) pre | (int) post << 1 | (int) held << 2 | (int) sidechain << 3);
 
     if (pre)
         addLayer (inputSpectrum());
@@ -272,7 +280,7 @@ juce::uint64 GraphModel::analyzerSignature() const
         addLayer (outputPeaks());
     if (sidechain)
         addLayer (sidechainSpectrum());
-    return fold.hash;
+    return key.get();
 }
 
 //==============================================================================
@@ -351,19 +359,19 @@ const DisplayCurve& GraphModel::sidechainSpectrum() const noexcept
 
 bool GraphModel::drawsCollisionMarks() const
 {
-    return otherAvailable && other.hasSpectrum && ui::readFlag (processor.copyUiState(), ui::collisions);
+    return otherAvailable && other.hasSpectrum && view().collisions;
 }
 
 // An enabled sidechain bus that carries silence would otherwise draw a line along the floor.
 bool GraphModel::sidechainShown() const
 {
-    return ui::readFlag (processor.copyUiState(), ui::anaSc) && processor.isSidechainActive()
+    return view().showSidechain && processor.isSidechainActive()
         && processor.getSidechainAnalyzer().peakLevelDb() > sidechainPresentDb;
 }
 
 int GraphModel::findSpectrumPeak (juce::Point<float> p) const
 {
-    if (! ui::readFlag (processor.copyUiState(), ui::anaPost) || plot.isEmpty())
+    if (! view().showOutput || plot.isEmpty())
         return -1;
 
     const auto map = mapping();

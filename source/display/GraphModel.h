@@ -12,6 +12,7 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <tuple>
 #include <vector>
 
 namespace vorlen
@@ -62,10 +63,30 @@ struct GraphSums
     bool hasMidSide = false;
 };
 
+// The view settings the graph draws with, read from one copy of the "UI" child.
+struct GraphView
+{
+    juce::ValueTree tree; // the copy they were read from
+    bool piano = false;
+    double rangeDb = 12.0;
+    double analyzerRangeDb = 90.0;
+    double analyzerTiltDbPerOctave = 4.5;
+    int analyzerRangeIndex = 1;
+    bool showInput = true;
+    bool showOutput = true;
+    bool showSidechain = true;
+    bool peakHold = false;
+    bool freeze = false;
+    bool collisions = true;
+
+    static GraphView read (const juce::ValueTree& uiState);
+};
+
 // What every layer of the graph draws from. It holds no parameter values of its own: refresh()
 // copies the band records and globals out of the processor, recomputes the curves that changed
 // and decides whether anything drawn changed. The gestures keep the selection and the pointer
-// here; the live parts (spectra, solo, view settings) are read from the processor at paint time.
+// here; the live parts (spectra, solo) are read from the processor at paint time. The view
+// settings are copied out of the processor once per change of them.
 class GraphModel
 {
 public:
@@ -83,7 +104,9 @@ public:
     graph::AnalyzerScale analyzerScale() const;
 
     QuorvalVorlenProcessor& getProcessor() const noexcept { return processor; }
-    juce::ValueTree uiState() const;
+    // The view settings, and the copy of the "UI" child they were read from.
+    const GraphView& view() const;
+    const juce::ValueTree& uiState() const { return view().tree; }
     int soloBand() const noexcept;
 
     // Bands, as of the last refresh or edit.
@@ -147,14 +170,11 @@ public:
     Language language = Language::english;
 
 private:
+    // The band fields a curve's design depends on, with the globals it depends on.
     struct CurveKey
     {
         bool valid = false;
-        float frequency = 0.0f;
-        float gain = 0.0f;
-        float q = 0.0f;
-        int shape = 0;
-        int slope = 0;
+        std::tuple<float, float, float, int, int> band {};
         double gainScale = 1.0;
         bool gainQ = false;
         bool linearPhase = false;
@@ -166,7 +186,7 @@ private:
     void updateCurves();
     void updateSums();
     void readComparedInstance();
-    juce::int64 computeSignature();
+    juce::uint64 computeSignature();
     juce::uint64 analyzerSignature() const;
     DisplayCurve designCurve (const BandSettings& band, double extraGainDb) const;
     void selectionChanged();
@@ -174,6 +194,9 @@ private:
     QuorvalVorlenProcessor& processor;
     juce::Rectangle<float> plot;
     juce::Rectangle<float> piano;
+    mutable GraphView viewSettings;
+    mutable unsigned viewVersion = 0;
+    mutable bool viewRead = false;
 
     std::array<BandSettings, kNumBands> bands {};
     std::array<DisplayCurve, kNumBands> atRest {};
@@ -195,9 +218,8 @@ private:
     std::vector<int> selected;
     int primary = -1;
 
-    juce::int64 lastSignature = 0;
+    juce::uint64 lastSignature = 0;
     bool firstRefresh = true;
-    juce::MemoryOutputStream signatureBlock;
     juce::uint64 bandsSignature = 0;
 };
 

@@ -259,6 +259,7 @@ void QuorvalVorlenProcessor::setStateInformation (const void* data, int sizeInBy
     const juce::ScopedLock lock (stateLock);
     setPresetName (presetName);
     parameters.replaceState (tree);
+    ++uiVersion;
     specReserve.store (ui::readFlag (liveUiState(), ui::specReserve));
     soloBand.store (-1);
 }
@@ -301,12 +302,14 @@ void QuorvalVorlenProcessor::setUiProperty (const juce::Identifier& name, const 
 {
     const juce::ScopedLock lock (stateLock);
     liveUiState().setProperty (name, value, nullptr);
+    ++uiVersion;
 }
 
 void QuorvalVorlenProcessor::removeUiProperty (const juce::Identifier& name)
 {
     const juce::ScopedLock lock (stateLock);
     liveUiState().removeProperty (name, nullptr);
+    ++uiVersion;
 }
 
 void QuorvalVorlenProcessor::setSpecReserve (bool shouldReserve)

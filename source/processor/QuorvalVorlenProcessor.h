@@ -118,6 +118,9 @@ public:
     void setUiProperty (const juce::Identifier& name, const juce::var& value);
     void removeUiProperty (const juce::Identifier& name);
     void setSpecReserve (bool shouldReserve);
+    // Moves on whenever the view settings may have changed (a write through the calls above or a
+    // restored state), so a reader copies them again only then.
+    unsigned getUiVersion() const noexcept { return uiVersion.load(); }
 
     //==============================================================================
     // Presets. Factory presets load as one undo step named "Preset"; user preset files replace
@@ -201,6 +204,7 @@ private:
     std::atomic<bool> sidechainActive { false };
     std::atomic<bool> editorOpen { false };
     std::atomic<bool> specReserve { false };
+    std::atomic<unsigned> uiVersion { 0 };
     std::array<juce::ValueTree, 2> abSlots;
     int currentAB = 0;
 

@@ -165,6 +165,24 @@ TEST_F (GraphRendering, RepaintsOnlyWhenSomethingDrawnChanged)
     EXPECT_FALSE (display.refresh());
 }
 
+// The graph keeps a copy of the view settings: every way they change reaches it, a write from
+// the editor and a state the host restores alike, before any refresh.
+TEST_F (GraphRendering, ViewSettingsFollowWritesAndRestoredStates)
+{
+    processor.setUiProperty (ui::range.name, 3);
+    EXPECT_EQ (mapping().rangeDb, 30.0);
+    juce::MemoryBlock saved;
+    processor.getStateInformation (saved);
+
+    processor.setUiProperty (ui::range.name, 0);
+    EXPECT_EQ (mapping().rangeDb, 3.0);
+    processor.removeUiProperty (ui::range.name);
+    EXPECT_EQ (mapping().rangeDb, 12.0) << "the default";
+
+    processor.setStateInformation (saved.getData(), (int) saved.getSize());
+    EXPECT_EQ (mapping().rangeDb, 30.0);
+}
+
 TEST_F (GraphRendering, ModeSwitchRedrawsABrickwallCut)
 {
     BandSettings cut;
