@@ -1,5 +1,6 @@
 #include "BandPanel.h"
 
+#include "editor/texts/AccessibleTitles.h"
 #include "editor/texts/BandPanelTexts.h"
 #include "FrequencyText.h"
 #include "GraphGeometry.h"
@@ -248,6 +249,16 @@ void BandPanel::setLanguage (Language newLanguage)
 {
     language = newLanguage;
     updateTitle();
+    const std::pair<juce::Component*, TextPair> named[] = {
+        { &previousButton, titles::previousBand }, { &nextButton, titles::nextBand }, { &shapeBox, titles::shape },
+        { &slopeBox, titles::slope }, { &placementBox, titles::placement }, { &freqKnob.slider, titles::frequency },
+        { &gainKnob.slider, titles::gain }, { &qKnob.slider, titles::q }, { &dynButton, titles::dynamic },
+        { &rangeKnob.slider, titles::dynamicRange }, { &threshKnob.slider, titles::threshold },
+        { &autoButton, titles::autoThreshold }, { &scButton, titles::sidechain }, { &specButton, titles::spectral },
+        { &soloIcon, titles::solo }, { &onOffIcon, titles::onOff }, { &deleteButton, titles::deleteBand },
+    };
+    for (const auto& [control, text] : named)
+        control->setTitle (textFor (text, language));
     repaint();
 }
 

@@ -263,5 +263,50 @@ TEST (EditorFocusOnScreen, TheKeysComeBackToTheGraph)
     EXPECT_FALSE ((*ring)->isVisible()) << "no ring after a return by Esc: the focus came back without Tab";
 }
 
+// What a screen reader is told of every control shown: a title in the language, and for knobs
+// the value text the strip's read-out shows; the graph's children are the bands in use.
+TEST_P (EditorFocus, EveryControlHasATitleAndTheShownValue)
+{
+    EditorWindow window (GetParam().scale, GetParam().language);
+    window.editor->showSidePanel (vorlen::QuorvalVorlenEditor::SidePanel::match, true);
+    std::vector<juce::Component*> controls;
+    reachable (window.editor->getContent(), controls);
+    for (auto* c : controls)
+    {
+        auto* handler = c->getAccessibilityHandler();
+        ASSERT_NE (handler, nullptr) << c->getComponentID();
+        EXPECT_TRUE (handler->getTitle().isNotEmpty()) << c->getName() << " " << c->getComponentID();
+        if (auto* knob = dynamic_cast<juce::Slider*> (c))
+        {
+            ASSERT_NE (handler->getValueInterface(), nullptr);
+            const auto shown = knob->getTextFromValue (knob->getValue());
+            EXPECT_EQ (handler->getValueInterface()->getCurrentValueAsString(), shown) << handler->getTitle();
+            for (auto* box : knob->getChildren())
+            {
+                if (auto* label = dynamic_cast<juce::Label*> (box))
+                {
+                    EXPECT_EQ (label->getText(), shown) << handler->getTitle() << ": the value box shows the same";
+                }
+            }
+        }
+        if (auto* box = dynamic_cast<juce::ComboBox*> (c))
+        {
+            EXPECT_EQ (handler->getValueInterface()->getCurrentValueAsString(), box->getText()) << handler->getTitle();
+        }
+    }
+
+    auto* graphHandler = window.graph->getAccessibilityHandler();
+    ASSERT_NE (graphHandler, nullptr);
+    EXPECT_EQ (graphHandler->getRole(), juce::AccessibilityRole::group);
+    int used = 0;
+    for (int slot = 0; slot < vorlen::kNumBands; ++slot)
+        used += window.processor.getBand (slot).used ? 1 : 0;
+    const auto children = graphHandler->getChildren();
+    EXPECT_EQ ((int) children.size(), used);
+    for (auto* child : children)
+        EXPECT_TRUE (child->getTitle().startsWith (GetParam().language == vorlen::Language::english ? "Band " : "Banda "))
+            << child->getTitle();
+}
+
 } // namespace
 } // namespace editor_focus

@@ -1,6 +1,7 @@
 #include "GlobalControlsStrip.h"
 
 #include "display/GraphKeys.h"
+#include "editor/texts/AccessibleTitles.h"
 #include "editor/texts/EditorTexts.h"
 #include "editor/texts/GlobalStripTexts.h"
 #include "editor/look/QuorvaPalette.h"
@@ -197,6 +198,14 @@ void GlobalControlsStrip::setLanguage (Language newLanguage)
     releaseKnob.caption.setText (textFor (captions::releaseKnob, language), juce::dontSendNotification);
     outputKnob.caption.setText (textFor (captions::outputKnob, language), juce::dontSendNotification);
     panKnob.caption.setText (textFor (captions::panKnob, language), juce::dontSendNotification);
+    const std::pair<juce::Component*, TextPair> named[] = {
+        { &modeBox, titles::mode }, { &resolutionBox, titles::resolution }, { &characterBox, titles::character },
+        { &rangeBox, titles::displayRange }, { &helpButton, titles::help },
+    };
+    for (const auto& [control, text] : named)
+        control->setTitle (textFor (text, language));
+    for (auto* knob : { &scaleKnob, &attackKnob, &releaseKnob, &outputKnob, &panKnob })
+        knob->slider.setTitle (knob->caption.getText());
 }
 
 void GlobalControlsStrip::refreshStatus()

@@ -15,6 +15,7 @@ namespace
 {
     constexpr TextPair bandsCaption { "BANDS", "BANDAS" };
     constexpr TextPair amountCaption { "AMOUNT", "CANTIDAD" };
+    constexpr TextPair referenceTitle { "Reference", "Referencia" };
     constexpr TextPair learnText { "LEARN", "APRENDER" };
     constexpr TextPair applyText { "APPLY", "APLICAR" };
     constexpr TextPair clearText { "CLEAR", "BORRAR" };
@@ -111,6 +112,9 @@ void MatchPanel::refresh (Language newLanguage)
     language = newLanguage;
     bandsLabel.setText (textFor (bandsCaption, language), juce::dontSendNotification);
     amountLabel.setText (textFor (amountCaption, language), juce::dontSendNotification);
+    bandsSlider.setTitle (bandsLabel.getText());
+    amountSlider.setTitle (amountLabel.getText());
+    referenceBox.setTitle (textFor (referenceTitle, language));
     learnButton.setButtonText (textFor (learnText, language));
     applyButton.setButtonText (textFor (applyText, language));
     clearButton.setButtonText (textFor (clearText, language));

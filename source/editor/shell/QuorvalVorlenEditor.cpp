@@ -2,6 +2,7 @@
 #include "ReadingOrder.h"
 
 #include "editor/look/ChassisPainting.h"
+#include "editor/texts/AccessibleTitles.h"
 #include "EditorScaling.h"
 #include "editor/texts/EditorTexts.h"
 #include "editor/look/EmbeddedResources.h"
@@ -559,6 +560,9 @@ void QuorvalVorlenEditor::applyLanguage()
     instancesPanel.refreshList (language);
     undoButton.setButtonText (textFor (captions::undoButton, language));
     redoButton.setButtonText (textFor (captions::redoButton, language));
+    bypassButton.setTitle (textFor (titles::bypass, language));
+    sizeButton.setTitle (textFor (titles::size, language));
+    tooltips.getLanguageSwitch().setTitle (textFor (titles::language, language));
 }
 
 //==============================================================================
