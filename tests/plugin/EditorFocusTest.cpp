@@ -243,6 +243,15 @@ TEST (EditorFocusOnScreen, TheKeysComeBackToTheGraph)
     EXPECT_EQ (window.focused(), window.graph);
     window.click (*pill);
 
+    // A click elsewhere ends the typing too, keeping what was typed.
+    window.press (K (K::returnKey, {}, 0));
+    window.type ("800");
+    window.click (*pill);
+    window.waitFor (backAtTheGraph);
+    EXPECT_EQ (window.focused(), window.graph);
+    EXPECT_NEAR (window.processor.getBand (1).frequency, 800.0f, 0.5f);
+    window.click (*pill);
+
     window.press (K (K::tabKey, {}, 0));
     auto* reached = window.focused();
     ASSERT_NE (reached, window.graph);
