@@ -2,7 +2,8 @@
 // at 48 and 96 kHz, with 24 bands, when one band moves (the case of a dragged band: one band
 // curve is evaluated again) and when all of them do. Convolution: the realtime factor (seconds
 // of audio per second of one core, "realtime" counter) of the partitioned convolver at each
-// resolution, on two channels with the plain routes and with the mid/side matrix.
+// resolution, on two channels with every band on both, with some on the left only, and with the
+// mid/side matrix.
 
 #include "dsp/paths/KernelDesigner.h"
 #include "dsp/paths/PartitionedConvolver.h"
@@ -19,7 +20,15 @@ namespace vorlen
 namespace
 {
 
-DesignRequest spreadBands (int lpRes, bool withMidSide)
+// How the bands are placed: all on both channels, some on the left only, or every placement.
+enum class Placements
+{
+    stereo,
+    someLeft,
+    midSide
+};
+
+DesignRequest spreadBands (int lpRes, Placements placements)
 {
     DesignRequest request;
     request.lpRes = lpRes;
@@ -33,7 +42,9 @@ DesignRequest spreadBands (int lpRes, bool withMidSide)
         b.frequency = static_cast<float> (40.0 * std::pow (2.0, i * 0.35));
         b.gain = i % 2 == 0 ? 6.0f : -4.0f;
         b.q = 0.8f;
-        b.placement = withMidSide ? i % kNumPlacements : (i % 3 == 0 ? placeLeft : placeStereo);
+        b.placement = placements == Placements::midSide    ? i % kNumPlacements
+                    : placements == Placements::someLeft ? (i % 3 == 0 ? placeLeft : placeStereo)
+                                                         : placeStereo;
     }
     return request;
 }
@@ -47,7 +58,7 @@ void kernelDesign (benchmark::State& state, double rate, bool allBandsMove)
     KernelSlots slots;
     slots.prepare (KernelDesigner::kernelLength (4, factor) / kPartitionSize);
 
-    DesignRequest request = spreadBands (lpRes, false);
+    DesignRequest request = spreadBands (lpRes, Placements::someLeft);
     designer->design (request, slots[0]);
     int step = 0;
     for (auto _ : state)
@@ -65,7 +76,7 @@ void kernelDesign (benchmark::State& state, double rate, bool allBandsMove)
     }
 }
 
-void convolution (benchmark::State& state, bool midSide)
+void convolution (benchmark::State& state, Placements placements)
 {
     const int lpRes = static_cast<int> (state.range (0));
     constexpr double rate = 48000.0;
@@ -74,7 +85,7 @@ void convolution (benchmark::State& state, bool midSide)
     auto slots = std::make_unique<KernelSlots>();
     const int partitions = KernelDesigner::kernelLength (4, 1) / kPartitionSize;
     slots->prepare (partitions);
-    designer->design (spreadBands (lpRes, midSide), (*slots)[0]);
+    designer->design (spreadBands (lpRes, placements), (*slots)[0]);
     slots->publish (0);
 
     PartitionedConvolver convolver;
@@ -108,8 +119,9 @@ BENCHMARK_CAPTURE (kernelDesign, oneBandMoves48k, 48000.0, false)->DenseRange (0
 BENCHMARK_CAPTURE (kernelDesign, allBandsMove48k, 48000.0, true)->DenseRange (0, 4)->Unit (benchmark::kMillisecond);
 BENCHMARK_CAPTURE (kernelDesign, oneBandMoves96k, 96000.0, false)->DenseRange (0, 4)->Unit (benchmark::kMillisecond);
 BENCHMARK_CAPTURE (kernelDesign, allBandsMove96k, 96000.0, true)->DenseRange (0, 4)->Unit (benchmark::kMillisecond);
-BENCHMARK_CAPTURE (convolution, stereo, false)->DenseRange (0, 4)->Unit (benchmark::kMillisecond);
-BENCHMARK_CAPTURE (convolution, midSide, true)->DenseRange (0, 4)->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (convolution, stereo, Placements::stereo)->DenseRange (0, 4)->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (convolution, someLeft, Placements::someLeft)->DenseRange (0, 4)->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (convolution, midSide, Placements::midSide)->DenseRange (0, 4)->Unit (benchmark::kMillisecond);
 
 } // namespace
 } // namespace vorlen

@@ -45,13 +45,28 @@ void RealFft<Sample>::inverse (const Complex* spectrum, Sample* output) noexcept
     auto* scaled = spectrumScratch.data();
     for (int k = 0; k < bins(); ++k)
         scaled[k] = spectrum[k] * scale;
+    inverseScaled (output);
+}
 
+template <typename Sample>
+void RealFft<Sample>::inverse (const Sample* real, const Sample* imaginary, Sample* output) noexcept
+{
+    const Sample scale = Sample (1) / static_cast<Sample> (n);
+    auto* scaled = spectrumScratch.data();
+    for (int k = 0; k < bins(); ++k)
+        scaled[k] = Complex (real[k], imaginary[k]) * scale;
+    inverseScaled (output);
+}
+
+template <typename Sample>
+void RealFft<Sample>::inverseScaled (Sample* output) noexcept
+{
     if (FftwPlan<Sample>::aligned (output))
     {
-        inversePlan.executeInverse (scaled, output);
+        inversePlan.executeInverse (spectrumScratch.data(), output);
         return;
     }
-    inversePlan.executeInverse (scaled, samples.data());
+    inversePlan.executeInverse (spectrumScratch.data(), samples.data());
     std::copy_n (samples.data(), n, output);
 }
 

@@ -32,7 +32,12 @@ public:
     // taken as 0), N samples out, scaled by 1/N so that inverse (forward (x)) = x.
     void inverse (const Complex* spectrum, Sample* output) noexcept;
 
+    // The same from the bins' real and imaginary parts held apart, as the same transform rounds.
+    void inverse (const Sample* real, const Sample* imaginary, Sample* output) noexcept;
+
 private:
+    void inverseScaled (Sample* output) noexcept;
+
     int n = 0;
     AlignedVector<Sample> samples;
     AlignedVector<Complex> spectrumScratch; // the inverse's input, which FFTW overwrites

@@ -110,6 +110,8 @@ void KernelDesigner::design (const DesignRequest& request, KernelSlot& slot) noe
     const auto& mid = magnitudes[2];
     const auto& side = magnitudes[3];
     const bool midSide = request.stereo && (used[classMid] || used[classSide]);
+    // Without left or right bands the right channel's magnitudes are the left's, bin for bin.
+    const bool sameRoutes = ! midSide && ! used[classLeft] && ! used[classRight];
 
     const auto route = [&] (int which, auto magnitudeOfBin) {
         for (int k = 0; k <= n; ++k)
@@ -129,10 +131,11 @@ void KernelDesigner::design (const DesignRequest& request, KernelSlot& slot) noe
     else
     {
         makeKernel (resolution, left, slot, routeLL);
-        if (request.stereo)
+        if (request.stereo && ! sameRoutes)
             makeKernel (resolution, right, slot, routeRR);
     }
 
+    slot.sameRoutes = sameRoutes;
     slot.length = n;
     slot.partitions = n / kPartitionSize;
     slot.midSide = midSide;
@@ -259,15 +262,18 @@ void KernelDesigner::makeKernel (int resolution, const std::vector<double>& magn
         kernel[index (i)] = window[index (i)] * impulse[index (d < 0 ? d + 2 * n : d)];
     }
 
-    auto* target = slot.spectra[index (route)].data();
     for (int m = 0; m < n / kPartitionSize; ++m)
     {
         std::copy_n (kernel.begin() + m * kPartitionSize, kPartitionSize, segment.begin());
         std::fill (segment.begin() + kPartitionSize, segment.end(), 0.0);
         partitionFft.forward (segment.data(), segmentSpectrum.data());
+        float* real = slot.partition (route, m);
+        float* imaginary = real + kKernelStride;
         for (int b = 0; b < kPartitionBins; ++b)
-            target[m * kPartitionBins + b] = { static_cast<float> (segmentSpectrum[index (b)].real()),
-                                               static_cast<float> (segmentSpectrum[index (b)].imag()) };
+        {
+            real[b] = static_cast<float> (segmentSpectrum[index (b)].real());
+            imaginary[b] = static_cast<float> (segmentSpectrum[index (b)].imag());
+        }
     }
 }
 

@@ -10,7 +10,7 @@ void KernelSlots::prepare (int maxPartitions)
     for (auto& slot : slots)
     {
         for (auto& spectrum : slot.spectra)
-            spectrum.assign (static_cast<std::size_t> (maxPartitions) * kPartitionBins, {});
+            spectrum.assign (static_cast<std::size_t> (maxPartitions) * 2 * kKernelStride, 0.0f);
         slot.length = 0;
         slot.partitions = 0;
     }

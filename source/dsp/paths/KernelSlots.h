@@ -1,17 +1,21 @@
 #pragma once
 
+#include "dsp/fft/AlignedAllocator.h"
+
 #include <array>
 #include <atomic>
-#include <complex>
-#include <vector>
+#include <cstddef>
 
 namespace vorlen
 {
 
 // Linear Phase kernels are convolved in partitions of this many samples: each partition is
-// stored as the spectrum of a 2 x 512-point FFT of the zero-padded segment.
+// stored as the spectrum of a 2 x 512-point FFT of the zero-padded segment, its real parts
+// first and then its imaginary parts, each run kKernelStride floats long, so that the
+// convolver's products read whole vectors of either without shuffling them.
 constexpr int kPartitionSize = 512;
 constexpr int kPartitionBins = kPartitionSize + 1;
+constexpr int kKernelStride = 528;   // 513 rounded up to 64 bytes
 
 // The four routes of a kernel: output left from input left and right, output right from input
 // left and right. Only the first is used on one channel, the first and last without mid/side.
@@ -31,14 +35,20 @@ struct KernelSlot
     int partitions = 0;   // N / 512
     bool midSide = false; // the cross routes RL and LR are in use
     bool stereo = false;
+    bool sameRoutes = false; // RR is LL (no band on one side only), and only LL is written
     int generation = 0;   // the band generation it was designed for
 
-    // Per route, partitions x 513 bins, partition m at m x 513.
-    std::array<std::vector<std::complex<float>>, kNumRoutes> spectra;
+    // Per route, partitions x 2 x kKernelStride floats: partition m's real parts at
+    // 2 m kKernelStride, its imaginary parts kKernelStride further on.
+    std::array<AlignedVector<float>, kNumRoutes> spectra;
 
-    const std::complex<float>* partition (int route, int m) const noexcept
+    float* partition (int route, int m) noexcept
     {
-        return spectra[static_cast<std::size_t> (route)].data() + static_cast<std::ptrdiff_t> (m) * kPartitionBins;
+        return spectra[static_cast<std::size_t> (route)].data() + static_cast<std::ptrdiff_t> (m) * 2 * kKernelStride;
+    }
+    const float* partition (int route, int m) const noexcept
+    {
+        return spectra[static_cast<std::size_t> (route)].data() + static_cast<std::ptrdiff_t> (m) * 2 * kKernelStride;
     }
 };
 

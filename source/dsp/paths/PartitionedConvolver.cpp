@@ -29,11 +29,17 @@ void PartitionedConvolver::prepare (int maxPartitions, bool stereo)
         input[index (c)].assign (2 * kPartitionSize, 0.0);
         output[index (c)].assign (kPartitionSize, 0.0);
         fadeIn[index (c)].assign (kPartitionSize, 0.0);
-        delayLines[index (c)].assign (c < channels ? index (capacity) * kSpectrumStride : 0, {});
+        delayLines[index (c)].assign (c < channels ? index (capacity) * 2 * kInputStride : 0, 0.0);
     }
-    accumulator.assign (kPartitionBins, {});
+    spectrum.assign (kPartitionBins, {});
+    for (int c = 0; c < 2; ++c)
+    {
+        sumReal[index (c)].assign (kPartitionBins, 0.0);
+        sumImaginary[index (c)].assign (kPartitionBins, 0.0);
+    }
     timeBlock.assign (2 * kPartitionSize, 0.0);
     termInputs.assign (2 * index (capacity), nullptr);
+    secondTermInputs.assign (index (capacity), nullptr);
     termKernels.assign (2 * index (capacity), nullptr);
     taken = 0;
     reset (0);
@@ -79,10 +85,10 @@ void PartitionedConvolver::process (double* left, double* right, int n, KernelSl
     }
 }
 
-std::complex<double>* PartitionedConvolver::delayed (int channel, int age) noexcept
+double* PartitionedConvolver::delayed (int channel, int age) noexcept
 {
     const int slot = (newest + age) % capacity;
-    return delayLines[index (channel)].data() + static_cast<std::ptrdiff_t> (slot) * kSpectrumStride;
+    return delayLines[index (channel)].data() + static_cast<std::ptrdiff_t> (slot) * 2 * kInputStride;
 }
 
 void PartitionedConvolver::processBlock (KernelSlots& slots) noexcept
@@ -93,7 +99,9 @@ void PartitionedConvolver::processBlock (KernelSlots& slots) noexcept
     for (int c = 0; c < channels; ++c)
     {
         auto& in = input[index (c)];
-        fft.forward (in.data(), delayed (c, 0));
+        fft.forward (in.data(), spectrum.data());
+        double* real = delayed (c, 0);
+        splitBins (reinterpret_cast<const double*> (spectrum.data()), real, real + kInputStride, kPartitionBins);
         std::copy (in.begin() + kPartitionSize, in.end(), in.begin());
     }
 
@@ -147,6 +155,31 @@ void PartitionedConvolver::computeBlock (const KernelSlot& kernel, std::array<st
 {
     const int partitions = std::min (filled, kernel.partitions);
     const bool mono = channels == 1;
+    const auto sum = [this] (int channel) {
+        return SpectrumSum { sumReal[index (channel)].data(), sumImaginary[index (channel)].data() };
+    };
+
+    // Overlap-save: the second half of the circular result is the linear convolution.
+    const auto playOut = [&] (int channel) {
+        fft.inverse (sumReal[index (channel)].data(), sumImaginary[index (channel)].data(), timeBlock.data());
+        std::copy (timeBlock.begin() + kPartitionSize, timeBlock.end(), out[index (channel)].begin());
+    };
+
+    // Both channels through the one kernel, each kernel partition read once for the two.
+    if (! mono && kernel.sameRoutes)
+    {
+        for (int m = 0; m < partitions; ++m)
+        {
+            termInputs[index (m)] = delayed (0, m);
+            secondTermInputs[index (m)] = delayed (1, m);
+            termKernels[index (m)] = kernel.partition (routeLL, m);
+        }
+        sumOfProducts ({ termInputs.data(), secondTermInputs.data(), kInputStride, termKernels.data(), kKernelStride, partitions },
+                       sum (0), sum (1), kPartitionBins);
+        playOut (0);
+        playOut (1);
+        return;
+    }
 
     for (int o = 0; o < channels; ++o)
     {
@@ -160,19 +193,16 @@ void PartitionedConvolver::computeBlock (const KernelSlot& kernel, std::array<st
         {
             for (int m = 0; m < partitions; ++m, ++terms)
             {
-                termInputs[index (terms)] = reinterpret_cast<const double*> (delayed (channel, m));
-                termKernels[index (terms)] = reinterpret_cast<const float*> (kernel.partition (route, m));
+                termInputs[index (terms)] = delayed (channel, m);
+                termKernels[index (terms)] = kernel.partition (route, m);
             }
         };
         addTerms (o, straight);
         if (crossed)
             addTerms (1 - o, cross);
-        sumOfProducts (termInputs.data(), termKernels.data(), terms, reinterpret_cast<double*> (accumulator.data()),
+        sumOfProducts ({ termInputs.data(), nullptr, kInputStride, termKernels.data(), kKernelStride, terms }, sum (o), sum (o),
                        kPartitionBins);
-
-        // Overlap-save: the second half of the circular result is the linear convolution.
-        fft.inverse (accumulator.data(), timeBlock.data());
-        std::copy (timeBlock.begin() + kPartitionSize, timeBlock.end(), out[index (o)].begin());
+        playOut (o);
     }
 }
 

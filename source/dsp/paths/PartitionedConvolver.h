@@ -31,13 +31,13 @@ public:
     int kernelsTaken() const noexcept { return taken; }
 
 private:
-    // Input spectra start on 64-byte boundaries in the delay lines, so that the transform writes
-    // them in place: 513 bins and three of padding.
-    static constexpr int kSpectrumStride = kPartitionBins + 3;
+    // Input spectra are held split in the delay lines, as the kernels are: the real parts of the
+    // 513 bins, then their imaginary parts, each run 520 values long (64-byte boundaries).
+    static constexpr int kInputStride = 520;
 
     void processBlock (KernelSlots& slots) noexcept;
     void computeBlock (const KernelSlot& kernel, std::array<std::vector<double>, 2>& out) noexcept;
-    std::complex<double>* delayed (int channel, int age) noexcept;
+    double* delayed (int channel, int age) noexcept;
 
     int channels = 2;
     int capacity = 0;       // partitions the delay lines hold
@@ -51,13 +51,15 @@ private:
     std::array<AlignedVector<double>, 2> input;      // 1024: the last block, then the one being filled
     std::array<std::vector<double>, 2> output;       // 512: the block being played
     std::array<std::vector<double>, 2> fadeIn;       // 512: the same block through a new kernel
-    std::array<AlignedVector<std::complex<double>>, 2> delayLines; // capacity x kSpectrumStride per channel
-    AlignedVector<std::complex<double>> accumulator;
+    std::array<AlignedVector<double>, 2> delayLines; // capacity x 2 x kInputStride per channel
+    AlignedVector<std::complex<double>> spectrum;   // the forward transform's interleaved bins
+    std::array<AlignedVector<double>, 2> sumReal, sumImaginary;   // per output channel
     AlignedVector<double> timeBlock;
 
     // One output channel's products: input spectrum and kernel partition of each term, up to
-    // two routes of capacity partitions.
-    std::vector<const double*> termInputs;
+    // two routes of capacity partitions; with one kernel for both channels, the right input's
+    // spectra beside the left's.
+    std::vector<const double*> termInputs, secondTermInputs;
     std::vector<const float*> termKernels;
 };
 

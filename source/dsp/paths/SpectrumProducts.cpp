@@ -15,29 +15,50 @@ namespace HWY_NAMESPACE
 {
 namespace hn = hwy::HWY_NAMESPACE;
 
-// One bin's products, for the values past the last whole vector.
-void sumScalar (const double* const* x, const float* const* k, int terms, double* sum, int from, int values)
+// One bin's products, for the bins past the last whole vector.
+void sumScalar (const SpectrumTerms& terms, const double* const* inputs, SpectrumSum sum, int from, int bins)
 {
-    for (int i = from; i < values; i += 2)
+    for (int b = from; b < bins; ++b)
     {
         double re = 0.0, im = 0.0;
-        for (int t = 0; t < terms; ++t)
+        for (int t = 0; t < terms.count; ++t)
         {
-            const double xr = x[t][i], xi = x[t][i + 1];
-            const double kr = static_cast<double> (k[t][i]), ki = static_cast<double> (k[t][i + 1]);
+            const double xr = inputs[t][b], xi = inputs[t][terms.inputStride + b];
+            const double kr = static_cast<double> (terms.kernels[t][b]), ki = static_cast<double> (terms.kernels[t][terms.kernelStride + b]);
             re += xr * kr - xi * ki;
             im += xr * ki + xi * kr;
         }
-        sum[i] = re;
-        sum[i + 1] = im;
+        sum.real[b] = re;
+        sum.imaginary[b] = im;
+    }
+}
+
+void sumScalar (const SpectrumTerms& terms, SpectrumSum sum, SpectrumSum secondSum, int from, int bins)
+{
+    sumScalar (terms, terms.inputs, sum, from, bins);
+    if (terms.secondInputs != nullptr)
+        sumScalar (terms, terms.secondInputs, secondSum, from, bins);
+}
+
+void SplitBinsScalar (const double* interleaved, double* real, double* imaginary, int from, int bins)
+{
+    for (int b = from; b < bins; ++b)
+    {
+        real[b] = interleaved[2 * b];
+        imaginary[b] = interleaved[2 * b + 1];
     }
 }
 
 #if HWY_TARGET == HWY_SCALAR
 
-void SumOfProducts (const double* const* x, const float* const* k, int terms, double* sum, int values)
+void SumOfProducts (const SpectrumTerms& terms, SpectrumSum sum, SpectrumSum secondSum, int bins)
 {
-    sumScalar (x, k, terms, sum, 0, values);
+    sumScalar (terms, sum, secondSum, 0, bins);
+}
+
+void SplitBins (const double* interleaved, double* real, double* imaginary, int bins)
+{
+    SplitBinsScalar (interleaved, real, imaginary, 0, bins);
 }
 
 #else
@@ -45,48 +66,85 @@ void SumOfProducts (const double* const* x, const float* const* k, int terms, do
 using D = hn::ScalableTag<double>;
 using V = hn::Vec<D>;
 
-// R vectors of interleaved (re, im) values at offset i, summed over every term in registers.
-// With x = (xr, xi) and k = (kr, ki): x k = x kr + (xi, xr) ki (-1, +1), so each term is two
-// multiply-adds into two sums, and the sign is applied once at the end.
-template <int R>
-HWY_INLINE void sumVectors (const double* const* x, const float* const* k, int terms, double* sum, int i)
+// R vectors of bins at offset i of C channels, summed over every term in registers, each kernel
+// vector loaded once for all channels: the four products of the real and imaginary parts each
+// have a sum of their own, re = xr kr - xi ki and im = xi kr + xr ki are formed once at the end.
+template <int R, int C>
+HWY_INLINE void sumVectors (const SpectrumTerms& terms, const SpectrumSum (&sums)[2], int i)
 {
     const D d;
     const hn::Rebind<float, D> df;
     const int lanes = static_cast<int> (hn::Lanes (d));
+    const double* const* inputs[2] = { terms.inputs, terms.secondInputs };
 
-    V straight[R], swapped[R];
-    for (int r = 0; r < R; ++r)
-        straight[r] = swapped[r] = hn::Zero (d);
+    V rr[C][R], ir[C][R], ii[C][R], ri[C][R];   // xr kr, xi kr, xi ki, xr ki
+    for (int c = 0; c < C; ++c)
+        for (int r = 0; r < R; ++r)
+            rr[c][r] = ir[c][r] = ii[c][r] = ri[c][r] = hn::Zero (d);
 
-    for (int t = 0; t < terms; ++t)
+    for (int t = 0; t < terms.count; ++t)
     {
-        const double* xt = x[t] + i;
-        const float* kt = k[t] + i;
+        const float* kt = terms.kernels[t] + i;
         for (int r = 0; r < R; ++r)
         {
-            const V xv = hn::LoadU (d, xt + r * lanes);
-            const V kv = hn::PromoteTo (d, hn::LoadU (df, kt + r * lanes));
-            straight[r] = hn::MulAdd (xv, hn::DupEven (kv), straight[r]);
-            swapped[r] = hn::MulAdd (hn::Reverse2 (d, xv), hn::DupOdd (kv), swapped[r]);
+            const V kr = hn::PromoteTo (d, hn::LoadU (df, kt + r * lanes));
+            const V ki = hn::PromoteTo (d, hn::LoadU (df, kt + terms.kernelStride + r * lanes));
+            for (int c = 0; c < C; ++c)
+            {
+                const double* xt = inputs[c][t] + i + r * lanes;
+                const V xr = hn::LoadU (d, xt);
+                const V xi = hn::LoadU (d, xt + terms.inputStride);
+                rr[c][r] = hn::MulAdd (xr, kr, rr[c][r]);
+                ir[c][r] = hn::MulAdd (xi, kr, ir[c][r]);
+                ii[c][r] = hn::MulAdd (xi, ki, ii[c][r]);
+                ri[c][r] = hn::MulAdd (xr, ki, ri[c][r]);
+            }
         }
     }
 
-    const V sign = hn::OddEven (hn::Set (d, 1.0), hn::Set (d, -1.0));
-    for (int r = 0; r < R; ++r)
-        hn::StoreU (hn::MulAdd (swapped[r], sign, straight[r]), d, sum + i + r * lanes);
+    const V minusOne = hn::Set (d, -1.0), one = hn::Set (d, 1.0);
+    for (int c = 0; c < C; ++c)
+        for (int r = 0; r < R; ++r)
+        {
+            hn::StoreU (hn::MulAdd (ii[c][r], minusOne, rr[c][r]), d, sums[c].real + i + r * lanes);
+            hn::StoreU (hn::MulAdd (ri[c][r], one, ir[c][r]), d, sums[c].imaginary + i + r * lanes);
+        }
 }
 
-void SumOfProducts (const double* const* x, const float* const* k, int terms, double* sum, int values)
+template <int C>
+int sumWholeVectors (const SpectrumTerms& terms, const SpectrumSum (&sums)[2], int bins)
 {
-    constexpr int kBlock = 4;
+    // As many sums as the registers hold: 32 of them with 64-byte vectors, 16 below.
+    constexpr int kBlock = C == 1 && HWY_MAX_BYTES >= 64 ? 4 : 2;
     const int lanes = static_cast<int> (hn::Lanes (D()));
     int i = 0;
-    for (; i + kBlock * lanes <= values; i += kBlock * lanes)
-        sumVectors<kBlock> (x, k, terms, sum, i);
-    for (; i + lanes <= values; i += lanes)
-        sumVectors<1> (x, k, terms, sum, i);
-    sumScalar (x, k, terms, sum, i, values);
+    for (; i + kBlock * lanes <= bins; i += kBlock * lanes)
+        sumVectors<kBlock, C> (terms, sums, i);
+    for (; i + lanes <= bins; i += lanes)
+        sumVectors<1, C> (terms, sums, i);
+    return i;
+}
+
+void SumOfProducts (const SpectrumTerms& terms, SpectrumSum sum, SpectrumSum secondSum, int bins)
+{
+    const SpectrumSum sums[2] = { sum, secondSum };
+    const int done = terms.secondInputs != nullptr ? sumWholeVectors<2> (terms, sums, bins) : sumWholeVectors<1> (terms, sums, bins);
+    sumScalar (terms, sum, secondSum, done, bins);
+}
+
+void SplitBins (const double* interleaved, double* real, double* imaginary, int bins)
+{
+    const D d;
+    const int lanes = static_cast<int> (hn::Lanes (d));
+    int b = 0;
+    for (; b + lanes <= bins; b += lanes)
+    {
+        V re, im;
+        hn::LoadInterleaved2 (d, interleaved + 2 * b, re, im);
+        hn::StoreU (re, d, real + b);
+        hn::StoreU (im, d, imaginary + b);
+    }
+    SplitBinsScalar (interleaved, real, imaginary, b, bins);
 }
 
 #endif
@@ -100,10 +158,16 @@ namespace vorlen
 {
 
 HWY_EXPORT (SumOfProducts);
+HWY_EXPORT (SplitBins);
 
-void sumOfProducts (const double* const* inputs, const float* const* kernels, int terms, double* sum, int bins) noexcept
+void sumOfProducts (const SpectrumTerms& terms, SpectrumSum sum, SpectrumSum secondSum, int bins) noexcept
 {
-    HWY_DYNAMIC_DISPATCH (SumOfProducts) (inputs, kernels, terms, sum, 2 * bins);
+    HWY_DYNAMIC_DISPATCH (SumOfProducts) (terms, sum, secondSum, bins);
+}
+
+void splitBins (const double* interleaved, double* real, double* imaginary, int bins) noexcept
+{
+    HWY_DYNAMIC_DISPATCH (SplitBins) (interleaved, real, imaginary, bins);
 }
 
 } // namespace vorlen

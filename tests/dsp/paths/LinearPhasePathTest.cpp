@@ -80,7 +80,11 @@ TEST (LinearPhasePath, ConvolverTakesOnlyKernelsOfTheExpectedLength)
     KernelSlot& stale = (*slots)[0];
     stale.length = 4096;
     stale.partitions = 8;
-    std::fill (stale.spectra[routeLL].begin(), stale.spectra[routeLL].end(), std::complex<float> (1.0f, 0.0f));
+    for (int m = 0; m < 16; ++m)
+    {
+        std::fill_n (stale.partition (routeLL, m), kKernelStride, 1.0f);
+        std::fill_n (stale.partition (routeLL, m) + kKernelStride, kKernelStride, 0.0f);
+    }
     slots->publish (0);
 
     std::vector<double> x (2048, 1.0);
@@ -95,14 +99,66 @@ TEST (LinearPhasePath, ConvolverTakesOnlyKernelsOfTheExpectedLength)
     KernelSlot& fresh = (*slots)[free];
     fresh.length = 8192;
     fresh.partitions = 16;
-    std::fill (fresh.spectra[routeLL].begin(), fresh.spectra[routeLL].end(), std::complex<float> {});
-    std::fill_n (fresh.spectra[routeLL].begin(), kPartitionBins, std::complex<float> (1.0f, 0.0f));
+    std::fill (fresh.spectra[routeLL].begin(), fresh.spectra[routeLL].end(), 0.0f);
+    std::fill_n (fresh.partition (routeLL, 0), kPartitionBins, 1.0f);
     slots->publish (free);
     std::fill (x.begin(), x.end(), 1.0);
     convolver.process (x.data(), nullptr, 1024, *slots);
     EXPECT_EQ (convolver.kernelsTaken(), 1);
     EXPECT_EQ (slots->indices().current, free);
     EXPECT_NEAR (x[600], 1.0, 1e-6);
+}
+
+// Without bands on one side only, the right channel runs through the left route's kernel, which
+// the designer then writes alone: both channels come out bit for bit as through two routes.
+TEST (LinearPhasePath, BothChannelsThroughOneKernelAsThroughTwoRoutes)
+{
+    DesignRequest request;
+    request.lpRes = 1;
+    request.stereo = true;
+    request.bands[0] = makeBand (shapeBell, slope12, 300.0f, 6.0f, 1.0f);
+    request.bands[1] = makeBand (shapeHighShelf, slope24, 5000.0f, -4.0f, 0.7f);
+    auto designer = std::make_unique<KernelDesigner>();
+    designer->prepare (kRate, 1);
+    auto both = std::make_unique<std::array<KernelSlots, 2>>();
+    KernelSlots* shared = &(*both)[0];
+    KernelSlots* separate = &(*both)[1];
+    shared->prepare (8);
+    separate->prepare (8);
+    designer->design (request, (*shared)[0]);
+    ASSERT_TRUE ((*shared)[0].sameRoutes);
+
+    (*separate)[0] = (*shared)[0];
+    (*separate)[0].sameRoutes = false;
+    (*separate)[0].spectra[routeRR] = (*shared)[0].spectra[routeLL];
+    shared->publish (0);
+    separate->publish (0);
+
+    std::vector<double> channels[2][2];   // [shared, separate][left, right]
+    for (auto& run : channels)
+        for (int c = 0; c < 2; ++c)
+        {
+            run[c].resize (6000);
+            for (std::size_t i = 0; i < run[c].size(); ++i)
+                run[c][i] = std::sin (0.001 * static_cast<double> (i * i) + c);
+        }
+    KernelSlots* sources[2] = { shared, separate };
+    for (int r = 0; r < 2; ++r)
+    {
+        PartitionedConvolver convolver;
+        convolver.prepare (8, true);
+        convolver.reset (KernelDesigner::kernelLength (1, 1));
+        convolver.process (channels[r][0].data(), channels[r][1].data(), 6000, *sources[r]);
+    }
+    EXPECT_EQ (channels[0][0], channels[1][0]);
+    EXPECT_EQ (channels[0][1], channels[1][1]);
+    EXPECT_NE (channels[0][0], channels[0][1]);
+
+    // A band on the left only gives the right channel a kernel of its own.
+    request.bands[1].placement = placeLeft;
+    ++request.generation;
+    designer->design (request, (*shared)[1]);
+    EXPECT_FALSE ((*shared)[1].sameRoutes);
 }
 
 TEST (KernelSlots, FreeSlotIsNeverOneInUse)
