@@ -6,7 +6,7 @@
 #include "GraphGeometry.h"
 #include "editor/look/QuorvaLookAndFeel.h"
 #include "editor/widgets/QuorvaTooltips.h"
-#include "processor/ParameterLayout.h"
+#include "processor/ParameterTable.h"
 
 #include <cmath>
 

@@ -1,6 +1,5 @@
 #include "GraphEdits.h"
 
-#include "processor/ParameterLayout.h"
 #include "processor/QuorvalVorlenProcessor.h"
 
 namespace vorlen::graph

@@ -268,7 +268,7 @@ void GraphGestures::dragBands (const juce::MouseEvent& e)
     using graph::limited;
     const auto map = model.mapping();
     const double k = e.mods.isCtrlDown() ? fineFactor : 1.0;
-    const double octaves = double (e.position.x - mouseDownPos.x) / (double (model.plotArea().getWidth()) / std::log2 (3000.0)) * k;
+    const double octaves = double (e.position.x - mouseDownPos.x) / (double (model.plotArea().getWidth()) / std::log2 (kDisplayMaxHz / kDisplayMinHz)) * k;
     const double u = (map.yToGain (e.position.y) - map.yToGain (mouseDownPos.y)) * k;
     const double s = model.gainScaleDivisor();
 

@@ -14,7 +14,8 @@ namespace vorlen
 class SinglePointChanges final : public Steinberg::Vst::IParameterChanges
 {
 public:
-    // More than the module's 349 host parameters; a host sends at most one queue per parameter.
+    // More than the module's host parameters (its own and the wrapper's bypass); a host sends at
+    // most one queue per parameter.
     static constexpr int capacity = 512;
 
     virtual ~SinglePointChanges() = default;

@@ -10,6 +10,7 @@
 #include "editor/widgets/QuorvaTooltips.h"
 #include "processor/ParameterLayout.h"
 #include "processor/QuorvalVorlenProcessor.h"
+#include "support/MouseEvents.h"
 
 #include <gtest/gtest.h>
 
@@ -63,9 +64,7 @@ struct BandStripFixture : testing::Test
     juce::MouseEvent eventOn (juce::Component& c, juce::Point<float> p, juce::ModifierKeys mods,
                               juce::Point<float> downAt)
     {
-        const auto now = juce::Time::getCurrentTime();
-        return { juce::Desktop::getInstance().getMainMouseSource(), p, mods, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f,
-                 &c, &c, now, downAt, now, 1, false };
+        return test::mouseEventOn (c, p, mods, downAt);
     }
 
     void press (juce::Component& c, juce::Point<float> p)

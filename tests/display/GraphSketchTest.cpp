@@ -8,6 +8,7 @@
 #include "dsp/filters/DisplayGrid.h"
 #include "editor/look/QuorvaPalette.h"
 #include "processor/UiProperties.h"
+#include "support/MouseEvents.h"
 
 #include <cmath>
 #include <numbers>
@@ -38,11 +39,7 @@ struct GraphSketch : test::GraphFixture
     {
         juce::Component& button = pill();
         const auto at = button.getLocalBounds().getCentre().toFloat();
-        const auto now = juce::Time::getCurrentTime();
-        const auto e = [&] (juce::ModifierKeys mods) {
-            return juce::MouseEvent { juce::Desktop::getInstance().getMainMouseSource(), at, mods, 1.0f, 0.0f, 0.0f,
-                                      0.0f, 0.0f, &button, &button, now, at, now, 1, false };
-        };
+        const auto e = [&] (juce::ModifierKeys mods) { return test::mouseEventOn (button, at, mods); };
         button.mouseEnter (e ({}));
         button.mouseDown (e (test::leftButton));
         button.mouseUp (e ({}));

@@ -8,6 +8,7 @@
 #include "editor/look/QuorvaLookAndFeel.h"
 #include "processor/ParameterLayout.h"
 #include "processor/QuorvalVorlenProcessor.h"
+#include "support/MouseEvents.h"
 
 #include <gtest/gtest.h>
 
@@ -74,9 +75,7 @@ struct GraphFixture : testing::Test
     juce::MouseEvent event (juce::Point<float> p, juce::ModifierKeys mods, int clicks = 1,
                             std::optional<juce::Point<float>> downAt = {}, std::optional<juce::Time> when = {})
     {
-        const auto now = when.value_or (juce::Time::getCurrentTime());
-        return { juce::Desktop::getInstance().getMainMouseSource(), p, mods, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f,
-                 &display, &display, now, downAt.value_or (p), now, clicks, false };
+        return mouseEventOn (display, p, mods, downAt, clicks, false, when);
     }
 
     void move (juce::Point<float> p) { display.mouseMove (event (p, {})); }

@@ -6,6 +6,7 @@
 
 #include "editor/widgets/QuorvaPillButton.h"
 #include "support/ScratchHome.h"
+#include "support/MouseEvents.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -52,11 +53,7 @@ inline void click (juce::Button& button)
 inline void mouseClick (juce::Component& c)
 {
     const auto at = c.getLocalBounds().getCentre().toFloat();
-    const auto now = juce::Time::getCurrentTime();
-    const auto event = [&] (juce::ModifierKeys mods) {
-        return juce::MouseEvent { juce::Desktop::getInstance().getMainMouseSource(), at, mods, 1.0f, 0.0f, 0.0f,
-                                  0.0f, 0.0f, &c, &c, now, at, now, 1, false };
-    };
+    const auto event = [&] (juce::ModifierKeys mods) { return mouseEventOn (c, at, mods); };
     c.mouseEnter (event ({}));
     c.mouseDown (event (juce::ModifierKeys::leftButtonModifier));
     c.mouseUp (event ({}));

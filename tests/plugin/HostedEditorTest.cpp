@@ -12,6 +12,7 @@
 #include "editor/shell/QuorvalVorlenEditor.h"
 #include "processor/UiProperties.h"
 #include "support/ScratchHome.h"
+#include "support/MouseEvents.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -240,9 +241,7 @@ TEST (EditorOnScreen, PointerOverTheGraphRepaintsOnlyWhenTheHoverChanges)
     const auto graphBounds = editor.getLocalArea (graph, graph->getLocalBounds());
     const auto plot = graph->getMapping().plot;
     const auto move = [&] (juce::Point<float> p) {
-        const auto now = juce::Time::getCurrentTime();
-        graph->mouseMove ({ juce::Desktop::getInstance().getMainMouseSource(), p, {}, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, graph,
-                            graph, now, p, now, 1, false });
+        graph->mouseMove (vorlen::test::mouseEventOn (*graph, p));
     };
 
     move (plot.getRelativePoint (0.1f, 0.8f));

@@ -8,6 +8,7 @@
 
 #include "LoadedLv2.h"
 #include "LoadedModule.h"
+#include "ModuleLatencies.h"
 
 #include <gtest/gtest.h>
 
@@ -232,12 +233,13 @@ TEST (Lv2Host, ReportsTheLatencyOfEveryModeAndResolution)
     };
     auto plugin = preparedLv2 (false);
     ASSERT_NE (plugin, nullptr);
-    for (const Case& c : { Case { "Natural Phase", "High", 64 },
-                           Case { "Linear Phase", "Low", 1536 },
-                           Case { "Linear Phase", "Medium", 2560 },
-                           Case { "Linear Phase", "High", 4608 },
-                           Case { "Linear Phase", "Very High", 8704 },
-                           Case { "Linear Phase", "Maximum", 16896 },
+    const auto& lp = linearPhaseLatencies48k;
+    for (const Case& c : { Case { "Natural Phase", "High", naturalPhaseLatency48k },
+                           Case { "Linear Phase", "Low", lp[0] },
+                           Case { "Linear Phase", "Medium", lp[1] },
+                           Case { "Linear Phase", "High", lp[2] },
+                           Case { "Linear Phase", "Very High", lp[3] },
+                           Case { "Linear Phase", "Maximum", lp[4] },
                            Case { "Zero Latency", "Maximum", 0 } })
     {
         setLv2Parameter (*plugin, "mode", c.mode);

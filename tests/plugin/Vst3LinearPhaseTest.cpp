@@ -3,6 +3,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include "LoadedModule.h"
+#include "ModuleLatencies.h"
 
 #include <gtest/gtest.h>
 
@@ -23,15 +24,7 @@ constexpr int kBand1Gain = 3;
 
 TEST (Vst3LinearPhase, ReportsHalfTheKernelPlusOneBlockAtEveryResolutionAndRate)
 {
-    struct Case
-    {
-        double rate;
-        int latencies[5];
-    };
-    for (const Case& c : { Case { 44100.0, { 1536, 2560, 4608, 8704, 16896 } },
-                           Case { 48000.0, { 1536, 2560, 4608, 8704, 16896 } },
-                           Case { 96000.0, { 2560, 4608, 8704, 16896, 33280 } },
-                           Case { 192000.0, { 4608, 8704, 16896, 33280, 66048 } } })
+    for (const auto& c : linearPhaseLatencies)
     {
         auto plugin = loadModule (c.rate, kBlock);
         ASSERT_NE (plugin, nullptr);
@@ -41,7 +34,8 @@ TEST (Vst3LinearPhase, ReportsHalfTheKernelPlusOneBlockAtEveryResolutionAndRate)
         {
             setParameter (*plugin, kLpRes, static_cast<float> (r) / 4.0f);
             deliverChanges (*plugin, kBlock);
-            EXPECT_EQ (latencyOnceItIs (*plugin, c.latencies[r]), c.latencies[r]) << c.rate << " Hz, resolution " << r;
+            const int expected = c.byResolution[(size_t) r];
+            EXPECT_EQ (latencyOnceItIs (*plugin, expected), expected) << c.rate << " Hz, resolution " << r;
         }
         plugin->releaseResources();
     }

@@ -2,6 +2,7 @@
 
 #include "processor/FactoryPresets.h"
 #include "processor/UserPresets.h"
+#include "support/ScratchHome.h"
 
 #include <cstdlib>
 #include <limits>
@@ -217,38 +218,9 @@ TEST (FactoryPresets, IndexesOutsideTheListDoNothing)
 }
 
 //==============================================================================
-// Points the user's documents folder at a scratch folder through HOME, the way the framework
-// finds it for a real user, so no test touches the real documents.
-class ScratchHome
-{
-public:
-    ScratchHome()
-    {
-        home.createDirectory();
-        if (const char* old = std::getenv ("HOME"))
-            oldHome = old;
-        setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
-    }
-
-    ~ScratchHome()
-    {
-        if (oldHome)
-            setenv ("HOME", oldHome->c_str(), 1);
-        else
-            unsetenv ("HOME");
-        home.deleteRecursively();
-    }
-
-    const juce::File home = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                                .getChildFile ("vorlen-home-" + juce::Uuid().toString());
-
-private:
-    std::optional<std::string> oldHome;
-};
-
 struct UserPresets : testing::Test
 {
-    ScratchHome scratch;
+    test::ScratchHome scratch;
     QuorvalVorlenProcessor processor;
     juce::File folder = processor.getUserPresetFolder();
 
@@ -262,7 +234,7 @@ struct UserPresets : testing::Test
 
 TEST_F (UserPresets, FolderIsInTheDocumentsFolderAndCreatedOnDemand)
 {
-    EXPECT_EQ (folder, scratch.home.getChildFile ("Documents/quorvatech/Vorlen Presets"));
+    EXPECT_EQ (folder, scratch.folder.getChildFile ("Documents/quorvatech/Vorlen Presets"));
     EXPECT_TRUE (folder.isDirectory());
 }
 

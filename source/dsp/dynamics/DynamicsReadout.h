@@ -8,9 +8,10 @@
 namespace vorlen
 {
 
-// What the dynamics of the running path show the editor, per band: the gain offset it applies,
-// the level its detector reads and the threshold in use, all in dB. Single writer (the audio
-// thread), relaxed stores and loads: a reader sees at most one stale value for one frame.
+// What the dynamics of the running path publish per band: the gain offset it applies (which the
+// editor draws), the level its detector reads and the threshold in use (which the engine's
+// readers and the tests look at), all in dB. Single writer (the audio thread), relaxed stores
+// and loads: a reader sees at most one stale value for one frame.
 struct DynamicsReadout
 {
     std::array<std::atomic<float>, kNumBands> dynOffsetDb {};

@@ -12,7 +12,7 @@
 
 #include "processor/EqFiles.h"
 #include "processor/InstanceRegistry.h"
-#include "processor/ParameterLayout.h"
+#include "processor/ParameterTable.h"
 #include "processor/UiProperties.h"
 
 namespace vorlen

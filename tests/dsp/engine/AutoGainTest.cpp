@@ -57,6 +57,25 @@ TEST (AutoGain, CutIsTheMirrorOfTheBoostAndSidesCountHalf)
                           0.5 * boost);
 }
 
+// The frequency weight by its corners: 0.3 at 20 Hz, rising evenly per octave to 1 at 60 Hz,
+// 1 up to 8 kHz, falling evenly per octave to 0.3 at 20 kHz.
+double frequencyWeight (double hz)
+{
+    struct Corner
+    {
+        double hz, weight;
+    };
+    constexpr Corner corners[] = { { 20.0, 0.3 }, { 60.0, 1.0 }, { 8000.0, 1.0 }, { 20000.0, 0.3 } };
+    for (std::size_t k = 0; k + 1 < std::size (corners); ++k)
+    {
+        const auto& [fromHz, from] = corners[k];
+        const auto& [toHz, to] = corners[k + 1];
+        if (hz <= toHz)
+            return from + (to - from) * std::log (hz / fromHz) / std::log (toHz / fromHz);
+    }
+    return corners[std::size (corners) - 1].weight;
+}
+
 // The compensation as defined: minus the weighted mean over 96 points of the summed dB curves,
 // each band's at half weight when it sits on one side. Computed here from the complex response,
 // point by point and band by band, with more bands than the engine multiplies before it takes
@@ -79,11 +98,7 @@ TEST (AutoGain, EqualsTheWeightedMeanOfTheSummedCurves)
         for (int j = 0; j < AutoGain::kPoints; ++j)
         {
             const double f = 20.0 * std::pow (1000.0, j / 95.0);
-            double c = 1.0;
-            if (f < 60.0)
-                c = 0.3 + 0.7 * std::log (f / 20.0) / std::log (3.0);
-            else if (f > 8000.0)
-                c = 0.3 + 0.7 * std::log (20000.0 / f) / std::log (2.5);
+            const double c = frequencyWeight (f);
 
             double total = 0.0;
             for (const BandSettings& b : bands)

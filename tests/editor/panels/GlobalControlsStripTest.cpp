@@ -5,6 +5,7 @@
 #include "editor/look/QuorvaLookAndFeel.h"
 #include "editor/widgets/QuorvaTooltips.h"
 #include "processor/QuorvalVorlenProcessor.h"
+#include "support/MouseEvents.h"
 
 #include <map>
 #include <stdexcept>
@@ -90,11 +91,7 @@ struct Strip : testing::Test
 juce::MouseEvent mouseEvent (juce::Component& target, juce::Point<float> position, juce::Point<float> downPosition,
                              bool dragged)
 {
-    const auto now = juce::Time::getCurrentTime();
-    return { juce::Desktop::getInstance().getMainMouseSource(), position, juce::ModifierKeys::leftButtonModifier,
-             juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
-             juce::MouseInputSource::defaultRotation, juce::MouseInputSource::defaultTiltX,
-             juce::MouseInputSource::defaultTiltY, &target, &target, now, downPosition, now, 1, dragged };
+    return test::mouseEventOn (target, position, juce::ModifierKeys::leftButtonModifier, downPosition, 1, dragged);
 }
 
 // A mouse drag on the knob from its centre by the offset, in steps, as the framework delivers it.

@@ -12,6 +12,7 @@
 #include "processor/QuorvalVorlenProcessor.h"
 #include "processor/UiProperties.h"
 #include "support/ScratchHome.h"
+#include "support/MouseEvents.h"
 
 #include <memory>
 #include <stdexcept>
@@ -83,9 +84,7 @@ struct InstancesPanelTest : testing::Test
     {
         auto& list = rowList();
         const auto at = list.getLocalBounds().getCentre().toFloat();
-        const auto now = juce::Time::getCurrentTime();
-        const juce::MouseEvent event { juce::Desktop::getInstance().getMainMouseSource(), at, {}, 1.0f, 0.0f, 0.0f,
-                                       0.0f, 0.0f, &list, &list, now, at, now, 1, false };
+        const auto event = test::mouseEventOn (list, at);
         juce::MouseWheelDetails wheel {};
         wheel.deltaY = -0.25f;
         list.mouseWheelMove (event, wheel);

@@ -9,6 +9,7 @@
 #include "editor/shell/QuorvalVorlenEditor.h"
 #include "editor/widgets/QuorvaKnob.h"
 #include "processor/UiProperties.h"
+#include "support/MouseEvents.h"
 
 #include <memory>
 #include <stdexcept>
@@ -48,10 +49,7 @@ struct EditorPopups : testing::Test
 
     static juce::MouseEvent pointer (juce::Component& c, juce::Point<float> at, juce::ModifierKeys mods, int clicks = 1)
     {
-        const auto now = juce::Time::getCurrentTime();
-        const auto centre = c.getLocalBounds().getCentre().toFloat();
-        return { juce::Desktop::getInstance().getMainMouseSource(), at, mods, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, &c, &c,
-                 now, centre, now, clicks, false };
+        return test::mouseEventOn (c, at, mods, c.getLocalBounds().getCentre().toFloat(), clicks);
     }
 
     // A press at the knob's centre, a drag upwards by the distance, a release; the modifiers

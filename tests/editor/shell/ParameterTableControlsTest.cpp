@@ -10,6 +10,7 @@
 #include "editor/shell/QuorvalVorlenEditor.h"
 #include "processor/ParameterTable.h"
 #include "processor/QuorvalVorlenProcessor.h"
+#include "support/MouseEvents.h"
 
 #include <gtest/gtest.h>
 
@@ -63,9 +64,7 @@ struct ParameterTableControls : testing::Test
 
     juce::MouseEvent event (juce::Point<float> p, juce::ModifierKeys mods, juce::Point<float> downAt)
     {
-        const auto now = juce::Time::getCurrentTime();
-        return { juce::Desktop::getInstance().getMainMouseSource(), p, mods, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f,
-                 &graph, &graph, now, downAt, now, 1, false };
+        return test::mouseEventOn (graph, p, mods, downAt);
     }
 
     juce::Point<float> dotOf (int slot)

@@ -1,46 +1,21 @@
 #include "editor/texts/EditorTexts.h"
 #include "editor/texts/LanguageFile.h"
 #include "editor/widgets/QuorvaTooltips.h"
+#include "support/ScratchHome.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstring>
-#include <optional>
-#include <string>
 
 using namespace vorlen;
 
 namespace
 {
-// Points the user's application-data folder (~/.config on Linux) at a scratch folder through
-// HOME, the way the framework finds it for a real user, so no test touches the real settings.
-class ScratchConfig
+// The user's application-data folder (~/.config on Linux) of a scratch home, so no test touches
+// the real settings.
+struct ScratchConfig : test::ScratchHome
 {
-public:
-    ScratchConfig()
-    {
-        folder.createDirectory();
-        if (const char* old = std::getenv ("HOME"))
-            oldValue = old;
-        setenv ("HOME", folder.getFullPathName().toRawUTF8(), 1);
-    }
-
-    ~ScratchConfig()
-    {
-        if (oldValue)
-            setenv ("HOME", oldValue->c_str(), 1);
-        else
-            unsetenv ("HOME");
-        folder.deleteRecursively();
-    }
-
-    const juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                                  .getChildFile ("vorlen-home-" + juce::Uuid().toString());
     const juce::File settings = folder.getChildFile (".config/quorvatech").getChildFile ("suite-settings.txt");
-
-private:
-    std::optional<std::string> oldValue;
 };
 
 struct TipTarget : juce::Component, juce::SettableTooltipClient
