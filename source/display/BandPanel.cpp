@@ -94,6 +94,10 @@ BandPanel::BandPanel (QuorvalVorlenProcessor& p, QuorvaTooltips& tooltips)
              &dynButton, &rangeKnob.caption, &rangeKnob.slider, &threshKnob.caption, &threshKnob.slider,
              &autoButton, &scButton, &specButton, &soloIcon, &onOffIcon, &deleteButton })
         addChildComponent (child);
+    // Named after their roles, so that tests and tools find them in the tree.
+    shapeBox.setComponentID ("shapeBox");
+    slopeBox.setComponentID ("slopeBox");
+    placementBox.setComponentID ("placementBox");
 
     registerHints (tooltips);
 

@@ -1,4 +1,5 @@
 #include "QuorvaLookAndFeel.h"
+#include "PopupParent.h"
 
 #include <cmath>
 
@@ -186,6 +187,11 @@ void QuorvaLookAndFeel::drawComboBox (juce::Graphics& g, int width, int height, 
     arrow.addTriangle (cx - 4.0f, cy - 3.0f, cx + 4.0f, cy - 3.0f, cx, cy + 4.0f);
     g.setColour (accentLight);
     g.fillPath (arrow);
+}
+
+juce::PopupMenu::Options QuorvaLookAndFeel::getOptionsForComboBoxPopupMenu (juce::ComboBox& box, juce::Label& label)
+{
+    return juce::LookAndFeel_V4::getOptionsForComboBoxPopupMenu (box, label).withParentComponent (&popups::parentFor (box));
 }
 
 juce::Font QuorvaLookAndFeel::getComboBoxFont (juce::ComboBox&)

@@ -91,9 +91,10 @@ struct EditorPopups : testing::Test
     std::unique_ptr<QuorvalVorlenEditor> editor;
 };
 
-// The size and preset menus and the graph's options menu, opened by clicking their buttons, at
-// several scales and in both languages: the menu is a child of the editor's content, its background is the control colour
-// and its highlighted row (after the down key) the deep accent.
+// The size and preset menus, the graph's options menu and the combo boxes' lists, opened by
+// clicking them, at several scales and in both languages: the menu is a child of the editor's
+// content and inside it, its background is the control colour and its highlighted row (after the
+// down key) the deep accent.
 TEST_F (EditorPopups, MenusOpenInsideTheEditorInItsColours)
 {
     struct Case
@@ -109,27 +110,56 @@ TEST_F (EditorPopups, MenusOpenInsideTheEditorInItsColours)
         { "presetButton", 0.75, Language::english },
         { "analyzerButton", 1.0, Language::english },
         { "analyzerButton", 1.25, Language::spanish },
+        { "modeBox", 1.5, Language::spanish },
+        { "rangeBox", 0.75, Language::english },
+        { "shapeBox", 1.0, Language::english },
+        { "placementBox", 2.0, Language::spanish },
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE (juce::String (c.button) + " at " + juce::String (c.scale));
         auto& shell = open (c.scale);
         shell.getTooltips().showLanguage (c.language);
+        // The band strip's boxes show with a band: the last of a full set, whose lists open
+        // near the window's bottom edge.
+        for (int slot = 0; slot < kNumBands; ++slot)
+            processor.setBand (slot, BandSettings::make (shapeBell, 100.0f + 100.0f * float (slot)));
+        test::findChild<EqDisplay> (shell, [] (auto&) { return true; })->selectOnly (kNumBands - 1);
         shell.timerCallback();
-        test::mouseClick (find<juce::Button> (c.button));
+        test::mouseClick (find<juce::Component> (c.button));
+        // A combo box opens its list from a message.
+        for (int waited = 0; juce::Component::getCurrentlyModalComponent() == nullptr && waited < 1000; waited += 10)
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
 
         auto* menu = juce::Component::getCurrentlyModalComponent();
         ASSERT_NE (menu, nullptr) << "no menu opened";
         EXPECT_EQ (menu->getParentComponent(), &shell.getContent());
+        EXPECT_TRUE (shell.getContent().getLocalBounds().contains (menu->getBounds())) << menu->getBounds().toString();
         menu->keyPressed (juce::KeyPress (juce::KeyPress::downKey));
 
         const auto image = test::render (shell);
         const auto area = shell.getLocalArea (menu, menu->getLocalBounds()).toFloat();
         const auto scale = static_cast<float> (c.scale);
         const int x = juce::roundToInt (area.getX() + 8.0f * scale);
-        // The first row starts below the menu's border; the last row's left margin is plain background.
-        EXPECT_TRUE (test::pixelIs (image, x, juce::roundToInt (area.getY() + 12.0f * scale), accentDeep, 6));
-        EXPECT_TRUE (test::pixelIs (image, x, juce::roundToInt (area.getBottom() - 8.0f * scale), colourControl, 6));
+        if (juce::String (c.button).endsWith ("Box"))
+        {
+            // A list opens on its current item, highlighted; down the left margin the rest is
+            // plain background.
+            int background = 0, highlighted = 0, rows = 0;
+            for (int y = juce::roundToInt (area.getY() + 6.0f * scale); y < juce::roundToInt (area.getBottom() - 6.0f * scale); ++y, ++rows)
+            {
+                background += test::pixelIs (image, x, y, colourControl, 6) ? 1 : 0;
+                highlighted += test::pixelIs (image, x, y, accentDeep, 6) ? 1 : 0;
+            }
+            EXPECT_GT (background, rows / 2);
+            EXPECT_GT (highlighted, 0);
+        }
+        else
+        {
+            // The first row starts below the menu's border; the last row's left margin is plain background.
+            EXPECT_TRUE (test::pixelIs (image, x, juce::roundToInt (area.getY() + 12.0f * scale), accentDeep, 6));
+            EXPECT_TRUE (test::pixelIs (image, x, juce::roundToInt (area.getBottom() - 8.0f * scale), colourControl, 6));
+        }
 
         juce::PopupMenu::dismissAllActiveMenus();
         editor.reset();
