@@ -10,7 +10,6 @@
 #include "editor/panels/PresetMenu.h"
 #include "editor/widgets/Popups.h"
 
-#include "processor/EqFiles.h"
 #include "processor/InstanceRegistry.h"
 #include "processor/ParameterTable.h"
 #include "processor/UiProperties.h"
@@ -300,8 +299,8 @@ void QuorvalVorlenEditor::showPresetMenu()
 {
     // Built on every click, so files added to the folder meanwhile show at once. The callback
     // keeps its own copy of the list, so the item IDs stay valid whatever the folder does.
-    auto userPresets = presetmenu::listUserPresets (processor.getUserPresetFolder());
-    auto menu = presetmenu::build (processor.getFactoryPresetNames(), userPresets, language);
+    auto userPresets = presets.listUserPresets();
+    auto menu = presets.buildMenu (userPresets, language);
     popups::showMenu (menu, presetButton, juce::PopupMenu::Options().withTargetComponent (&presetButton),
                       [safe = juce::Component::SafePointer<QuorvalVorlenEditor> (this), userPresets] (int result) {
                           if (safe != nullptr)
@@ -311,27 +310,9 @@ void QuorvalVorlenEditor::showPresetMenu()
 
 void QuorvalVorlenEditor::choosePreset (int menuResult, const juce::Array<juce::File>& userPresets)
 {
-    if (menuResult >= presetmenu::firstUserItem)
+    if (menuResult == presetmenu::saveItem)
     {
-        const int index = menuResult - presetmenu::firstUserItem;
-        if (index < userPresets.size())
-        {
-            const auto& file = userPresets.getReference (index);
-            if (processor.loadPresetFileAsUndoStep (file))
-                graph.selectOnly (-1);
-            else
-                showNotice (presetmenu::loadFailedText (file, language));
-        }
-    }
-    else if (menuResult >= presetmenu::firstFactoryItem)
-    {
-        processor.loadFactoryPreset (menuResult - presetmenu::firstFactoryItem);
-        graph.selectOnly (-1);
-    }
-    else if (menuResult == presetmenu::saveItem)
-    {
-        auto chooser = std::make_shared<juce::FileChooser> (presetmenu::saveDialogTitle (language),
-                                                            processor.getUserPresetFolder(), "*.xml");
+        auto chooser = std::make_shared<juce::FileChooser> (presetmenu::saveDialogTitle (language), presets.folder(), "*.xml");
         const auto chooserFlags = juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
                            | juce::FileBrowserComponent::warnAboutOverwriting;
         chooser->launchAsync (chooserFlags, [safe = juce::Component::SafePointer<QuorvalVorlenEditor> (this), chooser] (const juce::FileChooser& fc) {
@@ -341,21 +322,29 @@ void QuorvalVorlenEditor::choosePreset (int menuResult, const juce::Array<juce::
     }
     else if (menuResult == presetmenu::openFolderItem)
     {
-        const auto folder = processor.getUserPresetFolder();
-        if (folder.getFullPathName().isNotEmpty() && folder.isDirectory())
-            folder.startAsProcess();
+        presets.openFolder();
     }
     else if (menuResult == presetmenu::importEqItem || menuResult == presetmenu::exportEqItem)
     {
         chooseEqFile (menuResult == presetmenu::exportEqItem);
     }
+    else
+    {
+        follow (presets.load (menuResult, userPresets, language));
+    }
 }
 
 void QuorvalVorlenEditor::savePresetAs (const juce::File& chosen)
 {
-    const auto target = presetmenu::saveTarget (chosen);
-    if (! processor.savePresetFile (target))
-        showNotice (presetmenu::saveFailedText (target, language));
+    follow (presets.saveAs (chosen, language));
+}
+
+void QuorvalVorlenEditor::follow (const PresetLibrary::Outcome& outcome)
+{
+    if (outcome.bandsReplaced)
+        graph.selectOnly (-1);
+    if (outcome.notice.isNotEmpty())
+        showNotice (outcome.notice);
 }
 
 void QuorvalVorlenEditor::showNotice (const juce::String& text)
@@ -385,10 +374,7 @@ void QuorvalVorlenEditor::layoutNotice()
 void QuorvalVorlenEditor::chooseEqFile (bool forExport)
 {
     const auto title = forExport ? eqfiletexts::exportTitle (language) : eqfiletexts::importTitle (language);
-    const auto documents = juce::File::getSpecialLocation (juce::File::userDocumentsDirectory);
-    const auto start = forExport ? documents.getChildFile (juce::File::createLegalFileName (processor.getPresetName() + ".txt"))
-                                 : documents;
-    auto chooser = std::make_shared<juce::FileChooser> (title, start, "*.txt;*.cfg");
+    auto chooser = std::make_shared<juce::FileChooser> (title, presets.eqFileStart (forExport), "*.txt;*.cfg");
     const auto chooserFlags = forExport ? juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
                                               | juce::FileBrowserComponent::warnAboutOverwriting
                                         : juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles;
@@ -404,21 +390,16 @@ void QuorvalVorlenEditor::chooseEqFile (bool forExport)
 
 juce::String QuorvalVorlenEditor::importEqFile (const juce::File& file)
 {
-    const auto result = processor.importEqFile (file);
-    if (result.ok())
-        graph.selectOnly (-1);
-    const auto message = eqfiletexts::importMessage (result, language);
-    showNotice (message);
-    return message;
+    const auto outcome = presets.importEqFile (file, language);
+    follow (outcome);
+    return outcome.notice;
 }
 
 juce::String QuorvalVorlenEditor::exportEqFile (const juce::File& chosen)
 {
-    const auto result = processor.exportEqFile();
-    const bool written = eqfiles::writeEqFile (presetmenu::exportEqTarget (chosen), result.text);
-    const auto message = eqfiletexts::exportMessage (result, written, language);
-    showNotice (message);
-    return message;
+    const auto outcome = presets.exportEqFile (chosen, language);
+    follow (outcome);
+    return outcome.notice;
 }
 
 void QuorvalVorlenEditor::showSidePanel (SidePanel which, bool shown)

@@ -3,6 +3,7 @@
 #include "editor/panels/GlobalControlsStrip.h"
 #include "editor/panels/InstancesPanel.h"
 #include "editor/panels/MatchPanel.h"
+#include "editor/panels/PresetLibrary.h"
 #include "editor/look/QuorvaLookAndFeel.h"
 #include "editor/widgets/FocusRing.h"
 #include "editor/widgets/QuorvaPillButton.h"
@@ -123,9 +124,12 @@ private:
     void undo();
     void redo();
     void chooseEqFile (bool forExport);
+    // Ends the selection when the bands were replaced, and shows the notice, if any.
+    void follow (const PresetLibrary::Outcome& outcome);
     void layoutNotice();
 
     QuorvalVorlenProcessor& processor;
+    PresetLibrary presets { processor };
     QuorvaLookAndFeel lookAndFeel { productAccents };
     QuorvaTooltips tooltips { *this };
     juce::Image logo, wordmark;
