@@ -321,6 +321,13 @@ juce::Rectangle<int> QuorvaLookAndFeel::getTooltipBounds (const juce::String& te
 
     int top = mouse.y > area.getCentreY() ? mouse.y - h - 6 : mouse.y + 8;
     int left = mouse.x > area.getCentreX() ? mouse.x - w - 12 : mouse.x + 24;
+    if (tooltipTarget.contains (mouse))
+    {
+        constexpr int gap = 6;
+        const bool roomBelow = tooltipTarget.getBottom() + gap + h <= area.getBottom();
+        top = roomBelow ? tooltipTarget.getBottom() + gap : tooltipTarget.getY() - gap - h;
+        left = mouse.x - w / 2;
+    }
     left = std::max (area.getX(), std::min (left, area.getRight() - w));
     top = std::max (area.getY(), std::min (top, area.getBottom() - h));
     return { left, top, std::min (w, area.getWidth()), std::min (h, area.getHeight()) };

@@ -43,6 +43,10 @@ public:
     static juce::String lampText (bool bypassed);
     static float lampAlpha (bool bypassed, double milliseconds);
 
+    // The control the next tooltip describes, in the tooltip window's parent's coordinates: the
+    // tip is placed below it, or above where there is no room, never over it.
+    void setTooltipTarget (juce::Rectangle<int> area) noexcept { tooltipTarget = area; }
+
     // The tooltip text as laid out for measuring and drawing.
     static juce::TextLayout layoutTooltip (const juce::String& text, juce::Colour colour);
 
@@ -77,6 +81,7 @@ public:
     int getSliderPopupPlacement (juce::Slider&) override;
 
 private:
+    juce::Rectangle<int> tooltipTarget;
     juce::Typeface::Ptr bodyFont;
     juce::Typeface::Ptr displayFont;
 };

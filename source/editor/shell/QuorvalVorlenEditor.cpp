@@ -78,8 +78,6 @@ QuorvalVorlenEditor::QuorvalVorlenEditor (QuorvalVorlenProcessor& p)
     const auto children = getChildren();
     for (auto* child : children)
     {
-        if (dynamic_cast<juce::TooltipWindow*> (child) != nullptr)
-            continue;
         const bool visible = child->isVisible();
         content.addChildComponent (child);
         child->setVisible (visible);

@@ -1,5 +1,6 @@
 #include "QuorvaTooltips.h"
 
+#include "editor/look/QuorvaLookAndFeel.h"
 #include "editor/texts/EditorTexts.h"
 #include "editor/texts/LanguageFile.h"
 
@@ -45,6 +46,13 @@ void QuorvaTooltips::showLanguage (Language newLanguage)
 
     for (const auto& entry : entries)
         applyTo (entry);
+}
+
+juce::String QuorvaTooltips::TipWindow::getTipFor (juce::Component& c)
+{
+    if (auto* lf = dynamic_cast<QuorvaLookAndFeel*> (&getLookAndFeel()); lf != nullptr && getParentComponent() != nullptr)
+        lf->setTooltipTarget (getParentComponent()->getLocalArea (&c, c.getLocalBounds()));
+    return juce::TooltipWindow::getTipFor (c);
 }
 
 void QuorvaTooltips::applyTo (const HintEntry& entry) const

@@ -30,7 +30,19 @@ public:
     // The EN/ES switch, for the owner to place; clicking it switches the language.
     QuorvaLangSwitch& getLanguageSwitch() noexcept { return languageSwitch; }
 
+    // The window tips show in: a child of the component given at construction, which the editor
+    // moves into its scaled content, so that tips scale with the interface.
+    juce::TooltipWindow& getWindow() noexcept { return tooltipWindow; }
+
 private:
+    // Tells the look and feel which control a tip is about to describe, so that it places the
+    // tip clear of it.
+    struct TipWindow : juce::TooltipWindow
+    {
+        using juce::TooltipWindow::TooltipWindow;
+        juce::String getTipFor (juce::Component& c) override;
+    };
+
     struct HintEntry
     {
         juce::SettableTooltipClient* control;
@@ -40,7 +52,7 @@ private:
     void switchLanguage();
     void applyTo (const HintEntry&) const;
 
-    juce::TooltipWindow tooltipWindow;
+    TipWindow tooltipWindow;
     Language language = Language::english;
     QuorvaLangSwitch languageSwitch;
     std::vector<HintEntry> entries;

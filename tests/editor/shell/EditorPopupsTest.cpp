@@ -167,6 +167,42 @@ TEST_F (EditorPopups, MenusOpenInsideTheEditorInItsColours)
     }
 }
 
+// Tips scale with the editor and show beside the control they describe, never over it: below
+// it, or above where the window has no room (the global strip's help button).
+TEST_F (EditorPopups, TooltipsScaleWithTheEditorAndStayClearOfTheirControl)
+{
+    float heightAtOne = 0.0f;
+    for (const double scale : { 1.0, 1.5, 2.0 })
+    {
+        SCOPED_TRACE (scale);
+        auto& shell = open (scale);
+        auto& tips = shell.getTooltips().getWindow();
+        EXPECT_EQ (tips.getParentComponent(), &shell.getContent());
+        for (const char* id : { "helpButton", "presetButton", "outputKnob" })
+        {
+            auto& control = find<juce::Component> (id);
+            // Asked as the window asks when the pointer rests (it answers only a foreground app).
+            tips.getTipFor (control);
+            const auto text = dynamic_cast<juce::TooltipClient&> (control).getTooltip();
+            ASSERT_TRUE (text.isNotEmpty()) << id;
+            tips.displayTip (control.localPointToGlobal (control.getLocalBounds().getCentre()), text);
+            const auto tip = tips.getBounds();
+            EXPECT_FALSE (tip.intersects (shell.getContent().getLocalArea (&control, control.getLocalBounds())))
+                << id << " " << tip.toString();
+            EXPECT_TRUE (shell.getContent().getLocalBounds().contains (tip)) << id;
+            if (juce::String (id) == "helpButton")
+            {
+                const float height = shell.getLocalArea (&tips, tips.getLocalBounds()).toFloat().getHeight();
+                if (scale == 1.0)
+                    heightAtOne = height;
+                EXPECT_NEAR (height, heightAtOne * float (scale), 2.0f) << "the tip's text grows with the editor";
+            }
+            tips.hideTip();
+        }
+        editor.reset();
+    }
+}
+
 struct KnobCase
 {
     const char* id;
