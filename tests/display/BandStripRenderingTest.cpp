@@ -43,3 +43,27 @@ TEST_F (BandStripRendering, PaintsInTheBandColourAndRestoresTheAccents)
     EXPECT_EQ (accentMid, mid);
     processor.setSoloBand (-1);
 }
+
+// A value box being typed in is drawn in the design's colours: the control background, an
+// outline in the accent, the selected text on the deep accent (not the framework's grey and teal).
+TEST_F (BandStripRendering, AValueBoxBeingTypedInIsInTheDesignsColours)
+{
+    placeBands ({ { 0, makeBand (shapeBell, 1000.0f, 6.0f) } });
+    show (0, { 0 });
+    panel.freqKnob.slider.showTextBox();
+    juce::TextEditor* typing = nullptr;
+    for (auto* child : panel.freqKnob.slider.getChildren())
+        for (auto* inner : child->getChildren())
+            if (auto* editor = dynamic_cast<juce::TextEditor*> (inner))
+                typing = editor;
+    ASSERT_NE (typing, nullptr);
+
+    const auto image = render (parent, colourWindow);
+    const auto box = parent.getLocalArea (typing, typing->getLocalBounds());
+    EXPECT_TRUE (pixelIs (image, box.getX(), box.getCentreY(), accentMid, 8)) << "outline";
+    EXPECT_TRUE (pixelIs (image, box.getRight() - 3, box.getY() + 2, colourControl, 8)) << "background";
+    // The selection shows only while the window has the focus, which it has not here.
+    EXPECT_EQ (typing->findColour (juce::TextEditor::highlightColourId), accentDeep);
+    EXPECT_EQ (typing->findColour (juce::TextEditor::focusedOutlineColourId), accentMid);
+    panel.freqKnob.slider.hideTextBox (true);
+}

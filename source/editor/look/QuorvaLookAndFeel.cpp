@@ -88,6 +88,7 @@ QuorvaLookAndFeel::QuorvaLookAndFeel (AccentColours accents, FontFiles fonts)
     setColour (juce::Slider::textBoxOutlineColourId, colourDim);
     setColour (juce::TextButton::textColourOffId, colourText);
     setColour (juce::TextButton::textColourOnId, colourWindow);
+    setColour (juce::CaretComponent::caretColourId, accentLight);
 }
 
 juce::Font QuorvaLookAndFeel::makeFont (const juce::Typeface::Ptr& typeface, float height)
@@ -134,6 +135,14 @@ juce::TextLayout QuorvaLookAndFeel::layoutTooltip (const juce::String& text, juc
 juce::Label* QuorvaLookAndFeel::createSliderTextBox (juce::Slider& slider)
 {
     auto* box = juce::LookAndFeel_V4::createSliderTextBox (slider);
+    // Typed in, it keeps the control colours, with an outline and selection in the accent
+    // (the framework's would be grey and teal); the box passes these to its text editor.
+    box->setColour (juce::TextEditor::backgroundColourId, colourControl);
+    box->setColour (juce::TextEditor::textColourId, colourText);
+    box->setColour (juce::TextEditor::outlineColourId, accentMid);
+    box->setColour (juce::TextEditor::focusedOutlineColourId, accentMid);
+    box->setColour (juce::TextEditor::highlightColourId, accentDeep);
+    box->setColour (juce::TextEditor::highlightedTextColourId, colourText);
     box->onEditorHide = [this] {
         if (onValueBoxEditEnded)
             onValueBoxEditEnded();
