@@ -67,6 +67,7 @@ constexpr std::array<int, kNumBands> everyBand = [] {
 void BandDynamics::prepare (double newSampleRate) noexcept
 {
     sampleRate = newSampleRate;
+    averageStepChunk = 0;
     looks = 0;
     reset();
 }
@@ -119,6 +120,8 @@ void BandDynamics::detectChunk (std::span<const int> listed, const BandSettings*
     Source input (inputLeft, inputRight);
     Source sidechain (sidechainLeft, sidechainRight);
     DynamicsDetector* heard[kNumBands];
+    const double* heardFirst[kNumBands];
+    const double* heardSecond[kNumBands];
     int count = 0;
     looks += static_cast<long long> (listed.size());
 
@@ -156,12 +159,29 @@ void BandDynamics::detectChunk (std::span<const int> listed, const BandSettings*
         }
         lanes.envelope[j] = d.envelope;
         lanes.twoChannels[j] = l.b != nullptr ? 1.0 : 0.0;
-        // A lane that hears one channel ignores its second input.
+        heardFirst[j] = l.a;
+        heardSecond[j] = l.b;
+    }
+
+    // Lanes that all hear the same channels read them where they are; others get copies of
+    // theirs, sample by sample across the lanes (a lane that hears one channel ignores its second).
+    const double* first = count > 0 ? heardFirst[0] : nullptr;
+    const double* second = nullptr;
+    bool shared = true;
+    for (int j = 0; j < count && shared; ++j)
+    {
+        second = second != nullptr ? second : heardSecond[j];
+        shared = heardFirst[j] == first && (heardSecond[j] == nullptr || heardSecond[j] == second);
+    }
+    lanes.shared[0] = shared ? first : nullptr;
+    lanes.shared[1] = shared ? second : nullptr;
+    for (int j = 0; j < count && ! shared; ++j)
+    {
         for (int k = 0; k < n; ++k)
-            lanes.input[0][k][j] = l.a[k];
-        if (l.b != nullptr)
+            lanes.input[0][k][j] = heardFirst[j][k];
+        if (heardSecond[j] != nullptr)
             for (int k = 0; k < n; ++k)
-                lanes.input[1][k][j] = l.b[k];
+                lanes.input[1][k][j] = heardSecond[j][k];
     }
 
     // Sample by sample, the bands side by side in the lanes of a vector.
@@ -178,6 +198,12 @@ void BandDynamics::detectChunk (std::span<const int> listed, const BandSettings*
         d.envelope = lanes.envelope[j];
     }
 
+    // The chunks of a call are as long as the last one's but for its last.
+    if (n != averageStepChunk)
+    {
+        averageStepChunk = n;
+        averageStep = DynamicsDetector::averageStepFor (n, sampleRate);
+    }
     for (const int index : listed)
     {
         const auto i = static_cast<std::size_t> (index);
@@ -185,7 +211,7 @@ void BandDynamics::detectChunk (std::span<const int> listed, const BandSettings*
         const BandSettings& b = bands[i];
         if (DynamicsDetector::isDynamic (b))
         {
-            d.measure (n, sampleRate);
+            d.measure (averageStep);
             d.computeOffset (b);
         }
 

@@ -73,6 +73,8 @@ private:
                       const double* sidechainRight, int n) noexcept;
 
     double sampleRate = 48000.0;
+    int averageStepChunk = 0;   // the chunk length averageStep is for
+    double averageStep = 0.0;
     std::array<DynamicsDetector, kNumBands> detectors {};
     DynamicsReadout* publication = nullptr;
     const std::array<bool, kNumBands>* publishMask = nullptr;

@@ -31,6 +31,10 @@ struct DetectorLanes
     // The chunk's samples, sample by sample across the lanes: input[channel][k][lane]. A lane that
     // hears one channel never uses its second.
     alignas (64) double input[2][kMaxChunk][kMaxLanes] {};
+
+    // Instead of input, when every lane hears the same channels: the first channel's and the
+    // second's n samples (the second null when no lane hears two).
+    const double* shared[2] {};
 };
 
 // Runs the first n samples of every lane; compiled for each instruction set and picked at run

@@ -37,7 +37,7 @@ void DynamicsDetector::updateFilter (int shape, double logFrequency, double logQ
     detectorShape = shape;
 }
 
-void DynamicsDetector::measure (int n, double fs) noexcept
+void DynamicsDetector::measure (double averageStep) noexcept
 {
     // A non-finite input would hold the envelope for good: the detector starts again from silence.
     if (! std::isfinite (envelope))
@@ -53,7 +53,7 @@ void DynamicsDetector::measure (int n, double fs) noexcept
     levelDb = 10.0 * std::log10 (2.0 * envelope + 1e-24);
 
     if (levelDb > -90.0)
-        averageDb += (1.0 - std::exp (-n / (2.0 * fs))) * (levelDb - averageDb);
+        averageDb += averageStep * (levelDb - averageDb);
 }
 
 double DynamicsDetector::thresholdDb (const BandSettings& band) const noexcept

@@ -4,6 +4,8 @@
 #include "dsp/filters/BiquadCascade.h"
 #include "dsp/filters/ConversionScratch.h"
 
+#include <cmath>
+
 namespace vorlen
 {
 
@@ -35,9 +37,11 @@ struct DynamicsDetector
     // changed shape.
     void updateFilter (int shape, double logFrequency, double logQ, double fs, ConversionScratch& scratch) noexcept;
 
-    // After a chunk of n samples at fs: the level (a full-scale sine's mean square reads 0 dB)
-    // and, while the zone is above -90 dB, its 2-second average.
-    void measure (int n, double fs) noexcept;
+    // After a chunk: the level (a full-scale sine's mean square reads 0 dB) and, while the zone
+    // is above -90 dB, its 2-second average, which moves by averageStep (averageStepFor the
+    // chunk's length) of the way to the level.
+    void measure (double averageStep) noexcept;
+    static double averageStepFor (int n, double fs) noexcept { return 1.0 - std::exp (-n / (2.0 * fs)); }
 
     // The threshold in use and the offset for the band's range (already scaled by gain scale).
     double thresholdDb (const BandSettings& band) const noexcept;

@@ -8,11 +8,12 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
 // The detectors' lanes against the loop they replace: one band at a time, sample by sample, its
 // zone biquad on one or two channels and the envelope following the larger power. Every
-// instruction set gives exactly its states and envelopes, and a one-channel lane leaves its second
-// channel's states as they were.
+// instruction set gives exactly its states and envelopes, with each lane's own inputs or with
+// inputs all lanes share, and a one-channel lane leaves its second channel's states as they were.
 
 namespace vorlen::test
 {
@@ -73,32 +74,62 @@ void fill (DetectorLanes& l, int count, unsigned seed)
     }
 }
 
+// Lanes that all hear the same channels: the plain loop gets them copied into every lane, the
+// lanes read them where they are (the second null when no lane hears two).
+void share (DetectorLanes& copied, DetectorLanes& shared, const std::vector<double>& first, const std::vector<double>* second)
+{
+    for (int j = 0; j < copied.count; ++j)
+    {
+        if (second == nullptr)
+            copied.twoChannels[j] = 0.0;
+        for (int k = 0; k < DetectorLanes::kMaxChunk; ++k)
+        {
+            copied.input[0][k][j] = first[static_cast<std::size_t> (k)];
+            if (second != nullptr)
+                copied.input[1][k][j] = (*second)[static_cast<std::size_t> (k)];
+        }
+    }
+    shared = copied;
+    shared.shared[0] = first.data();
+    shared.shared[1] = second != nullptr ? second->data() : nullptr;
+}
+
 TEST (DetectorLanes, EveryInstructionSetGivesExactlyThePlainLoopsStatesAndEnvelopes)
 {
+    std::vector<double> first (DetectorLanes::kMaxChunk), second (DetectorLanes::kMaxChunk);
+    for (int k = 0; k < DetectorLanes::kMaxChunk; ++k)
+    {
+        first[static_cast<std::size_t> (k)] = std::sin (0.7 * k);
+        second[static_cast<std::size_t> (k)] = k % 5 == 0 ? 0.9 : -0.1 * k / 32.0;
+    }
+    enum Inputs { ownInputs, sharedPair, sharedOne };
     for (const int64_t target : kernelTargets())
     {
         const ForcedTarget forced (target);
         for (const int count : { 1, 3, 8, 13, 24 })
             for (const int n : { 1, 17, 32 })
-            {
-                const auto expected = std::make_unique<DetectorLanes>();
-                fill (*expected, count, static_cast<unsigned> (count * 100 + n));
-                const auto actual = std::make_unique<DetectorLanes>(*expected);
-                runPlainLoop (*expected, n, 0.3, 0.002);
-                runDetectorLanes (*actual, n, 0.3, 0.002);
-
-                const std::string where = std::string (hwy::TargetName (target)) + ", " + std::to_string (count)
-                                        + " lanes, n = " + std::to_string (n);
-                for (int j = 0; j < count; ++j)
+                for (const Inputs inputs : { ownInputs, sharedPair, sharedOne })
                 {
-                    EXPECT_EQ (actual->envelope[j], expected->envelope[j]) << where << ", lane " << j;
-                    for (int c = 0; c < 2; ++c)
+                    const auto expected = std::make_unique<DetectorLanes>();
+                    fill (*expected, count, static_cast<unsigned> (count * 100 + n));
+                    const auto actual = std::make_unique<DetectorLanes>(*expected);
+                    if (inputs != ownInputs)
+                        share (*expected, *actual, first, inputs == sharedPair ? &second : nullptr);
+                    runPlainLoop (*expected, n, 0.3, 0.002);
+                    runDetectorLanes (*actual, n, 0.3, 0.002);
+
+                    const std::string where = std::string (hwy::TargetName (target)) + ", " + std::to_string (count)
+                                            + " lanes, n = " + std::to_string (n) + ", inputs " + std::to_string (inputs);
+                    for (int j = 0; j < count; ++j)
                     {
-                        EXPECT_EQ (actual->s1[c][j], expected->s1[c][j]) << where << ", lane " << j;
-                        EXPECT_EQ (actual->s2[c][j], expected->s2[c][j]) << where << ", lane " << j;
+                        EXPECT_EQ (actual->envelope[j], expected->envelope[j]) << where << ", lane " << j;
+                        for (int c = 0; c < 2; ++c)
+                        {
+                            EXPECT_EQ (actual->s1[c][j], expected->s1[c][j]) << where << ", lane " << j;
+                            EXPECT_EQ (actual->s2[c][j], expected->s2[c][j]) << where << ", lane " << j;
+                        }
                     }
                 }
-            }
     }
 }
 
