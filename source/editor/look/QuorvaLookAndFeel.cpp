@@ -367,9 +367,10 @@ juce::Font QuorvaLookAndFeel::getSliderPopupFont (juce::Slider&)
     return getDisplayFont (18.0f);
 }
 
+// Beside the knob, so that the bubble covers neither the knob nor its caption above it.
 int QuorvaLookAndFeel::getSliderPopupPlacement (juce::Slider&)
 {
-    return juce::BubbleComponent::above | juce::BubbleComponent::below;
+    return juce::BubbleComponent::left | juce::BubbleComponent::right;
 }
 
 } // namespace vorlen

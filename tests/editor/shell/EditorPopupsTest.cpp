@@ -250,6 +250,19 @@ TEST_F (EditorPopups, EveryKnobShowsItsValueWhileHeld)
         ASSERT_NE (bubble, nullptr);
         EXPECT_EQ (bubble->getParentComponent(), &shell.getContent());
         EXPECT_TRUE (bubble->isVisible());
+        // Its body (inside the margin the framework's bubble keeps for its arrow) is clear of
+        // the knob and of the captions around it.
+        const auto& content = shell.getContent();
+        const auto body = bubble->getBounds().reduced (12);
+        EXPECT_FALSE (body.intersects (content.getLocalArea (&knob, knob.getLocalBounds()))) << body.toString();
+        for (auto* sibling : knob.getParentComponent()->getChildren())
+        {
+            if (auto* caption = dynamic_cast<juce::Label*> (sibling); caption != nullptr && caption->isVisible()
+                                                                      && caption->getText().isNotEmpty())
+            {
+                EXPECT_FALSE (body.intersects (content.getLocalArea (caption, caption->getLocalBounds()))) << caption->getText();
+            }
+        }
         EXPECT_EQ (knob.getTextFromValue (knob.getValue()), juce::String (c.text));
         knob.mouseUp (pointer (knob, centre, {}));
         knob.mouseExit (pointer (knob, centre, {}));
