@@ -105,8 +105,7 @@ void QuorvalVorlenProcessor::prepareToPlay (double newSampleRate, int maximumBlo
     engine.prepare (sampleRate, std::max (maximumBlockSize, 64), stereo);
 
     lastNonRealtime = isNonRealtime();
-    engine.nonRealtime = lastNonRealtime;
-    engine.nonRealtimeShared.store (lastNonRealtime);
+    engine.setNonRealtime (lastNonRealtime);
 
     for (auto* analyzer : { &preAnalyzer, &postAnalyzer, &sidechainAnalyzer })
         analyzer->prepare (sampleRate);
@@ -157,8 +156,7 @@ void QuorvalVorlenProcessor::processBlock (juce::AudioBuffer<float>& buffer, juc
     if (isNonRealtime() != lastNonRealtime)
     {
         lastNonRealtime = isNonRealtime();
-        engine.nonRealtime = lastNonRealtime;
-        engine.nonRealtimeShared.store (lastNonRealtime);
+        engine.setNonRealtime (lastNonRealtime);
     }
 
     fillBandSettings (bandSettings);

@@ -77,12 +77,12 @@ public:
     void stopDesignThread();
     void releaseResources() { stopDesignThread(); }
 
-    // The host's offline-render flag, kept as a plain copy for the audio thread and as an
-    // atomic one for the design thread; the processor writes both.
-    bool nonRealtime = false;
-    std::atomic<bool> nonRealtimeShared { false };
+    // The host's offline-render flag, set on the audio thread (or before it runs): offline,
+    // "Linear Phase" designs its kernels in the calls instead of on the design thread.
+    void setNonRealtime (bool offline) noexcept { nonRealtime = offline; }
 
 private:
+    bool nonRealtime = false;
     struct Configuration
     {
         int mode = modeZeroLatency;

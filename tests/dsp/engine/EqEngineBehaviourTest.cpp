@@ -298,8 +298,7 @@ TEST (EqEngine, LatencyForIsTheLatencyTheAudioHas)
             for (const bool spectral : { false, true })
             {
                 EqEngine engine;
-                engine.nonRealtime = true;
-                engine.nonRealtimeShared.store (true);
+                engine.setNonRealtime (true);
                 engine.prepare (rate, 512, true);
                 auto globals = GlobalSettings {};
                 globals.mode = mode;

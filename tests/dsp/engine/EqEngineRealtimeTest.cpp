@@ -139,8 +139,7 @@ TEST (EqEngineRealtime, OfflineLinearPhaseDesignNeitherAllocatesNorLocks)
     constexpr double rate = 96000.0;
     constexpr int block = 512;
     EqEngine engine;
-    engine.nonRealtime = true;
-    engine.nonRealtimeShared.store (true);
+    engine.setNonRealtime (true);
     engine.prepare (rate, block, true);
 
     std::vector<float> left = sine (block, 330.0, rate), right = left;

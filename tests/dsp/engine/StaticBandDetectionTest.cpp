@@ -50,7 +50,7 @@ protected:
     {
         engine = std::make_unique<EqEngine>();
         engine->prepare (kRate, 512, true);
-        engine->nonRealtime = true;   // "Linear Phase" designs its kernels in the calls
+        engine->setNonRealtime (true);   // "Linear Phase" designs its kernels in the calls
         globals.mode = GetParam().mode;
     }
 

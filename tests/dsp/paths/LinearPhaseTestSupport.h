@@ -20,8 +20,7 @@ inline GlobalSettings linearPhase (int lpRes)
 // designed on the calling thread before the block that needs it.
 inline void prepareOffline (EqEngine& engine, double rate, bool stereo, int block = 512)
 {
-    engine.nonRealtime = true;
-    engine.nonRealtimeShared.store (true);
+    engine.setNonRealtime (true);
     engine.prepare (rate, block, stereo);
 }
 
