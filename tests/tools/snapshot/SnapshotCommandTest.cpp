@@ -254,22 +254,27 @@ TEST_F (SnapshotCommand, ShowsAMenuOrAKnobsBubbleOpen)
     EXPECT_LT (std::abs (highlighted.getRed() - accentDeep.getRed()) + std::abs (highlighted.getBlue() - accentDeep.getBlue()), 16)
         << highlighted.toDisplayString (true);
 
-    // The bubble shows above the OUTPUT knob, where the strip's background is without it.
-    const auto above = [this] (std::vector<std::string> arguments) {
+    // The bubble shows beside the OUTPUT knob (1041, 764, 56, 62), on one side or the other,
+    // and leaves its caption above it as it was.
+    const auto shot = [this] (std::vector<std::string> arguments) {
         const auto file = png ("bubble.png");
         arguments.push_back (file.getFullPathName().toStdString());
         const auto ran = run (arguments);
         EXPECT_EQ (ran.code, exitOk) << ran.err;
-        return juce::ImageFileFormat::loadFrom (file).getClippedImage ({ 1030, 715, 90, 50 });
+        return juce::ImageFileFormat::loadFrom (file);
     };
-    const auto plain = above ({ "--audio", "0", "output=-1.5" });
-    const auto held = above ({ "--bubble", "output", "--audio", "0", "output=-1.5" });
+    const auto plain = shot ({ "--audio", "0", "output=-1.5" });
+    const auto held = shot ({ "--bubble", "output", "--audio", "0", "output=-1.5" });
     ASSERT_TRUE (plain.isValid() && held.isValid());
-    int changed = 0;
-    for (int y = 0; y < plain.getHeight(); ++y)
-        for (int x = 0; x < plain.getWidth(); ++x)
-            changed += plain.getPixelAt (x, y) != held.getPixelAt (x, y) ? 1 : 0;
-    EXPECT_GT (changed, 400) << "no bubble above the knob";
+    const auto changedIn = [&] (juce::Rectangle<int> area) {
+        int changed = 0;
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+            for (int x = area.getX(); x < area.getRight(); ++x)
+                changed += plain.getPixelAt (x, y) != held.getPixelAt (x, y) ? 1 : 0;
+        return changed;
+    };
+    EXPECT_GT (changedIn ({ 961, 764, 80, 62 }) + changedIn ({ 1097, 764, 80, 62 }), 400) << "no bubble beside the knob";
+    EXPECT_EQ (changedIn ({ 1041, 748, 56, 16 }), 0) << "the caption stays uncovered";
 }
 
 TEST (SnapshotArguments, ReadsEveryOption)
