@@ -42,16 +42,18 @@ void QuorvaVuArc::paint (juce::Graphics& g)
     strokeArc (-halfPi, redFrom, accentLight);
     strokeArc (redFrom, halfPi, colourWarning);
 
+    // On the face between the pivot and the scale, as on a real meter: the needle sweeps over
+    // it mid-scale but never rests on it.
+    const float captionHeight = std::min (b.getHeight(), 11.0f);
+    g.setColour (colourDim);
+    g.setFont (juce::Font (11.0f).withExtraKerningFactor (0.1f));
+    g.drawText ("VU", juce::Rectangle<float> (cx - 12.0f, cy - 0.5f * r - 0.5f * captionHeight, 24.0f, captionHeight),
+                juce::Justification::centred, false);
+
     const float theta = needleAngle (level);
     g.setColour (colourText);
     g.drawLine (cx, cy, cx + 0.92f * r * std::sin (theta), cy - 0.92f * r * std::cos (theta), 2.0f);
     g.fillEllipse (cx - 2.0f, cy - 2.0f, 4.0f, 4.0f);
-
-    const float captionHeight = std::min (b.getHeight(), 14.0f);
-    g.setColour (colourDim);
-    g.setFont (juce::Font (11.0f).withExtraKerningFactor (0.1f));
-    g.drawText ("VU", juce::Rectangle<float> (b.getX(), b.getBottom() - captionHeight, b.getWidth(), captionHeight),
-                juce::Justification::centred, false);
 }
 
 } // namespace vorlen

@@ -106,6 +106,23 @@ TEST_F (Widgets, VuNeedleRestsAtTheEndsOfItsScale)
         EXPECT_NEAR (QuorvaVuArc::needleAngle (c.level), c.angle, 1e-5f) << c.level;
 }
 
+// At the header's size the needle at rest lies left of the pivot over the bare face: with the
+// needle away at the right end, nothing (no "VU" caption) shows where it rests.
+TEST_F (Widgets, VuNeedleAtRestLeavesTheCaptionClear)
+{
+    QuorvaVuArc vu;
+    vu.setSize (92, 34);
+    // hh = 22, hw = 38, r = 18.7, pivot (46, 24.7).
+    vu.level = -100.0f;
+    const auto resting = render (vu);
+    EXPECT_GT (resting.getPixelAt (36, 25).getBrightness(), 0.5f) << "the needle at rest";
+    vu.level = 3.0f;
+    const auto away = render (vu);
+    for (int y = 24; y <= 26; ++y)
+        for (int x = 31; x <= 41; ++x)
+            EXPECT_LT (away.getPixelAt (x, y).getBrightness(), 0.1f) << x << ", " << y;
+}
+
 TEST_F (Widgets, VuDrawsTheNeedleOverAnAccentScaleWithARedZone)
 {
     // 96 x 60: hw = 40, hh = 48, r = 40, pivot (48, 46.8).
