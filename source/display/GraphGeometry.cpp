@@ -2,6 +2,7 @@
 
 #include "dsp/filters/DisplayGrid.h"
 #include "editor/look/QuorvaPalette.h"
+#include "editor/texts/EditorTexts.h"
 
 #include <cmath>
 
@@ -15,6 +16,30 @@ namespace
     constexpr float rangeInset = 10.0f;
     constexpr float dotInset = 6.0f;
     constexpr float curveOverhang = 40.0f;
+}
+
+juce::StringArray displayRangeNames()
+{
+    juce::StringArray names;
+    for (const double db : displayRangesDb)
+        names.add ("+/- " + plainNumber (db) + " dB");
+    return names;
+}
+
+juce::StringArray analyzerRangeNames()
+{
+    juce::StringArray names;
+    for (const double db : analyzerRangesDb)
+        names.add (plainNumber (db) + " dB");
+    return names;
+}
+
+juce::StringArray analyzerTiltNames()
+{
+    juce::StringArray names;
+    for (const double db : analyzerTiltsDbPerOctave)
+        names.add (plainNumber (db) + " dB/oct");
+    return names;
 }
 
 std::vector<int> gainLines (double rangeDb)

@@ -25,6 +25,12 @@ constexpr std::array<double, 5> analyzerTiltsDbPerOctave { 0.0, 1.5, 3.0, 4.5, 6
 // for the ranges 3, 6, 12 and 30 dB.
 std::vector<int> gainLines (double rangeDb);
 
+// The display ranges, the analyzer ranges and its tilts as their menus and boxes name them:
+// "+/- 3 dB", "60 dB", "1.5 dB/oct".
+juce::StringArray displayRangeNames();
+juce::StringArray analyzerRangeNames();
+juce::StringArray analyzerTiltNames();
+
 struct Layout
 {
     juce::Rectangle<float> plot;

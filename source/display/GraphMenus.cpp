@@ -52,13 +52,13 @@ namespace
         const ui::Property& property;
         int count;
     };
-    const std::array<IndexChoice, 5> indexChoices { { { rangeBase, ui::range, 4 },
+    const std::array<IndexChoice, 5> indexChoices { { { rangeBase, ui::range, (int) displayRangesDb.size() },
                                                       { resolutionBase, ui::anaRes, 4 },
                                                       { speedBase, ui::anaSpeed, 5 },
-                                                      { tiltBase, ui::anaTilt, 5 },
-                                                      { analyzerRangeBase, ui::anaRange, 3 } } };
+                                                      { tiltBase, ui::anaTilt, (int) analyzerTiltsDbPerOctave.size() },
+                                                      { analyzerRangeBase, ui::anaRange, (int) analyzerRangesDb.size() } } };
 
-    juce::PopupMenu choiceMenu (int base, int current, std::initializer_list<juce::String> texts)
+    juce::PopupMenu choiceMenu (int base, int current, const juce::StringArray& texts)
     {
         juce::PopupMenu menu;
         int index = 0;
@@ -171,7 +171,7 @@ juce::PopupMenu buildBackgroundMenu (const GraphModel& model)
 
     juce::PopupMenu menu;
     menu.addSubMenu (text ("Display range", "Rango de la curva"),
-                     choiceMenu (rangeBase, current (indexChoices[0]), { "+/- 3 dB", "+/- 6 dB", "+/- 12 dB", "+/- 30 dB" }));
+                     choiceMenu (rangeBase, current (indexChoices[0]), displayRangeNames()));
     menu.addSeparator();
     menu.addSectionHeader (text ("Analyzer", "Analizador"));
     menu.addItem (inputItem, text ("Show input (pre)", "Mostrar la entrada (pre)"), true, flag (ui::anaPre));
@@ -187,8 +187,8 @@ juce::PopupMenu buildBackgroundMenu (const GraphModel& model)
                                    { "Very fast", "Muy rápido" } },
                                  language));
     menu.addSubMenu (text ("Tilt", "Inclinación"),
-                     choiceMenu (tiltBase, current (indexChoices[3]), { "0 dB/oct", "1.5 dB/oct", "3 dB/oct", "4.5 dB/oct", "6 dB/oct" }));
-    menu.addSubMenu (text ("Range", "Rango"), choiceMenu (analyzerRangeBase, current (indexChoices[4]), { "60 dB", "90 dB", "120 dB" }));
+                     choiceMenu (tiltBase, current (indexChoices[3]), analyzerTiltNames()));
+    menu.addSubMenu (text ("Range", "Rango"), choiceMenu (analyzerRangeBase, current (indexChoices[4]), analyzerRangeNames()));
     menu.addSeparator();
     menu.addItem (pianoItem, text ("Piano keyboard", "Teclado de piano"), true, flag (ui::piano));
     menu.addSeparator();

@@ -19,7 +19,7 @@ namespace vorlen
 
 namespace
 {
-    constexpr int numRanges = 4;
+    constexpr int numRanges = (int) graph::displayRangesDb.size();
 
     // A disabled box keeps its frame but fades, so it reads as not in use.
     constexpr float disabledBoxAlpha = 0.4f;
@@ -32,7 +32,7 @@ GlobalControlsStrip::GlobalControlsStrip (QuorvalVorlenProcessor& owner, QuorvaT
     attach (modeAttachment, params::mode, modeBox);
     attach (resolutionAttachment, params::lpRes, resolutionBox);
     attach (characterAttachment, params::character, characterBox);
-    rangeBox.addItemList ({ "+/- 3 dB", "+/- 6 dB", "+/- 12 dB", "+/- 30 dB" }, 1);
+    rangeBox.addItemList (graph::displayRangeNames(), 1);
     for (auto* box : { &modeBox, &resolutionBox, &characterBox, &rangeBox })
         addAndMakeVisible (box);
     rangeBox.setSelectedItemIndex (rangeIndexFromProperty(), juce::dontSendNotification);

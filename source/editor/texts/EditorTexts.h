@@ -27,6 +27,10 @@ struct TextPair
 // The text in the language; an empty Spanish text stands for the English one.
 juce::String textFor (const TextPair& text, Language language);
 
+// A number as the interface writes a limit or a step: at most three decimals, without trailing
+// zeros ("30000", "0.025", "1.5"), with a "+" before a positive one when asked.
+juce::String plainNumber (double value, bool signedWhenPositive = false);
+
 // Captions and button texts the editor re-texts when the language changes.
 namespace captions
 {

@@ -56,17 +56,23 @@ namespace
 
     juce::String fromUtf8 (const std::string& text) { return juce::String::fromUTF8 (text.data(), static_cast<int> (text.size())); }
 
-    // The limits a value out of range had to keep, after the value's own name.
+    juce::String limits (double low, double high)
+    {
+        const bool spansZero = low < 0.0 && high > 0.0;
+        return plainNumber (low) + " - " + plainNumber (high, spansZero);
+    }
+
+    // The limits a value out of range had to keep, after the value's own name: the reader's own.
     juce::String rangeOf (const juce::String& detail)
     {
         if (detail.startsWith ("Fc"))
-            return " (10 - 30000 Hz)";
+            return " (" + limits (kEqFileMinHz, kEqFileMaxHz) + " Hz)";
         if (detail.startsWith ("Gain"))
-            return " (-30 - +30 dB)";
+            return " (" + limits (-kEqFileMaxGainDb, kEqFileMaxGainDb) + " dB)";
         if (detail.startsWith ("Preamp"))
-            return " (-36 - +36 dB)";
+            return " (" + limits (-kEqFileMaxPreampDb, kEqFileMaxPreampDb) + " dB)";
         if (detail.startsWith ("Q") || detail.startsWith ("BW"))
-            return " (Q 0.025 - 40)";
+            return " (Q " + limits (kEqFileMinQ, kEqFileMaxQ) + ")";
         return {};
     }
 }

@@ -3,6 +3,7 @@
 #include "EditorTestSupport.h"
 
 #include "editor/panels/PresetMenu.h"
+#include "editor/texts/EqFileTexts.h"
 #include "editor/shell/QuorvalVorlenEditor.h"
 #include "processor/UiProperties.h"
 
@@ -156,6 +157,25 @@ TEST (PresetMenuSave, AddsTheExtensionUnlessPresentInAnyCase)
 
 // Import and export as the menu runs them once their dialogs return: the import is one undo
 // step with no band left selected, and each tells the user what happened in their language.
+// A value out of range is told with the limits the reader keeps, written from those limits.
+TEST (EqFileTexts, OutOfRangeValuesNameTheReadersLimits)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        { "Fc 50000 Hz", "(10 - 30000 Hz)" },   { "Gain 40 dB", "(-30 - +30 dB)" }, { "Preamp -50 dB", "(-36 - +36 dB)" },
+        { "Q 0.001", "(Q 0.025 - 40)" },        { "BW Oct 9", "(Q 0.025 - 40)" },
+    };
+    for (const auto& [detail, limits] : cases)
+        for (auto language : { Language::english, Language::spanish })
+            EXPECT_TRUE (eqfiletexts::problemText ({ 2, EqFileIssue::outOfRange, detail }, language).endsWith (juce::String (limits)))
+                << eqfiletexts::problemText ({ 2, EqFileIssue::outOfRange, detail }, language);
+
+    const std::tuple<double, bool, const char*> numbers[] = { { 30000.0, false, "30000" }, { 0.025, false, "0.025" },
+                                                              { 1.5, true, "+1.5" },     { -36.0, true, "-36" },
+                                                              { -0.0, false, "0" } };
+    for (const auto& [value, sign, text] : numbers)
+        EXPECT_EQ (plainNumber (value, sign), text);
+}
+
 TEST_F (PresetMenu, ImportsAndExportsEqFilesWithAMessage)
 {
     auto editor = std::make_unique<QuorvalVorlenEditor> (processor);
