@@ -1,8 +1,10 @@
 #pragma once
 
 // Helpers shared by the state, preset and fuzz tests: set every parameter, read everything a
-// saved project holds, and check what may reach the engine.
-#include "processor/QuorvalVorlenProcessor.h"
+// saved project holds, and check what may reach the engine (StateProbes.h, which the fuzz
+// targets share).
+#include "StateProbes.h"
+
 #include "processor/UiProperties.h"
 
 #include <gtest/gtest.h>
@@ -16,35 +18,6 @@
 
 namespace vorlen::testing_state
 {
-
-inline juce::MemoryBlock saveState (QuorvalVorlenProcessor& processor)
-{
-    juce::MemoryBlock blob;
-    processor.getStateInformation (blob);
-    return blob;
-}
-
-inline void restoreState (QuorvalVorlenProcessor& processor, const juce::MemoryBlock& blob)
-{
-    processor.setStateInformation (blob.getData(), static_cast<int> (blob.getSize()));
-}
-
-inline std::vector<float> normalisedValues (QuorvalVorlenProcessor& processor)
-{
-    std::vector<float> values;
-    for (auto* parameter : processor.getParameters())
-        values.push_back (parameter->getValue());
-    return values;
-}
-
-// The real-unit values the engine reads and a saved project stores.
-inline std::vector<float> rawValues (QuorvalVorlenProcessor& processor)
-{
-    std::vector<float> values;
-    for (auto* parameter : processor.getParameters())
-        values.push_back (processor.getParameterTree().getRawParameterValue (dynamic_cast<juce::RangedAudioParameter*> (parameter)->paramID)->load());
-    return values;
-}
 
 // Equal real-unit values, up to the last-digit drift of the framework's value -> 0..1 -> value
 // conversion that every load goes through.
@@ -70,16 +43,8 @@ inline void randomiseParameters (QuorvalVorlenProcessor& processor, unsigned see
 // True when every raw value the engine reads is a finite number inside its parameter's range.
 inline ::testing::AssertionResult rawValuesAreLegal (QuorvalVorlenProcessor& processor)
 {
-    for (auto* parameter : processor.getParameters())
-    {
-        auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter);
-        if (ranged == nullptr)
-            return ::testing::AssertionFailure() << parameter->getName (64) << " has no range";
-        const float raw = processor.getParameterTree().getRawParameterValue (ranged->paramID)->load();
-        const auto& range = ranged->getNormalisableRange();
-        if (! std::isfinite (raw) || raw < range.start || raw > range.end)
-            return ::testing::AssertionFailure() << ranged->paramID << " holds " << raw;
-    }
+    if (const auto problem = illegalValue (processor))
+        return ::testing::AssertionFailure() << *problem;
     return ::testing::AssertionSuccess();
 }
 
@@ -87,17 +52,6 @@ inline ::testing::AssertionResult rawValuesAreLegal (QuorvalVorlenProcessor& pro
 inline juce::String blobText (const juce::MemoryBlock& blob)
 {
     return juce::String::fromUTF8 (static_cast<const char*> (blob.getData()) + 8, static_cast<int> (blob.getSize()) - 9);
-}
-
-// Wraps bytes the way the framework wraps XML text for a host.
-inline juce::MemoryBlock wrapBytes (std::string_view bytes)
-{
-    juce::MemoryOutputStream out;
-    out.writeInt (0x21324356);
-    out.writeInt (static_cast<int> (bytes.size()));
-    out.write (bytes.data(), bytes.size());
-    out.writeByte (0);
-    return out.getMemoryBlock();
 }
 
 inline juce::MemoryBlock wrapText (const juce::String& text)
@@ -112,25 +66,6 @@ inline void makeUndoStep (QuorvalVorlenProcessor& processor, float gain)
     processor.setBandParameter (2, params::gain, gain);
     processor.getParameterTree().copyState(); // the tree records the change into the history when it copies it
 }
-
-// Everything a project holds, to tell "exactly as it was" from "changed".
-struct Snapshot
-{
-    juce::MemoryBlock blob;
-    std::vector<float> values;
-    juce::String presetName;
-    bool specReserve;
-    bool canUndo;
-    int currentAB;
-
-    explicit Snapshot (QuorvalVorlenProcessor& p)
-        : blob (saveState (p)), values (normalisedValues (p)), presetName (p.getPresetName()),
-          specReserve (p.isSpectralReserved()), canUndo (p.getUndoManager().canUndo()), currentAB (p.getCurrentAB())
-    {
-    }
-
-    bool operator== (const Snapshot&) const = default;
-};
 
 // Every "UI" property away from its default, the spectral reserve on.
 inline void setEveryUiProperty (QuorvalVorlenProcessor& p)
