@@ -167,8 +167,9 @@ namespace
             const char quote = peek();
             if (quote != '"' && quote != '\'')
                 return false;
-            ++pos;
+            const auto valueStart = ++pos;
 
+            std::size_t references = 0;
             while (peek() != quote)
             {
                 if (peek() == '\0' || peek() == '<')
@@ -177,14 +178,18 @@ namespace
                 {
                     if (! reference())
                         return false;
+                    ++references;
                 }
                 else
                 {
                     ++pos;
                 }
             }
+            // The framework's reader copies the value read so far once for every reference in
+            // it: 400,000 references in a 4 MB value take minutes.
+            const auto valueBytes = pos - valueStart;
             ++pos;
-            return true;
+            return references * valueBytes <= kMaxXmlReferenceCost;
         }
 
         // "&amp;", "&quot;", "&apos;", "&lt;", "&gt;", "&#123;" or "&#x7B;" naming a Unicode scalar value.

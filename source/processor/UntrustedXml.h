@@ -20,14 +20,19 @@ namespace vorlen
 constexpr std::size_t kMaxXmlTextBytes = std::size_t { 4 } << 20;
 constexpr int kMaxXmlDepth = 32;
 constexpr int kMaxXmlElements = 10000;
-// The plug-in writes at most a few dozen attributes on one element; writing a tree back out
-// takes time in the square of this.
-constexpr int kMaxXmlAttributes = 256;
+// The plug-in writes at most a few dozen attributes on one element; reading and writing a tree
+// take time in the square of this.
+constexpr int kMaxXmlAttributes = 64;
+// An attribute value's character references times its length in bytes: the framework reads
+// such a value in time proportional to this. A preset name of 1024 characters that all need a
+// reference (so 1024 references in 10 kB) stays far below.
+constexpr std::size_t kMaxXmlReferenceCost = std::size_t { 1 } << 26;
 
 // True when the text (which ends at its size or its first zero byte) is well-formed UTF-8 and
 // uses only elements and attributes with ASCII names, quoted attribute values, each attribute
 // once per element, comments, CDATA, processing instructions outside the root element and the
-// predefined or numeric character references, with no DOCTYPE, within the bounds above.
+// predefined or numeric character references, with no DOCTYPE, within the bounds above. Any
+// text that passes is parsed in well under a second.
 bool isSafeXmlText (std::string_view text);
 
 // Parses text that passed isSafeXmlText; nothing for anything else.

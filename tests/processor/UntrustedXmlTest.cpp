@@ -48,6 +48,7 @@ TEST (UntrustedXml, AcceptsWhatTheFrameworkWritesAndPlainXml)
         "<r>" + repeated ("<a/>", kMaxXmlElements - 1) + "</r>",
         "<?pi?><!-- --><?xml version=\"1.0\"?><a b='1' B='2' base64:c='AA=='/><?after?>",
         "<a" + numberedAttributes (kMaxXmlAttributes) + "/>",
+        "<a b=\"" + repeated ("&#x10FFFF;", 2048) + "\" c=\"" + repeated ("&amp;", 3000) + "\"/>",
     };
     for (const auto& text : cases)
     {
@@ -93,6 +94,8 @@ TEST (UntrustedXml, RefusesWhatItCannotVouchFor)
         "<a b='1' b='2'/>",
         "<a b='1' c='2'></a><a b='1' base64:b='AA=='/>",
         "<a" + numberedAttributes (kMaxXmlAttributes + 1) + "/>",
+        "<a b=\"" + repeated ("&#x10FFFF;", 2600) + "\"/>",
+        "<a b=\"" + std::string (4000000, 'x') + repeated ("&amp;", 17) + "\"/>",
         "<!DOCTYPE a><a/>",
         "<a><!ELEMENT b></a>",
         "<a\xc3\xa9/>",

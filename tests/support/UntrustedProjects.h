@@ -73,10 +73,14 @@ inline std::vector<UntrustedProject> untrustedProjects (const std::string& saved
         { "document type", "<!DOCTYPE PARAMETERS>" + savedXml.substr (savedXml.find ("<PARAMETERS")), false },
         { "elements that save over the limit", bareProject (repeatedText ("<LATER/>", 9900)), false },
         { "elements that save within the limit", bareProject (repeatedText ("<LATER/>", 9500)), true },
-        { "attribute that saves over the size limit", inserted ("<LATER a=\"" + std::string (900000, '^') + "\"/>"), false },
-        { "attribute that saves within the size limit", inserted ("<LATER a=\"" + std::string (600000, '^') + "\"/>"), true },
+        // A quote saves as "&quot;": six times its size.
+        { "attribute that saves over the size limit", inserted ("<LATER a='" + std::string (720000, '"') + "'/>"), false },
+        { "attribute that saves within the size limit", inserted ("<LATER a='" + std::string (4000000, 'a') + "'/>"), true },
+        { "references the framework reads in quadratic time", inserted ("<LATER a=\"" + repeatedText ("&#x10FFFF;", 50000) + "\"/>"), false },
+        { "references that save past their bound", inserted ("<LATER a='" + std::string (20000, '"') + "'/>"), false },
+        { "a preset name that all needs references", inserted ("<LATER a=\"" + repeatedText ("&#x4E2D;", 1024) + "\"/>"), true },
         { "attributes of a later version", inserted ("<LATER b=\"2\" c=\"3\"/>"), true },
-        { "more attributes on one element than the plug-in writes", inserted ("<LATER" + numberedAttributes (300) + "/>"), false },
+        { "more attributes on one element than the plug-in writes", inserted ("<LATER" + numberedAttributes (65) + "/>"), false },
     };
 }
 
