@@ -171,13 +171,12 @@ TEST_F (BandStrip, UserPickMarkExpiresAfterThePopupClosed)
     placeBands ({ { 0, makeBand (shapeBell, 100.0f) }, { 1, makeBand (shapeBell, 200.0f) } });
     show (0, { 0, 1 });
 
-    const auto now = juce::Time::getMillisecondCounter();
     panel.shapeBox.userPicked = true;
-    panel.shapeBox.pickedAtMs = now - 200;
+    panel.shapeBox.pickedAtMs = juce::Time::getMillisecondCounter() - 200;
     panel.refresh();
     EXPECT_TRUE (panel.shapeBox.userPicked);
 
-    panel.shapeBox.pickedAtMs = now - 600;
+    panel.shapeBox.pickedAtMs = juce::Time::getMillisecondCounter() - 600;
     panel.refresh();
     EXPECT_FALSE (panel.shapeBox.userPicked);
 

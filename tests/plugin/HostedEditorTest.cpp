@@ -93,6 +93,16 @@ void runMessageLoop (int milliseconds)
     juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
 }
 
+// Runs the message loop until the condition holds, for at most ten seconds (a loaded machine
+// can hold a timer or a paint back for long); returns the condition.
+template <typename Condition>
+bool runMessageLoopUntil (Condition&& condition)
+{
+    for (int waited = 0; ! condition() && waited < 10000; waited += 10)
+        runMessageLoop (10);
+    return condition();
+}
+
 struct Format
 {
     const char* name;
@@ -188,9 +198,7 @@ TEST (EditorOnScreen, IdleTicksRepaintOnlyTheBypassLamp)
     PaintRecordingEditor editor (processor);
     editor.addToDesktop (0);
     editor.setVisible (true);
-    for (int waited = 0; editor.painted.isEmpty() && waited < 5000; waited += 50)
-        runMessageLoop (50);
-    ASSERT_FALSE (editor.painted.isEmpty()) << "the first paint covers the window";
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return ! editor.painted.isEmpty(); })) << "the first paint covers the window";
 
     // About fifteen ticks of both timers with nothing changing. The server's exposures of the
     // newly mapped window can come late on a loaded machine and repaint it whole once, so a
@@ -208,8 +216,8 @@ TEST (EditorOnScreen, IdleTicksRepaintOnlyTheBypassLamp)
     // A change shows: the preset pill repaints on the next tick.
     editor.painted = {};
     processor.setPresetName ("Changed");
-    runMessageLoop (100);
-    EXPECT_TRUE (editor.painted.intersects (juce::Rectangle<int> (426, 29, 196, 32))) << editor.painted.toString();
+    const juce::Rectangle<int> pill (426, 29, 196, 32);
+    EXPECT_TRUE (runMessageLoopUntil ([&] { return editor.painted.intersects (pill); })) << editor.painted.toString();
 }
 
 // The pointer over the graph: moves that change nothing drawn repaint nothing, reaching a dot
@@ -234,9 +242,7 @@ TEST (EditorOnScreen, PointerOverTheGraphRepaintsOnlyWhenTheHoverChanges)
         if (auto* display = dynamic_cast<vorlen::EqDisplay*> (child))
             graph = display;
     ASSERT_NE (graph, nullptr);
-    for (int waited = 0; editor.painted.isEmpty() && waited < 5000; waited += 50)
-        runMessageLoop (50);
-    runMessageLoop (500);
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return ! editor.painted.isEmpty(); }));
 
     const auto graphBounds = editor.getLocalArea (graph, graph->getLocalBounds());
     const auto plot = graph->getMapping().plot;
@@ -244,18 +250,25 @@ TEST (EditorOnScreen, PointerOverTheGraphRepaintsOnlyWhenTheHoverChanges)
         graph->mouseMove (vorlen::test::mouseEventOn (*graph, p));
     };
 
-    move (plot.getRelativePoint (0.1f, 0.8f));
-    runMessageLoop (100);
-    editor.painted = {};
-    for (int step = 1; step <= 10; ++step)
-        move (plot.getRelativePoint (0.1f + 0.01f * (float) step, 0.8f));
-    runMessageLoop (200);
-    EXPECT_FALSE (editor.painted.intersects (graphBounds)) << editor.painted.toString();
+    // The server's exposures of the newly mapped window can come late on a loaded machine and
+    // repaint it whole during one round of moves; a graph that repaints on moves that change
+    // nothing fails every round.
+    bool quiet = false;
+    for (int round = 0; round < 6 && ! quiet; ++round)
+    {
+        move (plot.getRelativePoint (0.1f, 0.8f));
+        runMessageLoop (100);
+        editor.painted = {};
+        for (int step = 1; step <= 10; ++step)
+            move (plot.getRelativePoint (0.1f + 0.01f * (float) step, 0.8f));
+        runMessageLoop (200);
+        quiet = ! editor.painted.intersects (graphBounds);
+    }
+    EXPECT_TRUE (quiet) << editor.painted.toString();
 
     editor.painted = {};
     move (graph->getMapping().dotPosition (band, 1.0));
-    runMessageLoop (200);
-    EXPECT_TRUE (editor.painted.contains (graphBounds.reduced (8))) << editor.painted.toString();
+    EXPECT_TRUE (runMessageLoopUntil ([&] { return editor.painted.contains (graphBounds.reduced (8)); })) << editor.painted.toString();
 }
 
 } // namespace

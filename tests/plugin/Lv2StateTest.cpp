@@ -51,24 +51,38 @@ TEST_F (Lv2State, FreshInstanceRestoresTheProjectAndTheHostSeesItsValues)
     expectSameProject (projectOf (lv2Blob (hostState (*restored))).get(), projectOf (original).get());
 
     restored->prepareToPlay (kRate, kBlock);
-    deliverChanges (*restored, kBlock);
     vorlen::QuorvalVorlenProcessor reference;
     const auto project = projectOf (original);
+    // The parameters that the host does not show as the project has them yet.
+    const auto notShown = [&] {
+        juce::StringArray ids;
+        for (auto* e : project->getChildWithTagNameIterator ("PARAM"))
+        {
+            const auto id = e->getStringAttribute ("id");
+            const auto value = static_cast<float> (e->getDoubleAttribute ("value"));
+            const auto* ours = reference.getParameterTree().getParameter (id);
+            const auto* hosted = lv2Parameter (*restored, id);
+            if (ours == nullptr || hosted == nullptr)
+            {
+                ids.add (id + " (missing)");
+                continue;
+            }
+            const auto shown = hosted->getText (hosted->getValue(), 100);
+            const bool same = ours->isBoolean() ? shown == (value > 0.5f ? "On" : "Off")
+                                                : std::abs (shown.getFloatValue() - value) <= 1.0e-5f * std::max (1.0f, std::abs (value));
+            if (! same)
+                ids.add (id + " shows " + shown);
+        }
+        return ids;
+    };
+    // The host learns the values from the plug-in's blocks and its message loop; on a loaded
+    // machine that can take more than one round.
+    for (int round = 0; round < 20 && (round == 0 || ! notShown().isEmpty()); ++round)
+        deliverChanges (*restored, kBlock);
+    EXPECT_EQ (notShown().joinIntoString (", "), "");
     int compared = 0;
     for (auto* e : project->getChildWithTagNameIterator ("PARAM"))
-    {
-        const auto id = e->getStringAttribute ("id");
-        const auto value = static_cast<float> (e->getDoubleAttribute ("value"));
-        const auto* ours = reference.getParameterTree().getParameter (id);
-        const auto* hosted = lv2Parameter (*restored, id);
-        ASSERT_TRUE (ours != nullptr && hosted != nullptr) << id;
-        const auto shown = hosted->getText (hosted->getValue(), 100);
-        if (ours->isBoolean())
-            EXPECT_EQ (shown, value > 0.5f ? "On" : "Off") << id;
-        else
-            EXPECT_NEAR (shown.getFloatValue(), value, 1.0e-5f * std::max (1.0f, std::abs (value))) << id;
-        ++compared;
-    }
+        compared += lv2Parameter (*restored, e->getStringAttribute ("id")) != nullptr ? 1 : 0;
     EXPECT_EQ (compared, vorlen::params::numParams);
 }
 

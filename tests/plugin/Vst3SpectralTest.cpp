@@ -11,6 +11,7 @@
 #include <complex>
 #include <memory>
 #include <numbers>
+#include <utility>
 #include <vector>
 
 namespace vorlen::test::vst3_spectral
@@ -34,7 +35,8 @@ std::complex<double> phasor (const std::vector<float>& x, double frequency, std:
 
 TEST (Vst3Spectral, OutputLinesUpWithTheInputInEveryMode)
 {
-    for (const float mode : { 0.0f, 0.5f, 1.0f })
+    // Each mode's own latency at 48 kHz: none, the oversampling filters', the kernel's.
+    for (const auto& [mode, modeLatency] : { std::pair { 0.0f, 0 }, std::pair { 0.5f, 64 }, std::pair { 1.0f, 4608 } })
     {
         SCOPED_TRACE ("mode " + std::to_string (mode));
         auto plugin = loadModule (kRate, kBlock);
@@ -43,7 +45,7 @@ TEST (Vst3Spectral, OutputLinesUpWithTheInputInEveryMode)
         setParameter (*plugin, kMode, mode);
         plugin->prepareToPlay (kRate, kBlock);
         deliverChanges (*plugin, kBlock);
-        const int modeLatency = plugin->getLatencySamples();
+        ASSERT_EQ (latencyOnceItIs (*plugin, modeLatency), modeLatency);
 
         // A spectral dynamic band with its threshold at the top: its bins never move.
         setParameter (*plugin, kUsed, 1.0f);
@@ -51,7 +53,7 @@ TEST (Vst3Spectral, OutputLinesUpWithTheInputInEveryMode)
         setParameter (*plugin, kThreshold, 1.0f);
         setParameter (*plugin, kSpectral, 1.0f);
         deliverChanges (*plugin, kBlock);
-        const int latency = plugin->getLatencySamples();
+        const int latency = latencyOnceItIs (*plugin, modeLatency + 2048);
         EXPECT_EQ (latency, modeLatency + 2048);
 
         const double frequencies[] = { 150.0, 1000.0, 4700.0, 11000.0 };
@@ -71,7 +73,7 @@ TEST (Vst3Spectral, OutputLinesUpWithTheInputInEveryMode)
 
         setParameter (*plugin, kSpectral, 0.0f);
         deliverChanges (*plugin, kBlock);
-        EXPECT_EQ (plugin->getLatencySamples(), modeLatency);
+        EXPECT_EQ (latencyOnceItIs (*plugin, modeLatency), modeLatency);
         plugin->releaseResources();
     }
 }

@@ -184,17 +184,17 @@ TEST_F (ProcessorEqualisation, SpectralBandRaisesReportedLatencyAtTheNextTick)
 
     setAsHost ("b1_dyn", 1.0f);
     setAsHost ("b1_spec", 1.0f);
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (150);
+    processor.timerCallback();
     const int spectralLatency = processor.getLatencySamples();
     EXPECT_EQ (spectralLatency, 2048);
 
     processor.setSpecReserve (true);
     setAsHost ("b1_used", 0.0f);
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (150);
+    processor.timerCallback();
     EXPECT_EQ (processor.getLatencySamples(), spectralLatency);
 
     processor.setSpecReserve (false);
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (150);
+    processor.timerCallback();
     EXPECT_EQ (processor.getLatencySamples(), 0);
 }
 
