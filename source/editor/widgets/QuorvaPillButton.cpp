@@ -22,11 +22,21 @@ void QuorvaPillButton::paintButton (juce::Graphics& g, bool isHighlighted, bool 
     paintPillFrame (g, pill, { accentLight, 0x29, outline }, on, isHighlighted);
 
     const auto* quorva = dynamic_cast<QuorvaLookAndFeel*> (&getLookAndFeel());
-    g.setFont (quorva != nullptr ? quorva->getDisplayFont (15.0f) : juce::Font (15.0f));
+    const juce::Rectangle<float> textArea (5.0f, 1.0f, std::max (0.0f, w - 8.0f), pill.getHeight());
+    g.setFont (fittedFont (quorva != nullptr ? quorva->getDisplayFont (15.0f) : juce::Font (15.0f), getButtonText(),
+                           textArea.getWidth()));
     // A disabled pill (UNDO with nothing to undo) shows its text greyed.
     g.setColour (on ? accentLight : isEnabled() ? colourText : colourDim.withAlpha (0.6f));
-    g.drawText (getButtonText(), juce::Rectangle<float> (5.0f, 1.0f, std::max (0.0f, w - 8.0f), pill.getHeight()),
-                juce::Justification::centred, true);
+    g.drawText (getButtonText(), textArea, juce::Justification::centred, true);
+}
+
+juce::Font QuorvaPillButton::fittedFont (const juce::Font& font, const juce::String& text, float width)
+{
+    const float natural = font.getStringWidthFloat (text);
+    if (natural <= width || natural <= 0.0f)
+        return font;
+    const float height = std::max (font.getHeight() * 2.0f / 3.0f, font.getHeight() * width / natural);
+    return font.withHeight (height);
 }
 
 } // namespace vorlen

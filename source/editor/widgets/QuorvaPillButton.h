@@ -13,6 +13,11 @@ public:
     explicit QuorvaPillButton (const juce::String& buttonText);
 
     void paintButton (juce::Graphics&, bool isHighlighted, bool isDown) override;
+
+    // The font a text is drawn in on a pill of that inner width: the given one, or smaller down
+    // to two thirds of its height when the text would not fit (a long preset name); what still
+    // does not fit then ends in an ellipsis.
+    static juce::Font fittedFont (const juce::Font& font, const juce::String& text, float width);
 };
 
 } // namespace vorlen

@@ -282,3 +282,21 @@ TEST (KnobKeys, StepByTheTravelAndTellEachAsAGesture)
     EXPECT_FALSE (knob.keyPressed (K ('Z', juce::ModifierKeys::ctrlModifier, 0))) << "Ctrl+Z is the editor's undo";
     EXPECT_EQ (started, 0);
 }
+
+// A pill's text keeps its font while it fits, shrinks to fit (a long preset name in the preset
+// pill), and stops at two thirds of its height, where an ellipsis takes over.
+TEST_F (Widgets, PillTextShrinksToFitItsPill)
+{
+    const auto font = lookAndFeel.getDisplayFont (15.0f);
+    const juce::String shortText ("Init"), longText ("Hi-hat and cymbals - tame harshness");
+    const float width = 183.0f; // the preset pill's text area at the design size
+    EXPECT_EQ (QuorvaPillButton::fittedFont (font, shortText, width).getHeight(), 15.0f);
+
+    const auto fitted = QuorvaPillButton::fittedFont (font, longText, width);
+    EXPECT_LT (fitted.getHeight(), 15.0f);
+    EXPECT_GE (fitted.getHeight(), 10.0f);
+    EXPECT_LE (fitted.getStringWidthFloat (longText), width + 0.5f) << "the whole name shows";
+
+    const auto tiny = QuorvaPillButton::fittedFont (font, longText, 40.0f);
+    EXPECT_FLOAT_EQ (tiny.getHeight(), 10.0f);
+}
