@@ -52,9 +52,12 @@ template <typename Sample>
 void RealFft<Sample>::inverse (const Sample* real, const Sample* imaginary, Sample* output) noexcept
 {
     const Sample scale = Sample (1) / static_cast<Sample> (n);
-    auto* scaled = spectrumScratch.data();
+    auto* scaled = reinterpret_cast<Sample*> (spectrumScratch.data());
     for (int k = 0; k < bins(); ++k)
-        scaled[k] = Complex (real[k], imaginary[k]) * scale;
+    {
+        scaled[2 * k] = real[k] * scale;
+        scaled[2 * k + 1] = imaginary[k] * scale;
+    }
     inverseScaled (output);
 }
 

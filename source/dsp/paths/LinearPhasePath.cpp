@@ -29,8 +29,7 @@ void LinearPhasePath::prepare (double sampleRate, int factor, bool isStereo)
 
     request = {};
     request.stereo = stereo;
-    lastBands = {};
-    lastGainQ = false;
+    unposted = true;
     busy.store (false);
     paused.store (false);
 }
@@ -54,6 +53,7 @@ void LinearPhasePath::reset (int lpRes) noexcept
 {
     request.lpRes = lpRes;
     ++request.generation;
+    unposted = true;
     slots.clear();
     convolver.reset (KernelDesigner::kernelLength (lpRes, rateFactor));
 }
@@ -61,25 +61,33 @@ void LinearPhasePath::reset (int lpRes) noexcept
 void LinearPhasePath::process (double* left, double* right, int n, const std::array<BandSettings, kNumBands>& bands,
                                const std::array<float, kNumBands>& dynamicOffsetsDb, bool gainQ, bool offline) noexcept
 {
-    if (bands != lastBands || gainQ != lastGainQ)
+    bool moved = unposted;
+    if (bands != request.bands || gainQ != request.gainQ)
     {
-        lastBands = bands;
-        lastGainQ = gainQ;
+        request.bands = bands;
+        request.gainQ = gainQ;
         ++request.generation;
+        moved = true;
     }
-    request.bands = bands;
-    request.dynamicOffsetsDb = dynamicOffsetsDb;
-    request.gainQ = gainQ;
+    if (dynamicOffsetsDb != request.dynamicOffsetsDb)
+    {
+        request.dynamicOffsetsDb = dynamicOffsetsDb;
+        moved = true;
+    }
 
     if (offline)
     {
         designOffline (request);
+        unposted = true;   // the design thread goes on from the request of the first block back
     }
     else
     {
         if (paused.load (std::memory_order_relaxed))
             paused.store (false);
-        posted.write (request);
+        // The record already holds an unchanged request.
+        if (moved)
+            posted.write (request);
+        unposted = false;
     }
 
     convolver.process (left, right, n, slots);

@@ -57,9 +57,8 @@ private:
     int rateFactor = 1;
     bool stereo = true;
 
-    DesignRequest request;   // audio thread's copy, posted every block
-    std::array<BandSettings, kNumBands> lastBands {};
-    bool lastGainQ = false;
+    DesignRequest request;   // audio thread's copy, posted whenever it changes
+    bool unposted = true;    // a request the design thread has not been given yet
 
     KernelDesigner designer;
     KernelSlots slots;
