@@ -150,6 +150,20 @@ juce::Label* QuorvaLookAndFeel::createSliderTextBox (juce::Slider& slider)
     return box;
 }
 
+void QuorvaLookAndFeel::drawCornerResizer (juce::Graphics& g, int w, int h, bool isMouseOver, bool isMouseDragging)
+{
+    const float side = static_cast<float> (std::min (w, h));
+    const float right = static_cast<float> (w) - 0.2f * side, bottom = static_cast<float> (h) - 0.2f * side;
+    g.setColour (isMouseOver || isMouseDragging ? accentLight : colourDim.withAlpha (0.8f));
+    for (const float reach : { 0.25f, 0.45f, 0.65f })
+    {
+        juce::Path rib;
+        rib.startNewSubPath (right - reach * side, bottom);
+        rib.lineTo (right, bottom - reach * side);
+        g.strokePath (rib, juce::PathStrokeType (1.5f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+    }
+}
+
 void QuorvaLookAndFeel::drawButtonBackground (juce::Graphics& g, juce::Button& button, const juce::Colour&,
                                               bool isHighlighted, bool isDown)
 {

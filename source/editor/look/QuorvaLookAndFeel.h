@@ -55,6 +55,10 @@ public:
     juce::Label* createSliderTextBox (juce::Slider&) override;
     std::function<void()> onValueBoxEditEnded;
 
+    // The window's resize grip: three short ribs across the corner, dim at rest and in the
+    // accent while the pointer is on it.
+    void drawCornerResizer (juce::Graphics&, int w, int h, bool isMouseOver, bool isMouseDragging) override;
+
     void drawButtonBackground (juce::Graphics&, juce::Button&, const juce::Colour& backgroundColour,
                                bool isHighlighted, bool isDown) override;
     juce::Font getTextButtonFont (juce::TextButton&, int buttonHeight) override;

@@ -575,5 +575,27 @@ TEST_F (EditorShell, RendersTheHeaderAtItsScale)
     }
 }
 
+// The resize grip in the window's corner is the product's (dim ribs), not the framework's grey one.
+TEST_F (EditorShell, ResizeGripIsDrawnInTheDesignsColours)
+{
+    auto editor = open (1.0);
+    juce::Component* grip = nullptr;
+    for (auto* child : editor->getChildren())
+        if (dynamic_cast<juce::ResizableCornerComponent*> (child) != nullptr)
+            grip = child;
+    ASSERT_NE (grip, nullptr);
+    const auto image = test::render (*editor);
+    const auto area = grip->getBounds();
+    int ribs = 0, grey = 0;
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+        {
+            ribs += test::pixelIs (image, x, y, colourDim, 40) ? 1 : 0;
+            grey += test::pixelIs (image, x, y, juce::Colours::lightgrey, 12) ? 1 : 0;
+        }
+    EXPECT_GT (ribs, 5);
+    EXPECT_EQ (grey, 0);
+}
+
 } // namespace
 } // namespace vorlen
