@@ -185,6 +185,7 @@ void BandPanel::setBand (int slot)
 
     detachControls();
     band = juce::jlimit (-1, kNumBands - 1, slot);
+    applyBandAccents();
 
     for (auto* child : getChildren())
         child->setVisible (band >= 0);
@@ -438,21 +439,22 @@ juce::Colour BandPanel::bandColourOrDim() const
     return band >= 0 ? graph::bandColour (band) : colourDim;
 }
 
+// While a band is shown the strip and its controls paint in the band's colours.
+void BandPanel::applyBandAccents()
+{
+    for (const auto shade : { Accent::light, Accent::deep, Accent::mid })
+        removeColour (static_cast<int> (shade));
+    if (band < 0)
+        return;
+
+    const auto colour = graph::bandColour (band);
+    setColour (static_cast<int> (Accent::light), colour);
+    setColour (static_cast<int> (Accent::deep), scaledRgb (colour, 0.64516f));
+    setColour (static_cast<int> (Accent::mid), scaledRgb (colour, 0.8f));
+}
+
 void BandPanel::paint (juce::Graphics& g)
 {
-    // While a band is shown the strip and its controls paint in the band's colours.
-    if (band >= 0)
-    {
-        const auto colour = graph::bandColour (band);
-        savedAccentLight = accentLight;
-        savedAccentDeep = accentDeep;
-        savedAccentMid = accentMid;
-        accentLight = colour;
-        accentDeep = scaledRgb (colour, 0.64516f);
-        accentMid = scaledRgb (colour, 0.8f);
-        accentsSwapped = true;
-    }
-
     g.setColour (band >= 0 ? bandColourOrDim().withAlpha (0.9f) : colourDim.withAlpha (0.4f));
     g.fillRoundedRectangle (1.0f, 7.0f, 4.0f, static_cast<float> (std::max (0, getHeight() - 14)), 2.0f);
 
@@ -465,16 +467,6 @@ void BandPanel::paint (juce::Graphics& g)
                     juce::Rectangle<int> (16, 0, std::max (0, getWidth() - 32), getHeight()),
                     juce::Justification::centredLeft, true);
     }
-}
-
-void BandPanel::paintOverChildren (juce::Graphics&)
-{
-    if (! accentsSwapped)
-        return;
-    accentLight = savedAccentLight;
-    accentDeep = savedAccentDeep;
-    accentMid = savedAccentMid;
-    accentsSwapped = false;
 }
 
 void BandPanel::resized()

@@ -45,7 +45,6 @@ public:
     void setLanguage (Language language);
 
     void paint (juce::Graphics&) override;
-    void paintOverChildren (juce::Graphics&) override;
     void resized() override;
 
     // The strip hears the presses of all its children, so that only the user's own clicks on a
@@ -101,6 +100,7 @@ private:
     void detachControls();
     void setValueTexts();
     void updateTitle();
+    void applyBandAccents();
 
     std::vector<int> otherSelectedBands() const;
     void openUndoStep();
@@ -132,8 +132,6 @@ private:
     bool soloHeld = false;
     float soloStartFrequency = 1000.0f;
 
-    juce::Colour savedAccentLight, savedAccentDeep, savedAccentMid;
-    bool accentsSwapped = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BandPanel)
 };

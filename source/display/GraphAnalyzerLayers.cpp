@@ -32,15 +32,15 @@ void GraphSpectrumLayer::paint (juce::Graphics& g)
     if (view.showOutput)
     {
         const auto path = graph::spectrumPath (model.outputSpectrum(), map, scale, false);
-        g.setGradientFill (juce::ColourGradient::vertical (accentDeep.withAlpha ((juce::uint8) 0x59), plot.getY(),
-                                                           accentDeep.withAlpha ((juce::uint8) 0x0f), plot.getBottom()));
+        g.setGradientFill (juce::ColourGradient::vertical (accentOf (*this, Accent::deep).withAlpha ((juce::uint8) 0x59), plot.getY(),
+                                                           accentOf (*this, Accent::deep).withAlpha ((juce::uint8) 0x0f), plot.getBottom()));
         g.fillPath (graph::closedBelow (path, plot));
-        g.setColour (accentMid.withAlpha ((juce::uint8) 0xbf));
+        g.setColour (accentOf (*this, Accent::mid).withAlpha ((juce::uint8) 0xbf));
         g.strokePath (path, line);
 
         if (view.peakHold || view.freeze)
         {
-            g.setColour (accentLight.withAlpha ((juce::uint8) 0x73));
+            g.setColour (accentOf (*this, Accent::light).withAlpha ((juce::uint8) 0x73));
             g.strokePath (graph::spectrumPath (model.outputPeaks(), map, scale, false),
                           juce::PathStrokeType (0.8f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
         }
@@ -63,7 +63,7 @@ void GraphPeakMarkerLayer::paint (juce::Graphics& g)
     const float x = model.mapping().gridX (pointer.hoveredPeak);
     const float y = model.analyzerScale().spectrumY (model.outputSpectrum()[(size_t) pointer.hoveredPeak], hz);
 
-    g.setColour (accentLight);
+    g.setColour (accentOf (*this, Accent::light));
     g.drawEllipse (x - 7.0f, y - 7.0f, 14.0f, 14.0f, 1.5f);
     g.setFont (displayFont (14.0f));
     const float textTop = y - 26.0f >= 0.0f ? y - 26.0f : y + 12.0f;

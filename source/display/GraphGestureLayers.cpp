@@ -22,9 +22,9 @@ void GraphMarqueeLayer::paint (juce::Graphics& g)
         return;
 
     const auto marquee = model.pointer.marquee;
-    g.setColour (accentLight.withAlpha ((juce::uint8) 0x1f));
+    g.setColour (accentOf (*this, Accent::light).withAlpha ((juce::uint8) 0x1f));
     g.fillRect (marquee);
-    g.setColour (accentLight.withAlpha ((juce::uint8) 0x99));
+    g.setColour (accentOf (*this, Accent::light).withAlpha ((juce::uint8) 0x99));
     g.drawRect (marquee, 1.0f);
 }
 

@@ -15,11 +15,12 @@ struct BandStripRendering : BandStripFixture
 };
 }
 
-// The bar at the left edge is dim with no band and in the band's colour with one; the accent
-// colours the strip borrows while painting are given back afterwards.
-TEST_F (BandStripRendering, PaintsInTheBandColourAndRestoresTheAccents)
+// The bar at the left edge is dim with no band and in the band's colour with one; the strip's
+// controls take their accents from the band, everything outside it keeps the window's.
+TEST_F (BandStripRendering, PaintsInTheBandColourAndKeepsTheAccentsInside)
 {
-    const auto light = accentLight, deep = accentDeep, mid = accentMid;
+    const auto light = accentOf (parent, Accent::light), deep = accentOf (parent, Accent::deep),
+               mid = accentOf (parent, Accent::mid);
 
     auto empty = render (parent, colourWindow);
     EXPECT_TRUE (pixelIs (empty, 3, 40, over (colourWindow, colourDim.withAlpha (0.4f)), 4));
@@ -38,9 +39,12 @@ TEST_F (BandStripRendering, PaintsInTheBandColourAndRestoresTheAccents)
     EXPECT_TRUE (pixelIs (image, solo.getX() + 4, solo.getBottom() - 4,
                           over (colourWindow, colourOfSlot (6).withAlpha (static_cast<juce::uint8> (0x2e))), 6));
 
-    EXPECT_EQ (accentLight, light);
-    EXPECT_EQ (accentDeep, deep);
-    EXPECT_EQ (accentMid, mid);
+    EXPECT_EQ (accentOf (panel.freqKnob.slider, Accent::light), colourOfSlot (6));
+    EXPECT_EQ (accentOf (parent, Accent::light), light);
+    EXPECT_EQ (accentOf (parent, Accent::deep), deep);
+    EXPECT_EQ (accentOf (parent, Accent::mid), mid);
+    show (-1, {});
+    EXPECT_EQ (accentOf (panel.freqKnob.slider, Accent::light), light) << "no band: the window's accents";
     processor.setSoloBand (-1);
 }
 
@@ -60,10 +64,10 @@ TEST_F (BandStripRendering, AValueBoxBeingTypedInIsInTheDesignsColours)
 
     const auto image = render (parent, colourWindow);
     const auto box = parent.getLocalArea (typing, typing->getLocalBounds());
-    EXPECT_TRUE (pixelIs (image, box.getX(), box.getCentreY(), accentMid, 8)) << "outline";
+    EXPECT_TRUE (pixelIs (image, box.getX(), box.getCentreY(), juce::Colour (productAccents.mid), 8)) << "outline";
     EXPECT_TRUE (pixelIs (image, box.getRight() - 3, box.getY() + 2, colourControl, 8)) << "background";
     // The selection shows only while the window has the focus, which it has not here.
-    EXPECT_EQ (typing->findColour (juce::TextEditor::highlightColourId), accentDeep);
-    EXPECT_EQ (typing->findColour (juce::TextEditor::focusedOutlineColourId), accentMid);
+    EXPECT_EQ (typing->findColour (juce::TextEditor::highlightColourId), juce::Colour (productAccents.deep));
+    EXPECT_EQ (typing->findColour (juce::TextEditor::focusedOutlineColourId), juce::Colour (productAccents.mid));
     panel.freqKnob.slider.hideTextBox (true);
 }

@@ -264,7 +264,7 @@ TEST (EditorFocusOnScreen, TheKeysComeBackToTheGraph)
     EXPECT_TRUE ((*ring)->isVisible());
     EXPECT_TRUE ((*ring)->getBounds().contains (content.getLocalArea (reached, reached->getLocalBounds())));
     const auto image = content.createComponentSnapshot ((*ring)->getBounds(), false);
-    EXPECT_EQ (image.getPixelAt (image.getWidth() / 2, 1).getRed(), vorlen::accentLight.getRed()) << "the accent ring";
+    EXPECT_EQ (image.getPixelAt (image.getWidth() / 2, 1).getRed(), juce::Colour (vorlen::productAccents.light).getRed()) << "the accent ring";
 
     window.press (K (K::escapeKey, {}, 0));
     EXPECT_EQ (window.focused(), window.graph);

@@ -152,10 +152,10 @@ public:
         drawChassis (g, bounds, 14.0f);
         drawRackRails (g, bounds);
         drawScrews (g, bounds, 12.0f);
-        drawPanelFrame (g, { 20.0f, 20.0f, 1240.0f, 140.0f }, 8.0f, false);
-        drawPanelFrame (g, { 20.0f, 180.0f, 1240.0f, 170.0f }, 8.0f, false);
-        drawPanelFrame (g, { 22.0f, 550.0f, 1236.0f, 92.0f }, 8.0f, true);
-        drawPanelFrame (g, { 20.0f, 660.0f, 1240.0f, 40.0f }, 8.0f, true);
+        drawPanelFrame (g, { 20.0f, 20.0f, 1240.0f, 140.0f }, 8.0f);
+        drawPanelFrame (g, { 20.0f, 180.0f, 1240.0f, 170.0f }, 8.0f);
+        drawPanelFrame (g, { 22.0f, 550.0f, 1236.0f, 92.0f }, 8.0f, accentOf (*this, Accent::deep));
+        drawPanelFrame (g, { 20.0f, 660.0f, 1240.0f, 40.0f }, 8.0f, accentOf (*this, Accent::deep));
 
         // Title: logo, wordmark, product name.
         g.setOpacity (1.0f); // images are drawn at the current colour's opacity
@@ -163,7 +163,7 @@ public:
         const auto wordmark = loadImage (embedded::wordmarkImage());
         g.drawImageWithin (logo, 30, 28, 52, 52, juce::RectanglePlacement::centred);
         g.drawImageWithin (wordmark, 90, 35, 190, 38, juce::RectanglePlacement::xLeft | juce::RectanglePlacement::yMid);
-        g.setColour (accentLight);
+        g.setColour (accentOf (*this, Accent::light));
         g.setFont (lookAndFeel.getDisplayFont (24.0f));
         g.drawText ("VORLEN EQ", 90, 90, 150, 30, juce::Justification::centredLeft, true);
         g.setColour (colourDim);
@@ -171,7 +171,7 @@ public:
         g.drawText ("QuorvaTech Vorlen EQ 0.5.0", 300, 675, 300, 16, juce::Justification::centredLeft, true);
 
         // An overlay panel with a tooltip over it.
-        drawOverlayFrame (g, { 40.0f, 370.0f, 420.0f, 160.0f });
+        drawOverlayFrame (g, { 40.0f, 370.0f, 420.0f, 160.0f }, accentOf (*this, Accent::light));
         g.setColour (colourText);
         g.setFont (lookAndFeel.getBodyFont (15.0f));
         g.drawText (textFor (sectionNames, language),

@@ -93,24 +93,24 @@ void drawScrews (juce::Graphics& g, juce::Rectangle<float> r, float inset)
     drawScrew (g, right, bottom);
 }
 
-void drawPanelFrame (juce::Graphics& g, juce::Rectangle<float> r, float corner, bool accent)
+void drawPanelFrame (juce::Graphics& g, juce::Rectangle<float> r, float corner, std::optional<juce::Colour> accent)
 {
-    g.setColour (accent ? accentDeep.withAlpha (0.1f) : juce::Colours::white.withAlpha (0.015f));
+    g.setColour (accent ? accent->withAlpha (0.1f) : juce::Colours::white.withAlpha (0.015f));
     g.fillRoundedRectangle (r, corner);
 
     g.setColour (juce::Colours::black.withAlpha (0.35f));
     g.drawRoundedRectangle (insetHalfPixel (r).translated (0.0f, 1.0f), corner, 2.0f);
 
-    g.setColour (accent ? accentDeep.withAlpha (0.3f) : chassisEdge);
+    g.setColour (accent ? accent->withAlpha (0.3f) : chassisEdge);
     g.drawRoundedRectangle (insetHalfPixel (r), corner, 1.0f);
     drawTopHighlight (g, r, corner);
 }
 
-void drawOverlayFrame (juce::Graphics& g, juce::Rectangle<float> r)
+void drawOverlayFrame (juce::Graphics& g, juce::Rectangle<float> r, juce::Colour accent)
 {
     g.setColour (juce::Colour (0xf20b0d16));
     g.fillRoundedRectangle (r, 8.0f);
-    g.setColour (accentLight.withAlpha (static_cast<juce::uint8> (0x99)));
+    g.setColour (accent.withAlpha (static_cast<juce::uint8> (0x99)));
     g.drawRoundedRectangle (insetHalfPixel (r), 8.0f, 1.2f);
 }
 

@@ -2,6 +2,8 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+#include <optional>
+
 namespace vorlen
 {
 
@@ -17,10 +19,10 @@ void drawRackRails (juce::Graphics&, juce::Rectangle<float> area);
 // Four 13-pixel screws in the corners, inset from the edges.
 void drawScrews (juce::Graphics&, juce::Rectangle<float> area, float inset);
 
-// An inset panel; the accent flag tints it in the deep accent.
-void drawPanelFrame (juce::Graphics&, juce::Rectangle<float> area, float cornerRadius, bool accent);
+// An inset panel; given an accent (the deep shade), tinted in it.
+void drawPanelFrame (juce::Graphics&, juce::Rectangle<float> area, float cornerRadius, std::optional<juce::Colour> accent = {});
 
 // The nearly opaque frame of a panel floating over the graph.
-void drawOverlayFrame (juce::Graphics&, juce::Rectangle<float> area);
+void drawOverlayFrame (juce::Graphics&, juce::Rectangle<float> area, juce::Colour accent);
 
 } // namespace vorlen

@@ -65,9 +65,8 @@ QuorvaLookAndFeel::QuorvaLookAndFeel (AccentColours accents)
 
 QuorvaLookAndFeel::QuorvaLookAndFeel (AccentColours accents, FontFiles fonts)
 {
-    accentLight = juce::Colour (accents.light);
-    accentDeep = juce::Colour (accents.deep);
-    accentMid = juce::Colour (accents.mid);
+    for (const auto shade : { Accent::light, Accent::deep, Accent::mid })
+        setColour (static_cast<int> (shade), juce::Colour (shadeOf (accents, shade)));
 
     bodyFont = loadTypeface (fonts.body);
     displayFont = loadTypeface (fonts.display);
@@ -79,16 +78,16 @@ QuorvaLookAndFeel::QuorvaLookAndFeel (AccentColours accents, FontFiles fonts)
     setColour (juce::ComboBox::outlineColourId, colourDim);
     setColour (juce::PopupMenu::backgroundColourId, colourControl);
     setColour (juce::PopupMenu::textColourId, colourText);
-    setColour (juce::PopupMenu::highlightedBackgroundColourId, accentDeep);
+    setColour (juce::PopupMenu::highlightedBackgroundColourId, juce::Colour (accents.deep));
     setColour (juce::TooltipWindow::textColourId, colourText);
-    setColour (juce::ScrollBar::thumbColourId, accentDeep);
+    setColour (juce::ScrollBar::thumbColourId, juce::Colour (accents.deep));
     setColour (juce::ScrollBar::trackColourId, colourControl);
     setColour (juce::Slider::textBoxTextColourId, colourText);
     setColour (juce::Slider::textBoxBackgroundColourId, colourControl);
     setColour (juce::Slider::textBoxOutlineColourId, colourDim);
     setColour (juce::TextButton::textColourOffId, colourText);
     setColour (juce::TextButton::textColourOnId, colourWindow);
-    setColour (juce::CaretComponent::caretColourId, accentLight);
+    setColour (juce::CaretComponent::caretColourId, juce::Colour (accents.light));
 }
 
 juce::Font QuorvaLookAndFeel::makeFont (const juce::Typeface::Ptr& typeface, float height)
@@ -139,9 +138,9 @@ juce::Label* QuorvaLookAndFeel::createSliderTextBox (juce::Slider& slider)
     // (the framework's would be grey and teal); the box passes these to its text editor.
     box->setColour (juce::TextEditor::backgroundColourId, colourControl);
     box->setColour (juce::TextEditor::textColourId, colourText);
-    box->setColour (juce::TextEditor::outlineColourId, accentMid);
-    box->setColour (juce::TextEditor::focusedOutlineColourId, accentMid);
-    box->setColour (juce::TextEditor::highlightColourId, accentDeep);
+    box->setColour (juce::TextEditor::outlineColourId, ownAccent (Accent::mid));
+    box->setColour (juce::TextEditor::focusedOutlineColourId, ownAccent (Accent::mid));
+    box->setColour (juce::TextEditor::highlightColourId, ownAccent (Accent::deep));
     box->setColour (juce::TextEditor::highlightedTextColourId, colourText);
     box->onEditorHide = [this] {
         if (onValueBoxEditEnded)
@@ -154,7 +153,7 @@ void QuorvaLookAndFeel::drawCornerResizer (juce::Graphics& g, int w, int h, bool
 {
     const float side = static_cast<float> (std::min (w, h));
     const float right = static_cast<float> (w) - 0.2f * side, bottom = static_cast<float> (h) - 0.2f * side;
-    g.setColour (isMouseOver || isMouseDragging ? accentLight : colourDim.withAlpha (0.8f));
+    g.setColour (isMouseOver || isMouseDragging ? ownAccent (Accent::light) : colourDim.withAlpha (0.8f));
     for (const float reach : { 0.25f, 0.45f, 0.65f })
     {
         juce::Path rib;
@@ -168,7 +167,7 @@ void QuorvaLookAndFeel::drawButtonBackground (juce::Graphics& g, juce::Button& b
                                               bool isHighlighted, bool isDown)
 {
     const auto bounds = button.getLocalBounds();
-    g.setColour (isDown ? accentDeep : isHighlighted ? colourControl.brighter (0.2f) : colourControl);
+    g.setColour (isDown ? accentOf (button, Accent::deep) : isHighlighted ? colourControl.brighter (0.2f) : colourControl);
     g.fillRect (bounds);
     g.setColour (colourDim);
     g.drawRect (bounds, 1);
@@ -200,7 +199,7 @@ void QuorvaLookAndFeel::drawComboBox (juce::Graphics& g, int width, int height, 
 {
     g.setColour (colourControl);
     g.fillRect (0, 0, width, height);
-    g.setColour (box.hasKeyboardFocus (false) ? accentMid : colourDim);
+    g.setColour (box.hasKeyboardFocus (false) ? accentOf (box, Accent::mid) : colourDim);
     g.drawRect (0, 0, width, height, 1);
 
     const float a = static_cast<float> (std::min (width, 18));
@@ -208,7 +207,7 @@ void QuorvaLookAndFeel::drawComboBox (juce::Graphics& g, int width, int height, 
     const float cy = static_cast<float> (height) / 2.0f;
     juce::Path arrow;
     arrow.addTriangle (cx - 4.0f, cy - 3.0f, cx + 4.0f, cy - 3.0f, cx, cy + 4.0f);
-    g.setColour (accentLight);
+    g.setColour (accentOf (box, Accent::light));
     g.fillPath (arrow);
 }
 
@@ -249,7 +248,7 @@ void QuorvaLookAndFeel::drawLinearSlider (juce::Graphics& g, int xi, int yi, int
     const float hi = y + height;
     const float lo = y;
     const float p = juce::jlimit (lo, hi, sliderPos);
-    g.setGradientFill (juce::ColourGradient (accentDeep, tx, hi, accentLight, tx, lo, false));
+    g.setGradientFill (juce::ColourGradient (accentOf (slider, Accent::deep), tx, hi, accentOf (slider, Accent::light), tx, lo, false));
     g.fillRect (tx, p, 6.0f, hi - p);
 
     // Zero mark on sliders that span both signs.
@@ -266,7 +265,7 @@ void QuorvaLookAndFeel::drawLinearSlider (juce::Graphics& g, int xi, int yi, int
     capPath.addRoundedRectangle (cap, 2.0f);
     juce::DropShadow (juce::Colours::black.withAlpha (0.55f), 5, { 0, 2 }).drawForPath (g, capPath);
 
-    const auto bottom = slider.isMouseOverOrDragging() ? accentMid : juce::Colour (0xff5a6280);
+    const auto bottom = slider.isMouseOverOrDragging() ? accentOf (slider, Accent::mid) : juce::Colour (0xff5a6280);
     juce::ColourGradient capFill (juce::Colours::white, 0.0f, cap.getY(), bottom, 0.0f, cap.getBottom(), false);
     capFill.addColour (0.18, juce::Colour (0xffd7dce6));
     capFill.addColour (0.46, juce::Colour (0xff98a3ba));
@@ -280,7 +279,7 @@ void QuorvaLookAndFeel::drawLinearSlider (juce::Graphics& g, int xi, int yi, int
 }
 
 void QuorvaLookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int width, int height,
-                                          float sliderPos, float startAngle, float endAngle, juce::Slider&)
+                                          float sliderPos, float startAngle, float endAngle, juce::Slider& slider)
 {
     const float w = static_cast<float> (width - 6);
     const float h = static_cast<float> (height - 6);
@@ -306,7 +305,7 @@ void QuorvaLookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int w
     {
         juce::Path arc;
         arc.addCentredArc (cx, cy, 0.78f * r, 0.78f * r, 0.0f, startAngle, angle, true);
-        g.setGradientFill (juce::ColourGradient (accentDeep, cx - r, cy, accentLight, cx + r, cy, false));
+        g.setGradientFill (juce::ColourGradient (accentOf (slider, Accent::deep), cx - r, cy, accentOf (slider, Accent::light), cx + r, cy, false));
         g.strokePath (arc, juce::PathStrokeType (3.0f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
     }
 
@@ -329,9 +328,9 @@ void QuorvaLookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int w
 
     // Pointer: a soft glow under a bright line.
     const juce::Line<float> pointer ({ cx, cy }, pointAt (angle, 0.6f * r));
-    g.setColour (accentLight.withAlpha (0.4f));
+    g.setColour (accentOf (slider, Accent::light).withAlpha (0.4f));
     g.drawLine (pointer, 4.0f);
-    g.setGradientFill (juce::ColourGradient (accentLight, pointer.getStart(), accentMid, pointer.getEnd(), false));
+    g.setGradientFill (juce::ColourGradient (accentOf (slider, Accent::light), pointer.getStart(), accentOf (slider, Accent::mid), pointer.getEnd(), false));
     g.drawLine (pointer, 2.0f);
 }
 
@@ -362,17 +361,17 @@ void QuorvaLookAndFeel::drawTooltip (juce::Graphics& g, const juce::String& text
     const auto h = static_cast<float> (height);
     g.setColour (colourWindow.withAlpha (0.98f));
     g.fillRoundedRectangle (0.0f, 0.0f, w, h, 5.0f);
-    g.setColour (accentLight.withAlpha (0.75f));
+    g.setColour (ownAccent (Accent::light).withAlpha (0.75f));
     g.drawRoundedRectangle (0.5f, 0.5f, w - 1.0f, h - 1.0f, 5.0f, 1.0f);
     layoutTooltip (text, colourText).draw (g, clampedRect (9.0f, 6.0f, w - 18.0f, h - 12.0f));
 }
 
-void QuorvaLookAndFeel::drawBubble (juce::Graphics& g, juce::BubbleComponent&, const juce::Point<float>&,
+void QuorvaLookAndFeel::drawBubble (juce::Graphics& g, juce::BubbleComponent& bubble, const juce::Point<float>&,
                                     const juce::Rectangle<float>& body)
 {
     g.setColour (colourWindow.withAlpha (0.98f));
     g.fillRoundedRectangle (body, 5.0f);
-    g.setColour (accentLight.withAlpha (0.75f));
+    g.setColour (accentOf (bubble, Accent::light).withAlpha (0.75f));
     g.drawRoundedRectangle (body.reduced (0.5f), 5.0f, 1.0f);
 }
 

@@ -85,6 +85,10 @@ public:
     int getSliderPopupPlacement (juce::Slider&) override;
 
 private:
+    // This look and feel's own shade, for what is painted outside any component that could
+    // override it (tooltips) or made before it is placed (value boxes).
+    juce::Colour ownAccent (Accent shade) const { return findColour (static_cast<int> (shade)); }
+
     juce::Rectangle<int> tooltipTarget;
     juce::Typeface::Ptr bodyFont;
     juce::Typeface::Ptr displayFont;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <juce_graphics/juce_graphics.h>
+#include <juce_gui_basics/juce_gui_basics.h>
 
 namespace vorlen
 {
@@ -24,11 +24,30 @@ struct AccentColours
 // This product's accent family (pink).
 inline constexpr AccentColours productAccents { 0xffffa8cc, 0xffd9467f, 0xffee77a5 };
 
-// The accent shades every painting routine reads. They are process-wide so that widgets shown
-// outside a look and feel match the editor; each QuorvaLookAndFeel overwrites all three when it
-// is constructed, and they keep their values after it is gone. Message thread only.
-inline juce::Colour accentLight { 0xffa6f0ff };
-inline juce::Colour accentDeep { 0xff3d7bff };
-inline juce::Colour accentMid { 0xff7fa8ff };
+// The accent shades as colour IDs. Each QuorvaLookAndFeel sets them from its family; a component
+// may set its own for everything inside it (the band strip paints in its band's colours).
+enum class Accent : int
+{
+    light = 0x51c0001,
+    deep,
+    mid
+};
+
+// A shade of a family.
+constexpr juce::uint32 shadeOf (const AccentColours& family, Accent shade) noexcept
+{
+    return shade == Accent::light ? family.light : shade == Accent::deep ? family.deep : family.mid;
+}
+
+// The shade a component paints with: its own or its parents' setting, else its look and
+// feel's; a component outside any look and feel that sets it paints in this product's family.
+inline juce::Colour accentOf (const juce::Component& component, Accent shade)
+{
+    const int id = static_cast<int> (shade);
+    bool specified = component.getLookAndFeel().isColourSpecified (id);
+    for (auto* c = &component; c != nullptr && ! specified; c = c->getParentComponent())
+        specified = c->isColourSpecified (id);
+    return specified ? component.findColour (id, true) : juce::Colour (shadeOf (productAccents, shade));
+}
 
 } // namespace vorlen

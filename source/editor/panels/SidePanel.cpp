@@ -22,7 +22,7 @@ SidePanel::SidePanel()
         if (onClose)
             onClose();
     };
-    titleLabel.setColour (juce::Label::textColourId, accentLight);
+    titleLabel.setColour (juce::Label::textColourId, juce::Colour (productAccents.light));
     titleLabel.setJustificationType (juce::Justification::centredLeft);
 
     // Ids for tests and tools.
@@ -49,7 +49,7 @@ juce::Rectangle<int> SidePanel::layoutTitleRow()
 
 void SidePanel::paint (juce::Graphics& g)
 {
-    drawOverlayFrame (g, getLocalBounds().toFloat());
+    drawOverlayFrame (g, getLocalBounds().toFloat(), accentOf (*this, Accent::light));
 }
 
 } // namespace vorlen

@@ -575,10 +575,10 @@ void QuorvalVorlenEditor::paintContent (juce::Graphics& g)
     drawRackRails (g, bounds);
     drawScrews (g, bounds, 12.0f);
 
-    drawPanelFrame (g, layout.header.toFloat(), 8.0f, false);
-    drawPanelFrame (g, layout.graphArea.toFloat(), 8.0f, false);
-    drawPanelFrame (g, layout.bandArea.toFloat(), 8.0f, false);
-    drawPanelFrame (g, layout.bottom.toFloat(), 8.0f, true);
+    drawPanelFrame (g, layout.header.toFloat(), 8.0f);
+    drawPanelFrame (g, layout.graphArea.toFloat(), 8.0f);
+    drawPanelFrame (g, layout.bandArea.toFloat(), 8.0f);
+    drawPanelFrame (g, layout.bottom.toFloat(), 8.0f, accentOf (content, Accent::deep));
 
     paintTitle (g, layout.title);
     paintFooter (g, content.getLocalBounds());
@@ -606,7 +606,7 @@ void QuorvalVorlenEditor::paintTitle (juce::Graphics& g, juce::Rectangle<int> ar
         x += width + std::min (widthLeft() - width, 16);
     }
 
-    g.setColour (accentLight);
+    g.setColour (accentOf (content, Accent::light));
     g.setFont (lookAndFeel.getDisplayFont (24.0f));
     g.drawText ("VORLEN EQ", x, y, std::min (widthLeft(), 150), h, juce::Justification::centredLeft, true);
 }

@@ -26,7 +26,7 @@ public:
     void mouseUp (const juce::MouseEvent&) override;
 
     BandIcon iconKind;
-    juce::Colour accent = accentLight;
+    juce::Colour accent { productAccents.light };
 
     std::function<void()> onPress;
     // Whole pixels right of the press point (negative to the left).

@@ -36,7 +36,7 @@ void FocusRing::follow (juce::Component* newTarget)
 
 void FocusRing::paint (juce::Graphics& g)
 {
-    g.setColour (accentLight);
+    g.setColour (accentOf (*this, Accent::light));
     g.drawRoundedRectangle (getLocalBounds().toFloat().reduced (thickness * 0.5f), 5.0f, thickness);
 }
 

@@ -22,7 +22,7 @@ void QuorvaLadderMeter::paint (juce::Graphics& g)
     for (int i = 0; i < segments; ++i)
     {
         const auto colour = i >= lit ? colourDim.withAlpha (0.15f)
-                          : i <= 10  ? accentLight
+                          : i <= 10  ? accentOf (*this, Accent::light)
                           : i <= 13  ? juce::Colour (0xffffff00)
                                      : colourWarning;
         g.setColour (colour);

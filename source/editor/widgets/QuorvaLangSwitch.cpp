@@ -26,10 +26,10 @@ void QuorvaLangSwitch::paintButton (juce::Graphics& g, bool isHighlighted, bool)
     {
         if (selected)
         {
-            g.setColour (accentLight.withAlpha (static_cast<juce::uint8> (0x38)));
+            g.setColour (accentOf (*this, Accent::light).withAlpha (static_cast<juce::uint8> (0x38)));
             g.fillRoundedRectangle (x + 1.5f, 2.5f, std::max (0.0f, width - 3.0f), std::max (0.0f, h - 3.0f), 3.0f);
         }
-        g.setColour (selected ? accentLight : colourDim);
+        g.setColour (selected ? accentOf (*this, Accent::light) : colourDim);
         g.drawText (label, juce::Rectangle<float> (x, 1.0f, width, h), juce::Justification::centred, true);
     };
     drawHalf ("EN", 1.0f, half, shownLanguage == Language::english);

@@ -19,14 +19,15 @@ void QuorvaPillButton::paintButton (juce::Graphics& g, bool isHighlighted, bool 
     const juce::Rectangle<float> pill (1.0f, 1.0f, std::max (0.0f, w), std::max (0.0f, h));
 
     const auto outline = colourDim.withAlpha (static_cast<juce::uint8> (isDown ? 0xff : 0x8c));
-    paintPillFrame (g, pill, { accentLight, 0x29, outline }, on, isHighlighted);
+    const auto light = accentOf (*this, Accent::light);
+    paintPillFrame (g, pill, { light, 0x29, outline }, on, isHighlighted);
 
     const auto* quorva = dynamic_cast<QuorvaLookAndFeel*> (&getLookAndFeel());
     const juce::Rectangle<float> textArea (5.0f, 1.0f, std::max (0.0f, w - 8.0f), pill.getHeight());
     g.setFont (fittedFont (quorva != nullptr ? quorva->getDisplayFont (15.0f) : juce::Font (15.0f), getButtonText(),
                            textArea.getWidth()));
     // A disabled pill (UNDO with nothing to undo) shows its text greyed.
-    g.setColour (on ? accentLight : isEnabled() ? colourText : colourDim.withAlpha (0.6f));
+    g.setColour (on ? light : isEnabled() ? colourText : colourDim.withAlpha (0.6f));
     g.drawText (getButtonText(), textArea, juce::Justification::centred, true);
 }
 

@@ -39,7 +39,7 @@ void QuorvaVuArc::paint (juce::Graphics& g)
     const float halfPi = juce::MathConstants<float>::halfPi;
     const float redFrom = juce::MathConstants<float>::pi / 5.0f;
     strokeArc (-halfPi, halfPi, juce::Colour (0xff232635));
-    strokeArc (-halfPi, redFrom, accentLight);
+    strokeArc (-halfPi, redFrom, accentOf (*this, Accent::light));
     strokeArc (redFrom, halfPi, colourWarning);
 
     // On the face between the pivot and the scale, as on a real meter: the needle sweeps over

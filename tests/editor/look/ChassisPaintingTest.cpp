@@ -56,8 +56,8 @@ TEST_F (Chassis, ScrewsSitInTheFourCornersAtTheInset)
 TEST_F (Chassis, PanelFramesArePlainOrAccentTinted)
 {
     const juce::Rectangle<float> area (0.0f, 0.0f, 200.0f, 100.0f);
-    const auto plain = paintInto (200, 100, [&] (juce::Graphics& g) { drawPanelFrame (g, area, 8.0f, false); });
-    const auto accent = paintInto (200, 100, [&] (juce::Graphics& g) { drawPanelFrame (g, area, 8.0f, true); });
+    const auto plain = paintInto (200, 100, [&] (juce::Graphics& g) { drawPanelFrame (g, area, 8.0f); });
+    const auto accent = paintInto (200, 100, [&] (juce::Graphics& g) { drawPanelFrame (g, area, 8.0f, juce::Colour (productAccents.deep)); });
     EXPECT_TRUE (pixelIs (plain, 100, 50, over (background, juce::Colours::white.withAlpha (0.015f))));
     EXPECT_TRUE (pixelIs (accent, 100, 50, over (background, juce::Colour (0xffd9467f).withAlpha (0.1f))));
     EXPECT_GT (accent.getPixelAt (100, 0).getRed(), plain.getPixelAt (100, 0).getRed()); // tinted outline
@@ -65,7 +65,7 @@ TEST_F (Chassis, PanelFramesArePlainOrAccentTinted)
 
 TEST_F (Chassis, OverlayFrameIsNearlyOpaqueWithAnAccentOutline)
 {
-    const auto image = paintInto (200, 100, [] (juce::Graphics& g) { drawOverlayFrame (g, { 0.0f, 0.0f, 200.0f, 100.0f }); },
+    const auto image = paintInto (200, 100, [] (juce::Graphics& g) { drawOverlayFrame (g, { 0.0f, 0.0f, 200.0f, 100.0f }, juce::Colour (productAccents.light)); },
                                   juce::Colours::white);
     EXPECT_TRUE (pixelIs (image, 100, 50, over (juce::Colours::white, juce::Colour (0xf20b0d16))));
     const auto edge = image.getPixelAt (100, 0);
@@ -81,8 +81,8 @@ TEST_F (Chassis, EmptyAndTinyAreasPaintWithoutFault)
                                           drawChassis (g, area, 14.0f);
                                           drawRackRails (g, area);
                                           drawScrews (g, area, 12.0f);
-                                          drawPanelFrame (g, area, 8.0f, true);
-                                          drawOverlayFrame (g, area);
+                                          drawPanelFrame (g, area, 8.0f, juce::Colour (productAccents.deep));
+                                          drawOverlayFrame (g, area, juce::Colour (productAccents.light));
                                       }
                                   });
     EXPECT_EQ (image.getWidth(), 40);

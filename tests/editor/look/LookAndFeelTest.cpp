@@ -24,11 +24,11 @@ struct LookAndFeel : testing::Test
 };
 }
 
-TEST_F (LookAndFeel, SetsTheProcessWideAccentsAndTheFrameworkColours)
+TEST_F (LookAndFeel, SetsItsAccentsAndTheFrameworkColours)
 {
-    EXPECT_EQ (accentLight, juce::Colour (0xffffa8cc));
-    EXPECT_EQ (accentDeep, juce::Colour (0xffd9467f));
-    EXPECT_EQ (accentMid, juce::Colour (0xffee77a5));
+    EXPECT_EQ (lookAndFeel.findColour ((int) Accent::light), juce::Colour (0xffffa8cc));
+    EXPECT_EQ (lookAndFeel.findColour ((int) Accent::deep), juce::Colour (0xffd9467f));
+    EXPECT_EQ (lookAndFeel.findColour ((int) Accent::mid), juce::Colour (0xffee77a5));
 
     const std::pair<int, juce::Colour> expected[] = {
         { juce::ResizableWindow::backgroundColourId, colourWindow },
@@ -49,16 +49,30 @@ TEST_F (LookAndFeel, SetsTheProcessWideAccentsAndTheFrameworkColours)
         EXPECT_EQ (lookAndFeel.findColour (id), colour) << std::hex << id;
 }
 
-TEST_F (LookAndFeel, AnotherAccentSetReplacesTheAccentsForEveryone)
+// Two windows with different accent families paint each in its own, whichever was made last; a
+// component sets shades for everything inside it; one outside any of them paints in the
+// product's family.
+TEST_F (LookAndFeel, EachWindowPaintsInItsOwnAccents)
 {
-    {
-        const QuorvaLookAndFeel blue ({ 0xffa6f0ff, 0xff3d7bff, 0xff7fa8ff });
-        EXPECT_EQ (accentDeep, juce::Colour (0xff3d7bff));
-    }
-    // The colours stay after the look and feel is gone.
-    EXPECT_EQ (accentDeep, juce::Colour (0xff3d7bff));
-    const QuorvaLookAndFeel pink (productAccents);
-    EXPECT_EQ (accentDeep, juce::Colour (0xffd9467f));
+    QuorvaLookAndFeel blue ({ 0xffa6f0ff, 0xff3d7bff, 0xff7fa8ff });
+    juce::Component pinkWindow, blueWindow, strip, knob, loose;
+    pinkWindow.setLookAndFeel (&lookAndFeel);
+    blueWindow.setLookAndFeel (&blue);
+    pinkWindow.addChildComponent (strip);
+    strip.addChildComponent (knob);
+
+    EXPECT_EQ (accentOf (pinkWindow, Accent::deep), juce::Colour (0xffd9467f));
+    EXPECT_EQ (accentOf (blueWindow, Accent::deep), juce::Colour (0xff3d7bff));
+    EXPECT_EQ (accentOf (knob, Accent::mid), juce::Colour (0xffee77a5));
+
+    strip.setColour ((int) Accent::mid, juce::Colours::green);
+    EXPECT_EQ (accentOf (knob, Accent::mid), juce::Colours::green);
+    EXPECT_EQ (accentOf (knob, Accent::light), juce::Colour (0xffffa8cc)) << "the shades not set come from the window";
+    EXPECT_EQ (accentOf (pinkWindow, Accent::mid), juce::Colour (0xffee77a5));
+
+    EXPECT_EQ (accentOf (loose, Accent::light), juce::Colour (productAccents.light));
+    pinkWindow.setLookAndFeel (nullptr);
+    blueWindow.setLookAndFeel (nullptr);
 }
 
 TEST_F (LookAndFeel, FontsComeFromTheEmbeddedTypefaces)

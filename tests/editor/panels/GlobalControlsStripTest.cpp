@@ -245,7 +245,7 @@ TEST_F (Strip, RenderedKnobsLadderAndPhaseSitWhereTheyAreLaidOut)
     const auto ladderTop = at (1217, 10 + 10);
     EXPECT_TRUE (pixelIs (image, ladderTop.x, ladderTop.y, colourWarning));
     const auto ladderBottom = at (1217, 10 + 70);
-    EXPECT_TRUE (pixelIs (image, ladderBottom.x, ladderBottom.y, accentLight));
+    EXPECT_TRUE (pixelIs (image, ladderBottom.x, ladderBottom.y, juce::Colour (productAccents.light)));
 
     // PHASE is on: its outline is in the accent.
     const auto phaseEdge = at (1142 + 1, 33 + 13);
@@ -317,14 +317,14 @@ TEST_F (Strip, ResolutionBoxIsGreyedUnlessLinearPhase)
 
         const auto image = render (host);
         const auto shown = image.getPixelAt (resolutionArrow.x, resolutionArrow.y);
-        EXPECT_TRUE (pixelIs (image, modeArrow.x, modeArrow.y, accentLight)) << c.mode;
+        EXPECT_TRUE (pixelIs (image, modeArrow.x, modeArrow.y, juce::Colour (productAccents.light))) << c.mode;
         if (c.enabled)
         {
-            EXPECT_TRUE (pixelIs (image, resolutionArrow.x, resolutionArrow.y, accentLight)) << c.mode;
+            EXPECT_TRUE (pixelIs (image, resolutionArrow.x, resolutionArrow.y, juce::Colour (productAccents.light))) << c.mode;
         }
         else
         {
-            EXPECT_LT (brightness (shown), brightness (accentLight) / 2) << c.mode;
+            EXPECT_LT (brightness (shown), brightness (juce::Colour (productAccents.light)) / 2) << c.mode;
         }
     }
 }

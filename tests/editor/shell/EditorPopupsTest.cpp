@@ -149,7 +149,7 @@ TEST_F (EditorPopups, MenusOpenInsideTheEditorInItsColours)
             for (int y = juce::roundToInt (area.getY() + 6.0f * scale); y < juce::roundToInt (area.getBottom() - 6.0f * scale); ++y, ++rows)
             {
                 background += test::pixelIs (image, x, y, colourControl, 6) ? 1 : 0;
-                highlighted += test::pixelIs (image, x, y, accentDeep, 6) ? 1 : 0;
+                highlighted += test::pixelIs (image, x, y, juce::Colour (productAccents.deep), 6) ? 1 : 0;
             }
             EXPECT_GT (background, rows / 2);
             EXPECT_GT (highlighted, 0);
@@ -157,7 +157,7 @@ TEST_F (EditorPopups, MenusOpenInsideTheEditorInItsColours)
         else
         {
             // The first row starts below the menu's border; the last row's left margin is plain background.
-            EXPECT_TRUE (test::pixelIs (image, x, juce::roundToInt (area.getY() + 12.0f * scale), accentDeep, 6));
+            EXPECT_TRUE (test::pixelIs (image, x, juce::roundToInt (area.getY() + 12.0f * scale), juce::Colour (productAccents.deep), 6));
             EXPECT_TRUE (test::pixelIs (image, x, juce::roundToInt (area.getBottom() - 8.0f * scale), colourControl, 6));
         }
 

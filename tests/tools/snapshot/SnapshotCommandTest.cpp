@@ -251,7 +251,7 @@ TEST_F (SnapshotCommand, ShowsAMenuOrAKnobsBubbleOpen)
     ASSERT_TRUE (image.isValid());
     // The size menu opens under its button (779, 30, 58, 30): the first row highlighted.
     const auto highlighted = image.getPixelAt (790, 74);
-    EXPECT_LT (std::abs (highlighted.getRed() - accentDeep.getRed()) + std::abs (highlighted.getBlue() - accentDeep.getBlue()), 16)
+    EXPECT_LT (std::abs (highlighted.getRed() - juce::Colour (productAccents.deep).getRed()) + std::abs (highlighted.getBlue() - juce::Colour (productAccents.deep).getBlue()), 16)
         << highlighted.toDisplayString (true);
 
     // The bubble shows beside the OUTPUT knob (1041, 764, 56, 62), on one side or the other,
