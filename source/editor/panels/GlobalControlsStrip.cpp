@@ -25,16 +25,52 @@ namespace
     constexpr float disabledBoxAlpha = 0.4f;
 }
 
+using Strip = GlobalControlsStrip;
+
+const std::array<Strip::KnobDescription, 5> Strip::knobs { {
+    { &Strip::scaleKnob, params::gainScale, captions::scaleKnob, hovertexts::scaleKnob, striptexts::scaleValue, "scale" },
+    { &Strip::attackKnob, params::attackMs, captions::attackKnob, hovertexts::attackKnob, striptexts::attackValue, "attack" },
+    { &Strip::releaseKnob, params::releaseMs, captions::releaseKnob, hovertexts::releaseKnob, striptexts::releaseValue,
+      "release" },
+    { &Strip::outputKnob, params::outputDb, captions::outputKnob, hovertexts::outputKnob, striptexts::outputValue, "output" },
+    { &Strip::panKnob, params::pan, captions::panKnob, hovertexts::panKnob, striptexts::panValue, "pan" },
+} };
+
+const std::array<Strip::PillDescription, 9> Strip::pills { {
+    { &Strip::analyzerButton, {}, false, captions::analyzerButton, hovertexts::analyzerButton, "analyzerButton" },
+    { &Strip::matchButton, {}, true, {}, hovertexts::matchButton, "matchButton" },
+    { &Strip::sketchButton, {}, true, {}, hovertexts::sketchButton, "sketchButton" },
+    { &Strip::instancesButton, {}, true, captions::instancesButton, hovertexts::instancesButton, "instancesButton" },
+    { &Strip::pianoButton, {}, true, {}, hovertexts::pianoButton, "pianoButton" },
+    { &Strip::gainQButton, params::gainQ, true, {}, hovertexts::gainQButton, "gainQButton" },
+    { &Strip::autoGainButton, params::autoGain, true, {}, hovertexts::autoGainButton, "autoGainButton" },
+    { &Strip::phaseButton, params::phaseInvert, true, captions::phaseButton, hovertexts::phaseButton, "phaseButton" },
+    { &Strip::helpButton, {}, false, {}, {}, "helpButton" }, // its hover text lists the graph's keys
+} };
+
+const std::array<Strip::BoxDescription, 4> Strip::boxes { {
+    { &Strip::modeBox, params::mode, hovertexts::modeBox, titles::mode, "modeBox" },
+    { &Strip::resolutionBox, params::lpRes, hovertexts::resolutionBox, titles::resolution, "resolutionBox" },
+    { &Strip::characterBox, params::character, hovertexts::characterBox, titles::character, "characterBox" },
+    { &Strip::rangeBox, {}, hovertexts::rangeBox, titles::displayRange, "rangeBox" },
+} };
+
 GlobalControlsStrip::GlobalControlsStrip (QuorvalVorlenProcessor& owner, QuorvaTooltips& tooltips)
     : processor (owner)
 {
-    // Boxes.
-    attach (modeAttachment, params::mode, modeBox);
-    attach (resolutionAttachment, params::lpRes, resolutionBox);
-    attach (characterAttachment, params::character, characterBox);
-    rangeBox.addItemList (graph::displayRangeNames(), 1);
-    for (auto* box : { &modeBox, &resolutionBox, &characterBox, &rangeBox })
+    // Boxes; the combo texts are the host's in both languages.
+    for (const auto& d : boxes)
+    {
+        auto& box = this->*d.box;
+        if (d.parameter)
+        {
+            box.addItemList (params::choiceNames (params::specOf (*d.parameter)), 1);
+            boxAttachments.push_back (std::make_unique<ComboBoxAttachment> (processor.getGlobalParameter (*d.parameter),
+                                                                            box, &processor.getUndoManager()));
+        }
         addAndMakeVisible (box);
+    }
+    rangeBox.addItemList (graph::displayRangeNames(), 1);
     rangeBox.setSelectedItemIndex (rangeIndexFromProperty(), juce::dontSendNotification);
     rangeBox.onChange = [this] {
         const int index = rangeBox.getSelectedItemIndex();
@@ -51,15 +87,15 @@ GlobalControlsStrip::GlobalControlsStrip (QuorvalVorlenProcessor& owner, QuorvaT
     }
 
     // Pills.
-    for (auto* pill : { &analyzerButton, &matchButton, &sketchButton, &instancesButton, &pianoButton, &gainQButton,
-                        &autoGainButton, &phaseButton, &helpButton })
+    for (const auto& d : pills)
+    {
+        auto& pill = this->*d.pill;
         addAndMakeVisible (pill);
-    for (auto* toggle : { &matchButton, &sketchButton, &instancesButton, &pianoButton, &gainQButton, &autoGainButton,
-                          &phaseButton })
-        toggle->setClickingTogglesState (true);
-    attach (gainQAttachment, params::gainQ, gainQButton);
-    attach (autoGainAttachment, params::autoGain, autoGainButton);
-    attach (phaseAttachment, params::phaseInvert, phaseButton);
+        pill.setClickingTogglesState (d.toggles);
+        if (d.parameter)
+            pillAttachments.push_back (std::make_unique<ButtonAttachment> (processor.getGlobalParameter (*d.parameter),
+                                                                           pill, &processor.getUndoManager()));
+    }
     pianoButton.setToggleState (ui::readFlag (processor.copyUiState(), ui::piano), juce::dontSendNotification);
 
     analyzerButton.onClick = [this] {
@@ -85,18 +121,13 @@ GlobalControlsStrip::GlobalControlsStrip (QuorvalVorlenProcessor& owner, QuorvaT
     };
 
     // Knobs.
-    setupKnob (scaleKnob, params::gainScale, textFor (captions::scaleKnob, Language::english));
-    setupKnob (attackKnob, params::attackMs, textFor (captions::attackKnob, Language::english));
-    setupKnob (releaseKnob, params::releaseMs, textFor (captions::releaseKnob, Language::english));
-    setupKnob (outputKnob, params::outputDb, textFor (captions::outputKnob, Language::english));
-    setupKnob (panKnob, params::pan, textFor (captions::panKnob, Language::english));
-    scaleKnob.slider.textFromValueFunction = striptexts::scaleValue;
-    attackKnob.slider.textFromValueFunction = striptexts::attackValue;
-    releaseKnob.slider.textFromValueFunction = striptexts::releaseValue;
-    outputKnob.slider.textFromValueFunction = striptexts::outputValue;
-    panKnob.slider.textFromValueFunction = striptexts::panValue;
-    for (auto* knob : { &scaleKnob, &attackKnob, &releaseKnob, &outputKnob, &panKnob })
-        knob->slider.updateText();
+    for (const auto& d : knobs)
+    {
+        auto& knob = this->*d.knob;
+        setupKnob (knob, d.parameter);
+        knob.slider.textFromValueFunction = d.valueText;
+        knob.slider.updateText();
+    }
 
     addAndMakeVisible (ladderMeter);
 
@@ -108,31 +139,14 @@ GlobalControlsStrip::GlobalControlsStrip (QuorvalVorlenProcessor& owner, QuorvaT
     addMouseListener (this, true);
 }
 
-// The combo texts are the host's in both languages.
-void GlobalControlsStrip::attach (std::unique_ptr<ComboBoxAttachment>& attachment, params::Global parameter,
-                                  juce::ComboBox& box)
-{
-    box.addItemList (params::choiceNames (params::specOf (parameter)), 1);
-    attachment = std::make_unique<ComboBoxAttachment> (processor.getGlobalParameter (parameter), box,
-                                                       &processor.getUndoManager());
-}
-
-void GlobalControlsStrip::attach (std::unique_ptr<ButtonAttachment>& attachment, params::Global parameter,
-                                  juce::Button& button)
-{
-    attachment = std::make_unique<ButtonAttachment> (processor.getGlobalParameter (parameter), button,
-                                                     &processor.getUndoManager());
-}
-
-void GlobalControlsStrip::setupKnob (LabelledKnob& knob, params::Global parameter, const juce::String& caption)
+void GlobalControlsStrip::setupKnob (LabelledKnob& knob, params::Global parameter)
 {
     knob.slider.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
     knob.slider.setTextBoxStyle (juce::Slider::NoTextBox, false, 64, 15);
     addAndMakeVisible (knob.slider);
 
-    knob.caption.setText (caption, juce::dontSendNotification);
     knob.caption.setJustificationType (juce::Justification::centred);
-    knob.caption.setColour (juce::Label::textColourId, juce::Colour (0xffc9d2e0));
+    knob.caption.setColour (juce::Label::textColourId, colourText);
     addAndMakeVisible (knob.caption);
 
     knob.attach (processor.getGlobalParameter (parameter), &processor.getUndoManager());
@@ -145,42 +159,33 @@ void GlobalControlsStrip::setupKnob (LabelledKnob& knob, params::Global paramete
 // Component IDs after the controls' roles, so that tests and tools find them in the tree.
 void GlobalControlsStrip::nameControls()
 {
-    const std::pair<juce::Component*, const char*> names[] = {
-        { &modeBox, "modeBox" }, { &resolutionBox, "resolutionBox" }, { &characterBox, "characterBox" },
-        { &rangeBox, "rangeBox" }, { &processingLabel, "processingLabel" }, { &characterLabel, "characterLabel" },
-        { &displayLabel, "displayLabel" }, { &latencyLabel, "latencyLabel" }, { &analyzerButton, "analyzerButton" },
-        { &matchButton, "matchButton" }, { &sketchButton, "sketchButton" }, { &instancesButton, "instancesButton" },
-        { &pianoButton, "pianoButton" }, { &gainQButton, "gainQButton" }, { &autoGainButton, "autoGainButton" },
-        { &phaseButton, "phaseButton" }, { &helpButton, "helpButton" }, { &scaleKnob.slider, "scaleKnob" },
-        { &scaleKnob.caption, "scaleCaption" }, { &attackKnob.slider, "attackKnob" },
-        { &attackKnob.caption, "attackCaption" }, { &releaseKnob.slider, "releaseKnob" },
-        { &releaseKnob.caption, "releaseCaption" }, { &outputKnob.slider, "outputKnob" },
-        { &outputKnob.caption, "outputCaption" }, { &panKnob.slider, "panKnob" }, { &panKnob.caption, "panCaption" },
+    for (const auto& d : boxes)
+        (this->*d.box).setComponentID (d.name);
+    for (const auto& d : pills)
+        (this->*d.pill).setComponentID (d.name);
+    for (const auto& d : knobs)
+    {
+        (this->*d.knob).slider.setComponentID (juce::String (d.name) + "Knob");
+        (this->*d.knob).caption.setComponentID (juce::String (d.name) + "Caption");
+    }
+    const std::pair<juce::Component*, const char*> others[] = {
+        { &processingLabel, "processingLabel" }, { &characterLabel, "characterLabel" },
+        { &displayLabel, "displayLabel" },       { &latencyLabel, "latencyLabel" },
         { &ladderMeter, "ladderMeter" },
     };
-    for (const auto& [component, name] : names)
+    for (const auto& [component, name] : others)
         component->setComponentID (name);
 }
 
 void GlobalControlsStrip::registerHoverTexts (QuorvaTooltips& tooltips)
 {
-    tooltips.add (modeBox, hovertexts::modeBox);
-    tooltips.add (resolutionBox, hovertexts::resolutionBox);
-    tooltips.add (characterBox, hovertexts::characterBox);
-    tooltips.add (rangeBox, hovertexts::rangeBox);
-    tooltips.add (analyzerButton, hovertexts::analyzerButton);
-    tooltips.add (matchButton, hovertexts::matchButton);
-    tooltips.add (sketchButton, hovertexts::sketchButton);
-    tooltips.add (instancesButton, hovertexts::instancesButton);
-    tooltips.add (pianoButton, hovertexts::pianoButton);
-    tooltips.add (gainQButton, hovertexts::gainQButton);
-    tooltips.add (autoGainButton, hovertexts::autoGainButton);
-    tooltips.add (scaleKnob.slider, hovertexts::scaleKnob);
-    tooltips.add (attackKnob.slider, hovertexts::attackKnob);
-    tooltips.add (releaseKnob.slider, hovertexts::releaseKnob);
-    tooltips.add (outputKnob.slider, hovertexts::outputKnob);
-    tooltips.add (panKnob.slider, hovertexts::panKnob);
-    tooltips.add (phaseButton, hovertexts::phaseButton);
+    for (const auto& d : boxes)
+        tooltips.add (this->*d.box, d.hover);
+    for (const auto& d : pills)
+        if (d.hover)
+            tooltips.add (this->*d.pill, *d.hover);
+    for (const auto& d : knobs)
+        tooltips.add ((this->*d.knob).slider, d.hover);
     tooltips.add (helpButton, graphkeys::helpButtonText());
 }
 
@@ -190,22 +195,18 @@ void GlobalControlsStrip::setLanguage (Language newLanguage)
     processingLabel.setText (textFor (captions::processingLabel, language), juce::dontSendNotification);
     characterLabel.setText (textFor (captions::characterLabel, language), juce::dontSendNotification);
     displayLabel.setText (textFor (captions::displayLabel, language), juce::dontSendNotification);
-    analyzerButton.setButtonText (textFor (captions::analyzerButton, language));
-    instancesButton.setButtonText (textFor (captions::instancesButton, language));
-    phaseButton.setButtonText (textFor (captions::phaseButton, language));
-    scaleKnob.caption.setText (textFor (captions::scaleKnob, language), juce::dontSendNotification);
-    attackKnob.caption.setText (textFor (captions::attackKnob, language), juce::dontSendNotification);
-    releaseKnob.caption.setText (textFor (captions::releaseKnob, language), juce::dontSendNotification);
-    outputKnob.caption.setText (textFor (captions::outputKnob, language), juce::dontSendNotification);
-    panKnob.caption.setText (textFor (captions::panKnob, language), juce::dontSendNotification);
-    const std::pair<juce::Component*, TextPair> named[] = {
-        { &modeBox, titles::mode }, { &resolutionBox, titles::resolution }, { &characterBox, titles::character },
-        { &rangeBox, titles::displayRange }, { &helpButton, titles::help },
-    };
-    for (const auto& [control, text] : named)
-        control->setTitle (textFor (text, language));
-    for (auto* knob : { &scaleKnob, &attackKnob, &releaseKnob, &outputKnob, &panKnob })
-        knob->slider.setTitle (knob->caption.getText());
+    for (const auto& d : pills)
+        if (d.caption)
+            (this->*d.pill).setButtonText (textFor (*d.caption, language));
+    for (const auto& d : boxes)
+        (this->*d.box).setTitle (textFor (d.title, language));
+    helpButton.setTitle (textFor (titles::help, language));
+    for (const auto& d : knobs)
+    {
+        auto& knob = this->*d.knob;
+        knob.caption.setText (textFor (d.caption, language), juce::dontSendNotification);
+        knob.slider.setTitle (knob.caption.getText());
+    }
 }
 
 void GlobalControlsStrip::refreshStatus()

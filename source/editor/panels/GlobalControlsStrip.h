@@ -9,8 +9,11 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <array>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace vorlen
 {
@@ -69,9 +72,40 @@ private:
     using ComboBoxAttachment = juce::ComboBoxParameterAttachment;
     using ButtonAttachment = juce::ButtonParameterAttachment;
 
-    void setupKnob (LabelledKnob& knob, params::Global parameter, const juce::String& caption);
-    void attach (std::unique_ptr<ComboBoxAttachment>& attachment, params::Global parameter, juce::ComboBox& box);
-    void attach (std::unique_ptr<ButtonAttachment>& attachment, params::Global parameter, juce::Button& button);
+    // Each control described once: what it is attached to, its texts and its name in the tree
+    // (knobs "<name>Knob" and "<name>Caption", the others as named). The strip builds,
+    // attaches, texts and names its controls from these tables.
+    struct KnobDescription
+    {
+        LabelledKnob GlobalControlsStrip::* knob;
+        params::Global parameter;
+        TextPair caption;
+        TextPair hover;
+        juce::String (*valueText) (double);
+        const char* name;
+    };
+    struct PillDescription
+    {
+        QuorvaPillButton GlobalControlsStrip::* pill;
+        std::optional<params::Global> parameter; // switches attached to a parameter
+        bool toggles;
+        std::optional<TextPair> caption;         // re-texted per language; else its fixed text
+        std::optional<TextPair> hover;
+        const char* name;
+    };
+    struct BoxDescription
+    {
+        juce::ComboBox GlobalControlsStrip::* box;
+        std::optional<params::Global> parameter; // its choices the parameter's; the range box's its own
+        TextPair hover;
+        TextPair title;
+        const char* name;
+    };
+    static const std::array<KnobDescription, 5> knobs;
+    static const std::array<PillDescription, 9> pills;
+    static const std::array<BoxDescription, 4> boxes;
+
+    void setupKnob (LabelledKnob& knob, params::Global parameter);
     static void layoutKnob (LabelledKnob& knob, juce::Rectangle<int> area);
     void registerHoverTexts (QuorvaTooltips& tooltips);
     void nameControls();
@@ -89,8 +123,8 @@ private:
     QuorvaLadderMeter ladderMeter;
 
     // Released before the controls they are attached to.
-    std::unique_ptr<ComboBoxAttachment> modeAttachment, resolutionAttachment, characterAttachment;
-    std::unique_ptr<ButtonAttachment> gainQAttachment, autoGainAttachment, phaseAttachment;
+    std::vector<std::unique_ptr<ComboBoxAttachment>> boxAttachments;
+    std::vector<std::unique_ptr<ButtonAttachment>> pillAttachments;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (GlobalControlsStrip)
 };
