@@ -262,17 +262,19 @@ void KernelDesigner::makeKernel (int resolution, const std::vector<double>& magn
         kernel[index (i)] = window[index (i)] * impulse[index (d < 0 ? d + 2 * n : d)];
     }
 
+    // The same block of every partition side by side.
+    slot.layout = { kSpectrumBlock, n / kPartitionSize * kSplitBlock };
     for (int m = 0; m < n / kPartitionSize; ++m)
     {
         std::copy_n (kernel.begin() + m * kPartitionSize, kPartitionSize, segment.begin());
         std::fill (segment.begin() + kPartitionSize, segment.end(), 0.0);
         partitionFft.forward (segment.data(), segmentSpectrum.data());
-        float* real = slot.partition (route, m);
-        float* imaginary = real + kKernelStride;
+        float* spectrumOut = slot.partition (route, m);
         for (int b = 0; b < kPartitionBins; ++b)
         {
-            real[b] = static_cast<float> (segmentSpectrum[index (b)].real());
-            imaginary[b] = static_cast<float> (segmentSpectrum[index (b)].imag());
+            float* real = spectrumOut + slot.layout.real (b);
+            *real = static_cast<float> (segmentSpectrum[index (b)].real());
+            real[slot.layout.imaginary] = static_cast<float> (segmentSpectrum[index (b)].imag());
         }
     }
 }

@@ -10,7 +10,8 @@ void KernelSlots::prepare (int maxPartitions)
     for (auto& slot : slots)
     {
         for (auto& spectrum : slot.spectra)
-            spectrum.assign (static_cast<std::size_t> (maxPartitions) * 2 * kKernelStride, 0.0f);
+            spectrum.assign (static_cast<std::size_t> (kSpectrumBlocks) * static_cast<std::size_t> (maxPartitions) * kSplitBlock, 0.0f);
+        slot.layout = { kSpectrumBlock, maxPartitions * kSplitBlock };
         slot.length = 0;
         slot.partitions = 0;
     }

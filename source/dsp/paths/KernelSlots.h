@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dsp/fft/AlignedAllocator.h"
+#include "dsp/paths/SpectrumProducts.h"
 
 #include <array>
 #include <atomic>
@@ -10,12 +11,15 @@ namespace vorlen
 {
 
 // Linear Phase kernels are convolved in partitions of this many samples: each partition is
-// stored as the spectrum of a 2 x 512-point FFT of the zero-padded segment, its real parts
-// first and then its imaginary parts, each run kKernelStride floats long, so that the
-// convolver's products read whole vectors of either without shuffling them.
+// stored as the spectrum of a 2 x 512-point FFT of the zero-padded segment, split into real and
+// imaginary parts in blocks of bins (SpectrumLayout), the same block of every partition side by
+// side, so that the convolver's products read whole vectors without shuffling them and read the
+// partitions in order.
 constexpr int kPartitionSize = 512;
 constexpr int kPartitionBins = kPartitionSize + 1;
-constexpr int kKernelStride = 528;   // 513 rounded up to 64 bytes
+constexpr int kSpectrumBlocks = (kPartitionBins + kSpectrumBlock - 1) / kSpectrumBlock;
+// One block of one spectrum: its real parts, then its imaginary parts.
+constexpr int kSplitBlock = 2 * kSpectrumBlock;
 
 // The four routes of a kernel: output left from input left and right, output right from input
 // left and right. Only the first is used on one channel, the first and last without mid/side.
@@ -38,17 +42,19 @@ struct KernelSlot
     bool sameRoutes = false; // RR is LL (no band on one side only), and only LL is written
     int generation = 0;   // the band generation it was designed for
 
-    // Per route, partitions x 2 x kKernelStride floats: partition m's real parts at
-    // 2 m kKernelStride, its imaginary parts kKernelStride further on.
+    // Per route, kSpectrumBlocks blocks of room for every partition, kSplitBlock floats each:
+    // partition m's spectrum starts at m kSplitBlock, laid out as layout says (the designer
+    // puts the blocks of its partitions side by side).
     std::array<AlignedVector<float>, kNumRoutes> spectra;
+    SpectrumLayout layout { kSpectrumBlock, 0 };
 
     float* partition (int route, int m) noexcept
     {
-        return spectra[static_cast<std::size_t> (route)].data() + static_cast<std::ptrdiff_t> (m) * 2 * kKernelStride;
+        return spectra[static_cast<std::size_t> (route)].data() + static_cast<std::ptrdiff_t> (m) * kSplitBlock;
     }
     const float* partition (int route, int m) const noexcept
     {
-        return spectra[static_cast<std::size_t> (route)].data() + static_cast<std::ptrdiff_t> (m) * 2 * kKernelStride;
+        return spectra[static_cast<std::size_t> (route)].data() + static_cast<std::ptrdiff_t> (m) * kSplitBlock;
     }
 };
 

@@ -29,7 +29,7 @@ void PartitionedConvolver::prepare (int maxPartitions, bool stereo)
         input[index (c)].assign (2 * kPartitionSize, 0.0);
         output[index (c)].assign (kPartitionSize, 0.0);
         fadeIn[index (c)].assign (kPartitionSize, 0.0);
-        delayLines[index (c)].assign (c < channels ? index (capacity) * 2 * kInputStride : 0, 0.0);
+        delayLines[index (c)].assign (c < channels ? index (kSpectrumBlocks) * index (capacity) * kSplitBlock : 0, 0.0);
     }
     spectrum.assign (kPartitionBins, {});
     for (int c = 0; c < 2; ++c)
@@ -48,6 +48,9 @@ void PartitionedConvolver::prepare (int maxPartitions, bool stereo)
 void PartitionedConvolver::reset (int expectedLength) noexcept
 {
     expected = expectedLength;
+    // The ring holds as many spectra as the kernels have partitions, side by side in each block.
+    ring = std::clamp (expectedLength / kPartitionSize, 1, capacity);
+    inputLayout = { kSpectrumBlock, ring * kSplitBlock };
     position = 0;
     filled = 0;
     newest = 0;
@@ -87,21 +90,20 @@ void PartitionedConvolver::process (double* left, double* right, int n, KernelSl
 
 double* PartitionedConvolver::delayed (int channel, int age) noexcept
 {
-    const int slot = (newest + age) % capacity;
-    return delayLines[index (channel)].data() + static_cast<std::ptrdiff_t> (slot) * 2 * kInputStride;
+    const int slot = (newest + age) % ring;
+    return delayLines[index (channel)].data() + static_cast<std::ptrdiff_t> (slot) * kSplitBlock;
 }
 
 void PartitionedConvolver::processBlock (KernelSlots& slots) noexcept
 {
     // The newest input spectrum goes in front of the ring (age 0).
-    newest = (newest + capacity - 1) % capacity;
-    filled = std::min (filled + 1, capacity);
+    newest = (newest + ring - 1) % ring;
+    filled = std::min (filled + 1, ring);
     for (int c = 0; c < channels; ++c)
     {
         auto& in = input[index (c)];
         fft.forward (in.data(), spectrum.data());
-        double* real = delayed (c, 0);
-        splitBins (reinterpret_cast<const double*> (spectrum.data()), real, real + kInputStride, kPartitionBins);
+        splitBins (reinterpret_cast<const double*> (spectrum.data()), delayed (c, 0), inputLayout, kPartitionBins);
         std::copy (in.begin() + kPartitionSize, in.end(), in.begin());
     }
 
@@ -174,7 +176,7 @@ void PartitionedConvolver::computeBlock (const KernelSlot& kernel, std::array<st
             secondTermInputs[index (m)] = delayed (1, m);
             termKernels[index (m)] = kernel.partition (routeLL, m);
         }
-        sumOfProducts ({ termInputs.data(), secondTermInputs.data(), kInputStride, termKernels.data(), kKernelStride, partitions },
+        sumOfProducts ({ termInputs.data(), secondTermInputs.data(), inputLayout, termKernels.data(), kernel.layout, partitions },
                        sum (0), sum (1), kPartitionBins);
         playOut (0);
         playOut (1);
@@ -200,7 +202,7 @@ void PartitionedConvolver::computeBlock (const KernelSlot& kernel, std::array<st
         addTerms (o, straight);
         if (crossed)
             addTerms (1 - o, cross);
-        sumOfProducts ({ termInputs.data(), nullptr, kInputStride, termKernels.data(), kKernelStride, terms }, sum (o), sum (o),
+        sumOfProducts ({ termInputs.data(), nullptr, inputLayout, termKernels.data(), kernel.layout, terms }, sum (o), sum (o),
                        kPartitionBins);
         playOut (o);
     }

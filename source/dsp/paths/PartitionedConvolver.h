@@ -31,16 +31,14 @@ public:
     int kernelsTaken() const noexcept { return taken; }
 
 private:
-    // Input spectra are held split in the delay lines, as the kernels are: the real parts of the
-    // 513 bins, then their imaginary parts, each run 520 values long (64-byte boundaries).
-    static constexpr int kInputStride = 520;
 
     void processBlock (KernelSlots& slots) noexcept;
     void computeBlock (const KernelSlot& kernel, std::array<std::vector<double>, 2>& out) noexcept;
     double* delayed (int channel, int age) noexcept;
 
     int channels = 2;
-    int capacity = 0;       // partitions the delay lines hold
+    int capacity = 0;       // partitions the delay lines have room for
+    int ring = 1;           // input spectra the delay lines hold for the expected kernels
     int expected = 0;
     int position = 0;       // in the current block, 0..511
     int filled = 0;         // input spectra in the delay lines so far
@@ -51,7 +49,10 @@ private:
     std::array<AlignedVector<double>, 2> input;      // 1024: the last block, then the one being filled
     std::array<std::vector<double>, 2> output;       // 512: the block being played
     std::array<std::vector<double>, 2> fadeIn;       // 512: the same block through a new kernel
-    std::array<AlignedVector<double>, 2> delayLines; // capacity x 2 x kInputStride per channel
+    // Per channel, the input spectra, held as the kernels are: kSpectrumBlocks blocks of room for
+    // every one of ring spectra, kSplitBlock values each.
+    std::array<AlignedVector<double>, 2> delayLines;
+    SpectrumLayout inputLayout { kSpectrumBlock, 0 };
     AlignedVector<std::complex<double>> spectrum;   // the forward transform's interleaved bins
     std::array<AlignedVector<double>, 2> sumReal, sumImaginary;   // per output channel
     AlignedVector<double> timeBlock;

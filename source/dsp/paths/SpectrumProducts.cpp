@@ -20,11 +20,13 @@ void sumScalar (const SpectrumTerms& terms, const double* const* inputs, Spectru
 {
     for (int b = from; b < bins; ++b)
     {
+        const int xo = terms.inputLayout.real (b), ko = terms.kernelLayout.real (b);
         double re = 0.0, im = 0.0;
         for (int t = 0; t < terms.count; ++t)
         {
-            const double xr = inputs[t][b], xi = inputs[t][terms.inputStride + b];
-            const double kr = static_cast<double> (terms.kernels[t][b]), ki = static_cast<double> (terms.kernels[t][terms.kernelStride + b]);
+            const double xr = inputs[t][xo], xi = inputs[t][xo + terms.inputLayout.imaginary];
+            const double kr = static_cast<double> (terms.kernels[t][ko]);
+            const double ki = static_cast<double> (terms.kernels[t][ko + terms.kernelLayout.imaginary]);
             re += xr * kr - xi * ki;
             im += xr * ki + xi * kr;
         }
@@ -40,12 +42,12 @@ void sumScalar (const SpectrumTerms& terms, SpectrumSum sum, SpectrumSum secondS
         sumScalar (terms, terms.secondInputs, secondSum, from, bins);
 }
 
-void SplitBinsScalar (const double* interleaved, double* real, double* imaginary, int from, int bins)
+void splitBinsScalar (const double* interleaved, double* split, SpectrumLayout layout, int from, int bins)
 {
     for (int b = from; b < bins; ++b)
     {
-        real[b] = interleaved[2 * b];
-        imaginary[b] = interleaved[2 * b + 1];
+        split[layout.real (b)] = interleaved[2 * b];
+        split[layout.real (b) + layout.imaginary] = interleaved[2 * b + 1];
     }
 }
 
@@ -56,9 +58,9 @@ void SumOfProducts (const SpectrumTerms& terms, SpectrumSum sum, SpectrumSum sec
     sumScalar (terms, sum, secondSum, 0, bins);
 }
 
-void SplitBins (const double* interleaved, double* real, double* imaginary, int bins)
+void SplitBins (const double* interleaved, double* split, SpectrumLayout layout, int bins)
 {
-    SplitBinsScalar (interleaved, real, imaginary, 0, bins);
+    splitBinsScalar (interleaved, split, layout, 0, bins);
 }
 
 #else
@@ -66,9 +68,10 @@ void SplitBins (const double* interleaved, double* real, double* imaginary, int 
 using D = hn::ScalableTag<double>;
 using V = hn::Vec<D>;
 
-// R vectors of bins at offset i of C channels, summed over every term in registers, each kernel
-// vector loaded once for all channels: the four products of the real and imaginary parts each
-// have a sum of their own, re = xr kr - xi ki and im = xi kr + xr ki are formed once at the end.
+// R vectors of bins from bin i on (all in one block) of C channels, summed over every term in
+// registers, each kernel vector loaded once for all channels: the four products of the real and
+// imaginary parts each have a sum of their own, re = xr kr - xi ki and im = xi kr + xr ki are
+// formed once at the end.
 template <int R, int C>
 HWY_INLINE void sumVectors (const SpectrumTerms& terms, const SpectrumSum (&sums)[2], int i)
 {
@@ -76,6 +79,7 @@ HWY_INLINE void sumVectors (const SpectrumTerms& terms, const SpectrumSum (&sums
     const hn::Rebind<float, D> df;
     const int lanes = static_cast<int> (hn::Lanes (d));
     const double* const* inputs[2] = { terms.inputs, terms.secondInputs };
+    const int xo = terms.inputLayout.real (i), ko = terms.kernelLayout.real (i);
 
     V rr[C][R], ir[C][R], ii[C][R], ri[C][R];   // xr kr, xi kr, xi ki, xr ki
     for (int c = 0; c < C; ++c)
@@ -84,16 +88,16 @@ HWY_INLINE void sumVectors (const SpectrumTerms& terms, const SpectrumSum (&sums
 
     for (int t = 0; t < terms.count; ++t)
     {
-        const float* kt = terms.kernels[t] + i;
+        const float* kt = terms.kernels[t] + ko;
         for (int r = 0; r < R; ++r)
         {
             const V kr = hn::PromoteTo (d, hn::LoadU (df, kt + r * lanes));
-            const V ki = hn::PromoteTo (d, hn::LoadU (df, kt + terms.kernelStride + r * lanes));
+            const V ki = hn::PromoteTo (d, hn::LoadU (df, kt + terms.kernelLayout.imaginary + r * lanes));
             for (int c = 0; c < C; ++c)
             {
-                const double* xt = inputs[c][t] + i + r * lanes;
+                const double* xt = inputs[c][t] + xo + r * lanes;
                 const V xr = hn::LoadU (d, xt);
-                const V xi = hn::LoadU (d, xt + terms.inputStride);
+                const V xi = hn::LoadU (d, xt + terms.inputLayout.imaginary);
                 rr[c][r] = hn::MulAdd (xr, kr, rr[c][r]);
                 ir[c][r] = hn::MulAdd (xi, kr, ir[c][r]);
                 ii[c][r] = hn::MulAdd (xi, ki, ii[c][r]);
@@ -114,9 +118,10 @@ HWY_INLINE void sumVectors (const SpectrumTerms& terms, const SpectrumSum (&sums
 template <int C>
 int sumWholeVectors (const SpectrumTerms& terms, const SpectrumSum (&sums)[2], int bins)
 {
-    // As many sums as the registers hold: 32 of them with 64-byte vectors, 16 below.
-    constexpr int kBlock = C == 1 && HWY_MAX_BYTES >= 64 ? 4 : 2;
+    // Two vectors at a time, which never leaves a block: 16 bins hold a whole number of them.
+    constexpr int kBlock = 2;
     const int lanes = static_cast<int> (hn::Lanes (D()));
+    static_assert (kSpectrumBlock % (kBlock * hn::MaxLanes (D())) == 0);
     int i = 0;
     for (; i + kBlock * lanes <= bins; i += kBlock * lanes)
         sumVectors<kBlock, C> (terms, sums, i);
@@ -132,7 +137,7 @@ void SumOfProducts (const SpectrumTerms& terms, SpectrumSum sum, SpectrumSum sec
     sumScalar (terms, sum, secondSum, done, bins);
 }
 
-void SplitBins (const double* interleaved, double* real, double* imaginary, int bins)
+void SplitBins (const double* interleaved, double* split, SpectrumLayout layout, int bins)
 {
     const D d;
     const int lanes = static_cast<int> (hn::Lanes (d));
@@ -141,10 +146,10 @@ void SplitBins (const double* interleaved, double* real, double* imaginary, int 
     {
         V re, im;
         hn::LoadInterleaved2 (d, interleaved + 2 * b, re, im);
-        hn::StoreU (re, d, real + b);
-        hn::StoreU (im, d, imaginary + b);
+        hn::StoreU (re, d, split + layout.real (b));
+        hn::StoreU (im, d, split + layout.real (b) + layout.imaginary);
     }
-    SplitBinsScalar (interleaved, real, imaginary, b, bins);
+    splitBinsScalar (interleaved, split, layout, b, bins);
 }
 
 #endif
@@ -165,9 +170,9 @@ void sumOfProducts (const SpectrumTerms& terms, SpectrumSum sum, SpectrumSum sec
     HWY_DYNAMIC_DISPATCH (SumOfProducts) (terms, sum, secondSum, bins);
 }
 
-void splitBins (const double* interleaved, double* real, double* imaginary, int bins) noexcept
+void splitBins (const double* interleaved, double* split, SpectrumLayout layout, int bins) noexcept
 {
-    HWY_DYNAMIC_DISPATCH (SplitBins) (interleaved, real, imaginary, bins);
+    HWY_DYNAMIC_DISPATCH (SplitBins) (interleaved, split, layout, bins);
 }
 
 } // namespace vorlen

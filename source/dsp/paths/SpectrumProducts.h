@@ -3,20 +3,33 @@
 namespace vorlen
 {
 
-// The terms of a sum of spectrum products, every spectrum held split: its real parts from the
-// pointer on, its imaginary parts a stride further on. With secondInputs, a second channel's
-// spectra go through the same kernels.
+// Spectra are held split and in blocks of kSpectrumBlock bins: bin b's real part lies at
+// real (b) from the spectrum's pointer, its imaginary part `imaginary` further on. A delay line
+// of spectra puts the same block of every spectrum side by side (blockStride apart from one
+// block to the next of one spectrum), so that a sum over many of them reads memory in order.
+constexpr int kSpectrumBlock = 16;
+
+struct SpectrumLayout
+{
+    int imaginary;
+    int blockStride;
+
+    int real (int bin) const noexcept { return bin / kSpectrumBlock * blockStride + bin % kSpectrumBlock; }
+};
+
+// The terms of a sum of spectrum products. With secondInputs, a second channel's spectra go
+// through the same kernels.
 struct SpectrumTerms
 {
     const double* const* inputs;
     const double* const* secondInputs;   // null: one channel
-    int inputStride;
+    SpectrumLayout inputLayout;
     const float* const* kernels;
-    int kernelStride;
+    SpectrumLayout kernelLayout;
     int count;
 };
 
-// Where a sum goes: its real parts and its imaginary parts.
+// Where a sum goes: its real parts and its imaginary parts, bin after bin.
 struct SpectrumSum
 {
     double* real;
@@ -31,7 +44,7 @@ struct SpectrumSum
 // fuse, so instruction sets differ by rounding only.
 void sumOfProducts (const SpectrumTerms& terms, SpectrumSum sum, SpectrumSum secondSum, int bins) noexcept;
 
-// The bins of an interleaved spectrum (re, im, re, im, ...) split into real and imaginary parts.
-void splitBins (const double* interleaved, double* real, double* imaginary, int bins) noexcept;
+// The bins of an interleaved spectrum (re, im, re, im, ...) put into a split spectrum.
+void splitBins (const double* interleaved, double* split, SpectrumLayout layout, int bins) noexcept;
 
 } // namespace vorlen

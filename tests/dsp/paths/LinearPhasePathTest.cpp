@@ -68,6 +68,16 @@ TEST (LinearPhasePath, DynamicBandsRebuildTheirKernelsAsTheirOffsetsMove)
     EXPECT_NEAR (levelAfter (*path, bands, offsets), 3.0, 0.05);
 }
 
+// Every bin of a kernel partition real, at the given value.
+void setEveryBin (float* partition, SpectrumLayout layout, float value)
+{
+    for (int b = 0; b < kPartitionBins; ++b)
+    {
+        partition[layout.real (b)] = value;
+        partition[layout.real (b) + layout.imaginary] = 0.0f;
+    }
+}
+
 TEST (LinearPhasePath, ConvolverTakesOnlyKernelsOfTheExpectedLength)
 {
     auto slots = std::make_unique<KernelSlots>();
@@ -80,11 +90,9 @@ TEST (LinearPhasePath, ConvolverTakesOnlyKernelsOfTheExpectedLength)
     KernelSlot& stale = (*slots)[0];
     stale.length = 4096;
     stale.partitions = 8;
-    for (int m = 0; m < 16; ++m)
-    {
-        std::fill_n (stale.partition (routeLL, m), kKernelStride, 1.0f);
-        std::fill_n (stale.partition (routeLL, m) + kKernelStride, kKernelStride, 0.0f);
-    }
+    stale.layout = { kSpectrumBlock, stale.partitions * kSplitBlock };
+    for (int m = 0; m < stale.partitions; ++m)
+        setEveryBin (stale.partition (routeLL, m), stale.layout, 1.0f);
     slots->publish (0);
 
     std::vector<double> x (2048, 1.0);
@@ -99,8 +107,9 @@ TEST (LinearPhasePath, ConvolverTakesOnlyKernelsOfTheExpectedLength)
     KernelSlot& fresh = (*slots)[free];
     fresh.length = 8192;
     fresh.partitions = 16;
+    fresh.layout = { kSpectrumBlock, fresh.partitions * kSplitBlock };
     std::fill (fresh.spectra[routeLL].begin(), fresh.spectra[routeLL].end(), 0.0f);
-    std::fill_n (fresh.partition (routeLL, 0), kPartitionBins, 1.0f);
+    setEveryBin (fresh.partition (routeLL, 0), fresh.layout, 1.0f);
     slots->publish (free);
     std::fill (x.begin(), x.end(), 1.0);
     convolver.process (x.data(), nullptr, 1024, *slots);
