@@ -1,13 +1,14 @@
 // A repaint of the graph with 24 bands and the channel curves on, at the editor's design size and
 // at 200 % scale, with one band selected (the usual case) or all of them (every band curve is then
-// also stroked and every dot drawn large). Four cases by what changed since the last paint:
+// also stroked and every dot drawn large). The grid is drawn on every paint; the curves are kept
+// as an image. Four cases by what changed since the last paint:
 // - full: the grid and the curves (a band edit: "gainScale" toggles between 100 and 99.9 % and a
 //   refresh, not timed, recomputes the curves; the analyzer range toggles between 90 and 60 dB,
-//   which only relabels the right margin), so both are painted straight onto the screen;
-// - bandEdit: the curves only, the grid comes from its image (every tick of a drag);
-// - imageMaking: the paint after a full one with nothing changed, which draws both layers into
-//   their images and blits them (once after each change);
-// - warm: nothing, both layers are blitted and only the live layers drawn (an analyzer frame);
+//   which only relabels the right margin), so the curves are painted straight onto the screen;
+// - bandEdit: the curves only (every tick of a drag);
+// - imageMaking: the paint after a full one with nothing changed, which draws the curves into
+//   their image and blits it (once after each change);
+// - warm: nothing, the curves are blitted and the rest drawn;
 // and a refresh that recomputes all 24 band curves. Two sets of bands: a mix as a mix engineer
 // would set it (cuts and shelves at the ends, bells, notches and tilts between), and a stress set
 // that cycles through every shape across the whole range, so cuts and band passes in the middle
@@ -243,6 +244,8 @@ void analyzerRepaint (benchmark::State& state)
     fillAnalyzers (graph.processor, (int) state.range (1));
     graph.display.refresh();
     Painter paint { graph.display, scale };
+    paint();
+    paint(); // makes the images
     for (auto _ : state)
         paint();
 }

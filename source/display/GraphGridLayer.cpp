@@ -4,7 +4,6 @@
 
 #include <array>
 #include <cmath>
-#include <cstdint>
 
 namespace vorlen
 {
@@ -31,23 +30,12 @@ namespace
 
 void GraphGridLayer::paint (juce::Graphics& g)
 {
-    const auto map = model.mapping();
-    const int analyzerRangeIndex = model.view().analyzerRangeIndex;
-    const auto key = LayerKey()
-                         .add (map.plot)
-                         .add (map.rangeDb)
-                         .add (analyzerRangeIndex)
-                         .add (reinterpret_cast<std::uintptr_t> (&getLookAndFeel()))
-                         .get();
-
     juce::Path outline;
     outline.addRoundedRectangle (getLocalBounds().toFloat(), 6.0f);
     juce::Graphics::ScopedSaveState clip (g);
     g.reduceClipRegion (outline);
-    cache.draw (g, getLocalBounds(), key, [this] (juce::Graphics& layer) {
-        layer.fillAll (background);
-        paintGrid (layer);
-    });
+    g.fillAll (background);
+    paintGrid (g);
 }
 
 void GraphGridLayer::paintGrid (juce::Graphics& g) const

@@ -1,14 +1,14 @@
 #pragma once
 
 #include "GraphLayer.h"
-#include "GraphLayerCache.h"
 
 namespace vorlen
 {
 
 // The background, the frequency and gain grid with its labels, and the analyzer's scale in the
-// right margin. It changes only with the size, the layout and the ranges, so it is kept as an
-// opaque image; the clip gives it the rounded corners.
+// right margin; the clip gives it the rounded corners. It is drawn afresh on every paint: a
+// solid fill and a few dozen lines and labels cost less than copying an image of the whole
+// graph into a screen buffer with an alpha channel, which blends every pixel.
 class GraphGridLayer : public GraphLayer
 {
 public:
@@ -18,8 +18,6 @@ public:
 
 private:
     void paintGrid (juce::Graphics& g) const;
-
-    GraphLayerCache cache { juce::Image::RGB };
 };
 
 } // namespace vorlen
