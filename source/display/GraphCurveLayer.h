@@ -21,7 +21,7 @@ private:
     void paintBandCurves (juce::Graphics& g) const;
     void paintSumCurves (juce::Graphics& g) const;
 
-    GraphLayerCache cache { juce::Image::ARGB };
+    GraphLayerCache cache;
 };
 
 } // namespace vorlen

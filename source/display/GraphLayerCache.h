@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <type_traits>
+#include <vector>
 
 namespace vorlen
 {
@@ -48,12 +49,11 @@ private:
 // changed is painted straight onto the screen: while it changes on every paint (a band being
 // dragged) an image would only add its clearing and blitting. The image is made on the first
 // paint that finds the layer unchanged, and serves every paint after it until the next change.
+// Only the parts of the image that hold anything are blitted: blending a transparent pixel
+// leaves it as it was but costs as much as any other, and most of a layer is empty.
 class GraphLayerCache
 {
 public:
-    // An opaque layer (RGB) is copied instead of blended, which costs a fraction.
-    explicit GraphLayerCache (juce::Image::PixelFormat format) : pixelFormat (format) {}
-
     // Draws the layer, covering `area` of the component. `render` paints it in component
     // coordinates; the key stands for everything it draws.
     template <typename Render>
@@ -81,28 +81,79 @@ public:
 
             const auto size = (area.toFloat() * scale).getSmallestIntegerContainer();
             if (image.getWidth() != size.getWidth() || image.getHeight() != size.getHeight())
-                image = juce::Image (pixelFormat, std::max (1, size.getWidth()), std::max (1, size.getHeight()), true);
+                image = juce::Image (juce::Image::ARGB, std::max (1, size.getWidth()), std::max (1, size.getHeight()), true);
             else
                 image.clear (image.getBounds());
 
-            juce::Graphics ig (image);
-            ig.addTransform (juce::AffineTransform::translation ((float) -area.getX(), (float) -area.getY()).scaled (scale));
-            render (ig);
+            {
+                juce::Graphics ig (image);
+                ig.addTransform (juce::AffineTransform::translation ((float) -area.getX(), (float) -area.getY()).scaled (scale));
+                render (ig);
+            }
+            findOccupiedRuns();
             imageValid = true;
             imageState = state;
         }
 
         // Back to component units; a device offset that is not whole snaps to the nearest pixel
-        // instead of blurring the layer by resampling it.
+        // instead of blurring the layer by resampling it. Each run is offset by whole device
+        // pixels from the image's corner, so it snaps as the whole image would.
         juce::Graphics::ScopedSaveState saved (g);
         g.setOpacity (1.0f);
         g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
-        g.drawImageTransformed (image, juce::AffineTransform::scale (1.0f / scale).translated ((float) area.getX(), (float) area.getY()));
+        const auto toComponent = juce::AffineTransform::scale (1.0f / scale).translated ((float) area.getX(), (float) area.getY());
+        for (const auto& run : occupied)
+            g.drawImageTransformed (image.getClippedImage (run),
+                                    juce::AffineTransform::translation ((float) run.getX(), (float) run.getY()).followedBy (toComponent));
     }
 
 private:
-    juce::Image::PixelFormat pixelFormat;
+    // Bands of rows, each cut into runs of columns that hold a pixel that is not fully
+    // transparent; runs closer than a few columns are joined, each blit costing some setting up.
+    void findOccupiedRuns()
+    {
+        constexpr int bandRows = 16;
+        constexpr int cellColumns = 32;
+        occupied.clear();
+        const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readOnly);
+        for (int top = 0; top < pixels.height; top += bandRows)
+        {
+            const int rows = std::min (bandRows, pixels.height - top);
+            int runStart = -1, runEnd = -1;
+            for (int left = 0; left < pixels.width; left += cellColumns)
+            {
+                const int columns = std::min (cellColumns, pixels.width - left);
+                if (! isEmpty (pixels, { left, top, columns, rows }))
+                {
+                    if (runStart < 0)
+                        runStart = left;
+                    runEnd = left + columns;
+                }
+                else if (runStart >= 0 && left - runEnd >= cellColumns)
+                {
+                    occupied.push_back ({ runStart, top, runEnd - runStart, rows });
+                    runStart = -1;
+                }
+            }
+            if (runStart >= 0)
+                occupied.push_back ({ runStart, top, runEnd - runStart, rows });
+        }
+    }
+
+    static bool isEmpty (const juce::Image::BitmapData& pixels, juce::Rectangle<int> cell)
+    {
+        for (int y = cell.getY(); y < cell.getBottom(); ++y)
+        {
+            const auto* line = reinterpret_cast<const juce::PixelARGB*> (pixels.getPixelPointer (cell.getX(), y));
+            for (int x = 0; x < cell.getWidth(); ++x)
+                if (line[x].getAlpha() != 0)
+                    return false;
+        }
+        return true;
+    }
+
     juce::Image image;
+    std::vector<juce::Rectangle<int>> occupied; // in the image's pixels
     bool imageValid = false;
     juce::uint64 imageState = 0;
     juce::uint64 lastState = 0;

@@ -4,6 +4,7 @@
 #include "display/GraphGeometry.h"
 #include "processor/UiProperties.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -213,10 +214,11 @@ TEST_F (GraphRendering, HintShowsOnlyWithoutBands)
     EXPECT_FALSE (hasHintText (render (display)));
 }
 
-// The grid and the curves are cached images: each change they show must still reach the screen,
-// painted straight after the change and from the images made on the next paint, and a new scale
-// must not reuse images made for the old one.
-TEST_F (GraphRendering, CachedLayersFollowBandsHoverRangeAndScale)
+// The curves are a cached image: each change they show must still reach the screen, painted
+// straight after the change and from the image made on the next paint, and a new size or scale
+// must not reuse an image made for the old one. The image is blitted only where it holds
+// anything, so the second paint must show all that the first drew.
+TEST_F (GraphRendering, CachedLayersFollowBandsHoverRangeSizeAndScale)
 {
     // The first paint after a change draws the layers directly, the second from their images.
     const auto renderTwice = [&] (float scale = 1.0f) {
@@ -250,6 +252,28 @@ TEST_F (GraphRendering, CachedLayersFollowBandsHoverRangeAndScale)
         EXPECT_FALSE (mainCurveAt (image, 6.0));
     }
 
+    // Bands over the whole plot, the main curve and their fills reaching into most of it.
+    for (int slot = 1; slot < 8; ++slot)
+        placeBand (slot, bell (40.0f * std::pow (2.2f, (float) slot), slot % 2 == 0 ? 9.0f : -9.0f));
+    for (const float scale : { 1.0f, 1.5f })
+    {
+        const auto [direct, cached] = renderTwice (scale);
+        int largestDifference = 0;
+        for (int row = 0; row < direct.getHeight(); ++row)
+            for (int column = 0; column < direct.getWidth(); ++column)
+            {
+                const auto a = direct.getPixelAt (column, row), b = cached.getPixelAt (column, row);
+                largestDifference = std::max ({ largestDifference, std::abs (a.getRed() - b.getRed()),
+                                                std::abs (a.getGreen() - b.getGreen()), std::abs (a.getBlue() - b.getBlue()) });
+            }
+        // Blending through the image rounds translucent pixels by a level or two; a part of the
+        // image left out would miss a curve's whole brightness.
+        EXPECT_LE (largestDifference, 3) << "scale " << scale;
+    }
+    for (int slot = 1; slot < 8; ++slot)
+        processor.setBand (slot, {});
+    display.refresh();
+
     // Inside the band's fill, between its curve and the 0 dB line: the fill brightens under the pointer.
     const juce::Point<int> insideFill { x + 3, (int) mapping().gainToY (-3.0) };
     display.selectOnly (-1);
@@ -265,6 +289,18 @@ TEST_F (GraphRendering, CachedLayersFollowBandsHoverRangeAndScale)
     processor.setUiProperty (ui::range.name, 3);
     for (const auto& image : renderTwice())
         EXPECT_TRUE (mainCurveAt (image, -6.0)) << "display range, before any refresh";
+
+    const auto size = display.getBounds();
+    display.setSize (size.getWidth() - 300, size.getHeight());
+    const int narrowX = (int) mapping().frequencyToX (1000.0);
+    ASSERT_LT (narrowX, x - 100);
+    for (const auto& image : renderTwice())
+    {
+        const int y = (int) std::round (mapping().gainToY (-6.0));
+        EXPECT_TRUE (areaHas (image, { narrowX + 12, y - 8, 3, 17 }, isMainCurveWhite)) << "resize";
+        EXPECT_FALSE (mainCurveAt (image, -6.0));
+    }
+    display.setBounds (size);
 
     const int lineY = 2 * (int) (mapping().plot.getY() + 30);
     const auto line = over (graphBackground, juce::Colours::white.withAlpha (0.1f));
