@@ -77,16 +77,12 @@ BandPanel::BandPanel (QuorvalVorlenProcessor& p, QuorvaTooltips& tooltips)
     for (const auto& link : comboLinks())
         link.box->addItemList (params::choiceNames (params::specOf (link.paramSlot)), 1);
 
-    setUpKnob (freqKnob, "FREQ");
-    setUpKnob (gainKnob, "GAIN");
-    setUpKnob (qKnob, "Q");
-    setUpKnob (rangeKnob, "RANGE");
-    setUpKnob (threshKnob, "THRESH");
+    for (const auto& link : knobLinks())
+        setUpKnob (link);
 
-    for (auto* toggle : { static_cast<juce::Button*> (&dynButton), static_cast<juce::Button*> (&autoButton),
-                          static_cast<juce::Button*> (&scButton), static_cast<juce::Button*> (&specButton),
-                          static_cast<juce::Button*> (&onOffIcon) })
-        toggle->setClickingTogglesState (true);
+    for (const auto& link : buttonLinks())
+        if (link.paramSlot)
+            link.button->setClickingTogglesState (true);
 
     for (auto* child : std::initializer_list<juce::Component*> {
              &previousButton, &title, &nextButton, &shapeBox, &slopeBox, &placementBox,
@@ -95,9 +91,8 @@ BandPanel::BandPanel (QuorvalVorlenProcessor& p, QuorvaTooltips& tooltips)
              &autoButton, &scButton, &specButton, &soloIcon, &onOffIcon, &deleteButton })
         addChildComponent (child);
     // Named after their roles, so that tests and tools find them in the tree.
-    shapeBox.setComponentID ("shapeBox");
-    slopeBox.setComponentID ("slopeBox");
-    placementBox.setComponentID ("placementBox");
+    for (const auto& link : comboLinks())
+        link.box->setComponentID (link.name);
 
     registerHints (tooltips);
 
@@ -114,8 +109,9 @@ BandPanel::BandPanel (QuorvalVorlenProcessor& p, QuorvaTooltips& tooltips)
     }
     for (const auto& link : comboLinks())
         link.box->onChange = [this, box = link.box, slot = link.paramSlot] { comboChanged (*box, slot); };
-    for (const auto& link : toggleLinks())
-        link.button->onClick = [this, button = link.button, slot = link.paramSlot] { toggleClicked (*button, slot); };
+    for (const auto& link : buttonLinks())
+        if (link.paramSlot)
+            link.button->onClick = [this, button = link.button, slot = *link.paramSlot] { toggleClicked (*button, slot); };
 
     soloIcon.onPress = [this] { soloPressed(); };
     soloIcon.onDrag = [this] (int dx) { soloDragged (dx); };
@@ -130,26 +126,45 @@ BandPanel::~BandPanel()
 
 std::array<BandPanel::KnobLink, 5> BandPanel::knobLinks() noexcept
 {
-    return { { { &freqKnob, params::frequency }, { &gainKnob, params::gain }, { &qKnob, params::q },
-               { &rangeKnob, params::dynamicRange }, { &threshKnob, params::threshold } } };
+    const auto db = [] (double v) { return signedDb (v); };
+    return { {
+        { &freqKnob, params::frequency, "FREQ", [] (double v) { return frequencyText (v); }, bandtexts::freqKnob, titles::frequency },
+        { &gainKnob, params::gain, "GAIN", db, bandtexts::gainKnob, titles::gain },
+        { &qKnob, params::q, "Q", [] (double v) { return juce::String (v, v < 10.0 ? 2 : 1); }, bandtexts::qKnob, titles::q },
+        { &rangeKnob, params::dynamicRange, "RANGE", db, bandtexts::rangeKnob, titles::dynamicRange },
+        { &threshKnob, params::threshold, "THRESH", [] (double v) { return juce::String (v, 1) + " dB"; },
+          bandtexts::threshKnob, titles::threshold },
+    } };
 }
 
 std::array<BandPanel::ComboLink, 3> BandPanel::comboLinks() noexcept
 {
-    return { { { &shapeBox, params::shape }, { &slopeBox, params::slope }, { &placementBox, params::placement } } };
+    return { { { &shapeBox, params::shape, bandtexts::shapeBox, titles::shape, "shapeBox" },
+               { &slopeBox, params::slope, bandtexts::slopeBox, titles::slope, "slopeBox" },
+               { &placementBox, params::placement, bandtexts::placementBox, titles::placement, "placementBox" } } };
 }
 
-std::array<BandPanel::ToggleLink, 5> BandPanel::toggleLinks() noexcept
+std::array<BandPanel::ButtonLink, 9> BandPanel::buttonLinks() noexcept
 {
-    return { { { &dynButton, params::dynamic }, { &autoButton, params::autoThreshold },
-               { &scButton, params::externalSidechain }, { &specButton, params::spectral }, { &onOffIcon, params::enabled } } };
+    return { {
+        { &previousButton, {}, bandtexts::previousButton, titles::previousBand },
+        { &nextButton, {}, bandtexts::nextButton, titles::nextBand },
+        { &dynButton, params::dynamic, bandtexts::dynButton, titles::dynamic },
+        { &autoButton, params::autoThreshold, bandtexts::autoButton, titles::autoThreshold },
+        { &scButton, params::externalSidechain, bandtexts::scButton, titles::sidechain },
+        { &specButton, params::spectral, bandtexts::specButton, titles::spectral },
+        { &soloIcon, {}, bandtexts::soloIcon, titles::solo },
+        { &onOffIcon, params::enabled, bandtexts::onOffIcon, titles::onOff },
+        { &deleteButton, {}, bandtexts::deleteButton, titles::deleteBand },
+    } };
 }
 
-void BandPanel::setUpKnob (LabelledKnob& knob, const juce::String& caption)
+void BandPanel::setUpKnob (const KnobLink& link)
 {
+    auto& knob = *link.knob;
     knob.slider.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
     knob.slider.setTextBoxStyle (juce::Slider::TextBoxBelow, false, 70, 15);
-    knob.caption.setText (caption, juce::dontSendNotification);
+    knob.caption.setText (link.caption, juce::dontSendNotification);
     knob.caption.setJustificationType (juce::Justification::centred);
     knob.caption.setColour (juce::Label::textColourId, colourText);
     knob.caption.setFont (juce::Font (12.0f));
@@ -157,24 +172,12 @@ void BandPanel::setUpKnob (LabelledKnob& knob, const juce::String& caption)
 
 void BandPanel::registerHints (QuorvaTooltips& tooltips)
 {
-    const auto add = [&tooltips] (juce::SettableTooltipClient& control, const TextPair& text) { tooltips.add (control, text); };
-    add (shapeBox, bandtexts::shapeBox);
-    add (slopeBox, bandtexts::slopeBox);
-    add (placementBox, bandtexts::placementBox);
-    add (freqKnob.slider, bandtexts::freqKnob);
-    add (gainKnob.slider, bandtexts::gainKnob);
-    add (qKnob.slider, bandtexts::qKnob);
-    add (rangeKnob.slider, bandtexts::rangeKnob);
-    add (threshKnob.slider, bandtexts::threshKnob);
-    add (dynButton, bandtexts::dynButton);
-    add (autoButton, bandtexts::autoButton);
-    add (scButton, bandtexts::scButton);
-    add (specButton, bandtexts::specButton);
-    add (soloIcon, bandtexts::soloIcon);
-    add (onOffIcon, bandtexts::onOffIcon);
-    add (deleteButton, bandtexts::deleteButton);
-    add (previousButton, bandtexts::previousButton);
-    add (nextButton, bandtexts::nextButton);
+    for (const auto& link : comboLinks())
+        tooltips.add (*link.box, link.hover);
+    for (const auto& link : knobLinks())
+        tooltips.add (link.knob->slider, link.hover);
+    for (const auto& link : buttonLinks())
+        tooltips.add (*link.button, link.hover);
 }
 
 //==============================================================================
@@ -210,38 +213,31 @@ void BandPanel::attachControls()
     for (const auto& link : knobLinks())
         link.knob->attach (parameter (link.paramSlot), undo);
 
-    const auto combos = comboLinks();
-    for (size_t i = 0; i < combos.size(); ++i)
-        comboAttachments[i] = std::make_unique<juce::ComboBoxParameterAttachment> (parameter (combos[i].paramSlot),
-                                                                                   *combos[i].box, undo);
-
-    const auto toggles = toggleLinks();
-    for (size_t i = 0; i < toggles.size(); ++i)
-        buttonAttachments[i] = std::make_unique<juce::ButtonParameterAttachment> (parameter (toggles[i].paramSlot),
-                                                                                  *toggles[i].button, undo);
+    for (const auto& link : comboLinks())
+        comboAttachments.push_back (std::make_unique<juce::ComboBoxParameterAttachment> (parameter (link.paramSlot),
+                                                                                         *link.box, undo));
+    for (const auto& link : buttonLinks())
+        if (link.paramSlot)
+            buttonAttachments.push_back (std::make_unique<juce::ButtonParameterAttachment> (parameter (*link.paramSlot),
+                                                                                            *link.button, undo));
 }
 
 void BandPanel::detachControls()
 {
     for (const auto& link : knobLinks())
         link.knob->attachment.reset();
-    for (auto& attachment : comboAttachments)
-        attachment.reset();
-    for (auto& attachment : buttonAttachments)
-        attachment.reset();
+    comboAttachments.clear();
+    buttonAttachments.clear();
 }
 
 void BandPanel::setValueTexts()
 {
-    freqKnob.slider.textFromValueFunction = [] (double v) { return frequencyText (v); };
-    freqKnob.slider.valueFromTextFunction = [] (const juce::String& text) { return frequencyFromText (text); };
-    gainKnob.slider.textFromValueFunction = [] (double v) { return signedDb (v); };
-    rangeKnob.slider.textFromValueFunction = [] (double v) { return signedDb (v); };
-    qKnob.slider.textFromValueFunction = [] (double v) { return juce::String (v, v < 10.0 ? 2 : 1); };
-    threshKnob.slider.textFromValueFunction = [] (double v) { return juce::String (v, 1) + " dB"; };
-
     for (const auto& link : knobLinks())
+    {
+        link.knob->slider.textFromValueFunction = link.valueText;
         link.knob->slider.updateText();
+    }
+    freqKnob.slider.valueFromTextFunction = [] (const juce::String& text) { return frequencyFromText (text); };
 }
 
 void BandPanel::updateTitle()
@@ -254,16 +250,12 @@ void BandPanel::setLanguage (Language newLanguage)
 {
     language = newLanguage;
     updateTitle();
-    const std::pair<juce::Component*, TextPair> named[] = {
-        { &previousButton, titles::previousBand }, { &nextButton, titles::nextBand }, { &shapeBox, titles::shape },
-        { &slopeBox, titles::slope }, { &placementBox, titles::placement }, { &freqKnob.slider, titles::frequency },
-        { &gainKnob.slider, titles::gain }, { &qKnob.slider, titles::q }, { &dynButton, titles::dynamic },
-        { &rangeKnob.slider, titles::dynamicRange }, { &threshKnob.slider, titles::threshold },
-        { &autoButton, titles::autoThreshold }, { &scButton, titles::sidechain }, { &specButton, titles::spectral },
-        { &soloIcon, titles::solo }, { &onOffIcon, titles::onOff }, { &deleteButton, titles::deleteBand },
-    };
-    for (const auto& [control, text] : named)
-        control->setTitle (textFor (text, language));
+    for (const auto& link : knobLinks())
+        link.knob->slider.setTitle (textFor (link.title, language));
+    for (const auto& link : comboLinks())
+        link.box->setTitle (textFor (link.title, language));
+    for (const auto& link : buttonLinks())
+        link.button->setTitle (textFor (link.title, language));
     repaint();
 }
 

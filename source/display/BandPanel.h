@@ -13,6 +13,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -72,29 +73,41 @@ public:
     QuorvaPillButton deleteButton { "X" };
 
 private:
+    // Each control described once, left to right: the band parameter it is attached to, its
+    // caption and value texts, its hover text and its title for screen readers. The strip
+    // builds, attaches, texts and carries over edits from these lists.
     struct KnobLink
     {
         LabelledKnob* knob;
         params::BandParam paramSlot;
+        const char* caption;
+        juce::String (*valueText) (double);
+        TextPair hover;
+        TextPair title;
     };
 
     struct ComboLink
     {
         UserComboBox* box;
         params::BandParam paramSlot;
+        TextPair hover;
+        TextPair title;
+        const char* name;
     };
 
-    struct ToggleLink
+    struct ButtonLink
     {
         juce::Button* button;
-        params::BandParam paramSlot;
+        std::optional<params::BandParam> paramSlot; // the toggles'
+        TextPair hover;
+        TextPair title;
     };
 
     std::array<KnobLink, 5> knobLinks() noexcept;
     std::array<ComboLink, 3> comboLinks() noexcept;
-    std::array<ToggleLink, 5> toggleLinks() noexcept;
+    std::array<ButtonLink, 9> buttonLinks() noexcept;
 
-    void setUpKnob (LabelledKnob& knob, const juce::String& caption);
+    void setUpKnob (const KnobLink& link);
     void registerHints (QuorvaTooltips& tooltips);
     void attachControls();
     void detachControls();
@@ -122,8 +135,8 @@ private:
     int band = -1;
     Language language = Language::english;
 
-    std::array<std::unique_ptr<juce::ComboBoxParameterAttachment>, 3> comboAttachments;
-    std::array<std::unique_ptr<juce::ButtonParameterAttachment>, 5> buttonAttachments;
+    std::vector<std::unique_ptr<juce::ComboBoxParameterAttachment>> comboAttachments;
+    std::vector<std::unique_ptr<juce::ButtonParameterAttachment>> buttonAttachments;
 
     bool mouseIsDown = false;
     juce::Component* pressedComponent = nullptr;
