@@ -88,6 +88,23 @@ QuorvaLookAndFeel::QuorvaLookAndFeel (AccentColours accents, FontFiles fonts)
     setColour (juce::TextButton::textColourOffId, colourText);
     setColour (juce::TextButton::textColourOnId, colourWindow);
     setColour (juce::CaretComponent::caretColourId, juce::Colour (accents.light));
+    // The file browser shown inside the editor where the desktop has no dialog.
+    setColour (juce::ListBox::backgroundColourId, colourControl);
+    setColour (juce::ListBox::outlineColourId, colourDim);
+    setColour (juce::DirectoryContentsDisplayComponent::highlightColourId, juce::Colour (accents.deep));
+    setColour (juce::DirectoryContentsDisplayComponent::textColourId, colourText);
+    setColour (juce::DirectoryContentsDisplayComponent::highlightedTextColourId, colourText);
+    setColour (juce::FileBrowserComponent::currentPathBoxBackgroundColourId, colourControl);
+    setColour (juce::FileBrowserComponent::currentPathBoxTextColourId, colourText);
+    setColour (juce::FileBrowserComponent::currentPathBoxArrowColourId, juce::Colour (accents.light));
+    setColour (juce::FileBrowserComponent::filenameBoxBackgroundColourId, colourControl);
+    setColour (juce::FileBrowserComponent::filenameBoxTextColourId, colourText);
+    setColour (juce::TextEditor::backgroundColourId, colourControl);
+    setColour (juce::TextEditor::textColourId, colourText);
+    setColour (juce::TextEditor::outlineColourId, colourDim);
+    setColour (juce::TextEditor::focusedOutlineColourId, juce::Colour (accents.mid));
+    setColour (juce::TextEditor::highlightColourId, juce::Colour (accents.deep));
+    setColour (juce::TextEditor::highlightedTextColourId, colourText);
 }
 
 juce::Font QuorvaLookAndFeel::makeFont (const juce::Typeface::Ptr& typeface, float height)

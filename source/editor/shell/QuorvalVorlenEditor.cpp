@@ -310,12 +310,15 @@ void QuorvalVorlenEditor::choosePreset (int menuResult, const juce::Array<juce::
 {
     if (menuResult == presetmenu::saveItem)
     {
-        auto chooser = std::make_shared<juce::FileChooser> (presetmenu::saveDialogTitle (language), presets.folder(), "*.xml");
-        const auto chooserFlags = juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
-                           | juce::FileBrowserComponent::warnAboutOverwriting;
-        chooser->launchAsync (chooserFlags, [safe = juce::Component::SafePointer<QuorvalVorlenEditor> (this), chooser] (const juce::FileChooser& fc) {
-            if (safe != nullptr && fc.getResult() != juce::File())
-                safe->savePresetAs (fc.getResult());
+        FileDialogs::Request request;
+        request.kind = recentfolders::Kind::presets;
+        request.saving = true;
+        request.title = presetmenu::saveDialogTitle (language);
+        request.patterns = "*.xml";
+        request.fallbackFolder = presets.folder();
+        fileDialogs.open (request, language, [safe = juce::Component::SafePointer<QuorvalVorlenEditor> (this)] (const juce::File& file) {
+            if (safe != nullptr)
+                safe->savePresetAs (file);
         });
     }
     else if (menuResult == presetmenu::openFolderItem)
@@ -371,18 +374,22 @@ void QuorvalVorlenEditor::layoutNotice()
 
 void QuorvalVorlenEditor::chooseEqFile (bool forExport)
 {
-    const auto title = forExport ? eqfiletexts::exportTitle (language) : eqfiletexts::importTitle (language);
-    auto chooser = std::make_shared<juce::FileChooser> (title, presets.eqFileStart (forExport), "*.txt;*.cfg");
-    const auto chooserFlags = forExport ? juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
-                                              | juce::FileBrowserComponent::warnAboutOverwriting
-                                        : juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles;
-    chooser->launchAsync (chooserFlags, [safe = juce::Component::SafePointer<QuorvalVorlenEditor> (this), chooser, forExport] (const juce::FileChooser& fc) {
-        if (safe == nullptr || fc.getResult() == juce::File())
+    const auto start = presets.eqFileStart (forExport);
+    FileDialogs::Request request;
+    request.kind = recentfolders::Kind::eqFiles;
+    request.saving = forExport;
+    request.title = forExport ? eqfiletexts::exportTitle (language) : eqfiletexts::importTitle (language);
+    request.patterns = "*.txt;*.cfg";
+    request.fallbackFolder = forExport ? start.getParentDirectory() : start;
+    if (forExport)
+        request.suggestedName = start.getFileName();
+    fileDialogs.open (request, language, [safe = juce::Component::SafePointer<QuorvalVorlenEditor> (this), forExport] (const juce::File& file) {
+        if (safe == nullptr)
             return;
         if (forExport)
-            safe->exportEqFile (fc.getResult());
+            safe->exportEqFile (file);
         else
-            safe->importEqFile (fc.getResult());
+            safe->importEqFile (file);
     });
 }
 

@@ -9,6 +9,7 @@
 #include "editor/widgets/QuorvaPillButton.h"
 #include "editor/widgets/QuorvaTooltips.h"
 #include "editor/widgets/QuorvaVuArc.h"
+#include "FileDialogs.h"
 #include "ShellLayout.h"
 
 #include "display/BandPanel.h"
@@ -143,6 +144,7 @@ private:
     GlobalControlsStrip globalStrip { processor, tooltips };
 
     ScaledContent content;
+    FileDialogs fileDialogs { content, juce::FileChooser::isPlatformDialogAvailable() };
     float uiScale = 1.0f;
     float lastMeterDb = -200.0f;
 
