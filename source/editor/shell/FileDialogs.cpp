@@ -56,7 +56,7 @@ public:
     void paint (juce::Graphics& g) override
     {
         g.fillAll (colourWindow.withAlpha (0.6f));
-        drawOverlayFrame (g, frame().toFloat());
+        drawOverlayFrame (g, frame().toFloat(), accentOf (*this, Accent::light));
     }
 
     void resized() override
