@@ -68,6 +68,7 @@ void BandDynamics::prepare (double newSampleRate) noexcept
 {
     sampleRate = newSampleRate;
     averageStepChunk = 0;
+    ballisticsFor = { -1.0, -1.0 };
     looks = 0;
     reset();
 }
@@ -104,12 +105,17 @@ void BandDynamics::detect (std::span<const int> listed, const BandSettings* band
     if (count == 0)
         return;
 
-    const double attack = std::exp (-1.0 / (std::max (attackMs, 0.05) * 0.001 * sampleRate));
-    const double release = std::exp (-1.0 / (std::max (releaseMs, 1.0) * 0.001 * sampleRate));
+    // The time constants rarely change between calls: exp only when they do.
+    if (attackMs != ballisticsFor[0] || releaseMs != ballisticsFor[1])
+    {
+        ballisticsFor = { attackMs, releaseMs };
+        attackCoefficient = std::exp (-1.0 / (std::max (attackMs, 0.05) * 0.001 * sampleRate));
+        releaseCoefficient = std::exp (-1.0 / (std::max (releaseMs, 1.0) * 0.001 * sampleRate));
+    }
     const auto at = [] (const double* p, int offset) { return p != nullptr ? p + offset : nullptr; };
 
     for (int start = 0; start < n; start += kMaxChunk)
-        detectChunk (std::span<const int> (looked, count), bands, logFrequencies, logQs, attack, release, inputLeft + start, at (inputRight, start),
+        detectChunk (std::span<const int> (looked, count), bands, logFrequencies, logQs, attackCoefficient, releaseCoefficient, inputLeft + start, at (inputRight, start),
                      at (sidechainLeft, start), at (sidechainRight, start), std::min (kMaxChunk, n - start));
 }
 

@@ -75,6 +75,8 @@ private:
     double sampleRate = 48000.0;
     int averageStepChunk = 0;   // the chunk length averageStep is for
     double averageStep = 0.0;
+    std::array<double, 2> ballisticsFor { -1.0, -1.0 };   // the attack and release (ms) of the coefficients below
+    double attackCoefficient = 0.0, releaseCoefficient = 0.0;   // per sample, for the envelopes
     std::array<DynamicsDetector, kNumBands> detectors {};
     DynamicsReadout* publication = nullptr;
     const std::array<bool, kNumBands>* publishMask = nullptr;

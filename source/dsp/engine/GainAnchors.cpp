@@ -21,14 +21,15 @@ bool GainAnchors::interpolate (const BandDesignKey& key, double gainDb, Conversi
 {
     const double position = gainDb / kStepDb;
     const double floor = std::floor (position);
-    // Both grid gains at least one step away from 0 dB, on the same side.
+    // Both grid gains at least one step away from 0 dB, on the same side. Anchors are only ever
+    // made for a band whose design is smooth in the gain, so the band they were made for is.
+    const bool sameBand = valid && key == designedFor;
     if (! (floor >= 1.0 || floor <= -2.0) || ! (std::abs (floor) < 1e6)
-        || ! smoothInGain (key.shape, std::exp (key.logFrequency), key.sampleRate))
+        || ! (sameBand || smoothInGain (key.shape, std::exp (key.logFrequency), key.sampleRate)))
         return false;
 
     const auto index = static_cast<long> (floor);
     const auto design = [&] (long i) { return designDigital (key, static_cast<double> (i) * kStepDb, scratch, sweep); };
-    const bool sameBand = valid && key == designedFor;
     if (! sameBand || index != lowIndex)
     {
         // A gain that moves on by one step keeps the design it passed.
