@@ -2,11 +2,13 @@
 #include "GraphEdits.h"
 #include "GraphReadouts.h"
 
+#include "editor/texts/GraphMenuTexts.h"
 #include "processor/QuorvalVorlenProcessor.h"
 #include "processor/UiReading.h"
 
 #include <algorithm>
 #include <array>
+#include <span>
 
 namespace vorlen::graph
 {
@@ -70,7 +72,7 @@ namespace
         return menu;
     }
 
-    juce::PopupMenu choiceMenu (int base, int current, std::initializer_list<TextPair> texts, Language language)
+    juce::PopupMenu choiceMenu (int base, int current, std::span<const TextPair> texts, Language language)
     {
         juce::PopupMenu menu;
         int index = 0;
@@ -88,7 +90,7 @@ juce::PopupMenu buildBandMenu (const GraphModel& model, int slot)
     const auto& band = model.band (slot);
     const bool gainBearing = hasDynamicGain (band.shape);
     const auto language = model.language;
-    const auto text = [language] (const char* english, const char* spanish) { return textFor ({ english, spanish }, language); };
+    const auto text = [language] (const TextPair& pair) { return textFor (pair, language); };
 
     juce::PopupMenu shapes, slopes;
     for (int shape = 0; shape < kNumShapes; ++shape)
@@ -105,20 +107,20 @@ juce::PopupMenu buildBandMenu (const GraphModel& model, int slot)
     }
 
     juce::PopupMenu menu;
-    menu.addSectionHeader (text ("Band ", "Banda ") + juce::String (slot + 1));
-    menu.addSubMenu (text ("Shape", "Forma"), shapes);
-    menu.addSubMenu (text ("Slope", "Pendiente"), slopes, shapeTraits (band.shape).hasSlope);
-    menu.addSubMenu (text ("Stereo placement", "Ubicación estéreo"), placements);
+    menu.addSectionHeader (text (menutexts::bandHeader) + juce::String (slot + 1));
+    menu.addSubMenu (text (menutexts::shape), shapes);
+    menu.addSubMenu (text (menutexts::slope), slopes, shapeTraits (band.shape).hasSlope);
+    menu.addSubMenu (text (menutexts::placement), placements);
     menu.addSeparator();
-    menu.addItem (dynamicItem, text ("Dynamic EQ", "EQ dinámico"), gainBearing, band.dynamic);
-    menu.addItem (spectralItem, text ("Spectral dynamics", "Dinámica espectral"), gainBearing && band.dynamic, band.spectral);
-    menu.addItem (sidechainItem, text ("Listen to external sidechain", "Escuchar el sidechain externo"), band.dynamic,
+    menu.addItem (dynamicItem, text (menutexts::dynamic), gainBearing, band.dynamic);
+    menu.addItem (spectralItem, text (menutexts::spectral), gainBearing && band.dynamic, band.spectral);
+    menu.addItem (sidechainItem, text (menutexts::sidechain), band.dynamic,
                   band.externalSidechain);
     menu.addSeparator();
-    menu.addItem (soloItem, text ("Solo (listen to this band)", "Solo (escuchar esta banda)"), true, model.soloBand() == slot);
-    menu.addItem (enabledItem, text ("Enabled", "Prendida"), true, band.enabled);
-    menu.addItem (resetGainItem, text ("Reset gain to 0 dB", "Ganancia a 0 dB"), gainBearing, false);
-    menu.addItem (deleteItem, text ("Delete", "Borrar"), true, false);
+    menu.addItem (soloItem, text (menutexts::solo), true, model.soloBand() == slot);
+    menu.addItem (enabledItem, text (menutexts::enabled), true, band.enabled);
+    menu.addItem (resetGainItem, text (menutexts::resetGain), gainBearing, false);
+    menu.addItem (deleteItem, text (menutexts::deleteBand), true, false);
     return menu;
 }
 
@@ -163,40 +165,38 @@ juce::PopupMenu buildBackgroundMenu (const GraphModel& model)
 {
     const auto uiState = model.uiState();
     const auto language = model.language;
-    const auto text = [language] (const char* english, const char* spanish) { return textFor ({ english, spanish }, language); };
+    const auto text = [language] (const TextPair& pair) { return textFor (pair, language); };
     const auto flag = [&uiState] (const ui::Property& property) { return ui::readFlag (uiState, property); };
     const auto current = [&uiState] (const IndexChoice& choice) {
         return ui::readIndex (uiState, choice.property, choice.count - 1);
     };
 
     juce::PopupMenu menu;
-    menu.addSubMenu (text ("Display range", "Rango de la curva"),
+    menu.addSubMenu (text (menutexts::displayRange),
                      choiceMenu (rangeBase, current (indexChoices[0]), displayRangeNames()));
     menu.addSeparator();
-    menu.addSectionHeader (text ("Analyzer", "Analizador"));
-    menu.addItem (inputItem, text ("Show input (pre)", "Mostrar la entrada (pre)"), true, flag (ui::anaPre));
-    menu.addItem (outputItem, text ("Show output (post)", "Mostrar la salida (post)"), true, flag (ui::anaPost));
-    menu.addItem (sidechainLayerItem, text ("Show sidechain", "Mostrar el sidechain"), true, flag (ui::anaSc));
-    menu.addItem (peakHoldItem, text ("Peak hold", "Retener picos"), true, flag (ui::anaPeaks));
-    menu.addItem (freezeItem, text ("Freeze", "Congelar"), true, flag (ui::anaFreeze));
-    menu.addSubMenu (text ("Resolution", "Resolución"),
+    menu.addSectionHeader (text (menutexts::analyzer));
+    menu.addItem (inputItem, text (menutexts::showInput), true, flag (ui::anaPre));
+    menu.addItem (outputItem, text (menutexts::showOutput), true, flag (ui::anaPost));
+    menu.addItem (sidechainLayerItem, text (menutexts::showSidechain), true, flag (ui::anaSc));
+    menu.addItem (peakHoldItem, text (menutexts::peakHold), true, flag (ui::anaPeaks));
+    menu.addItem (freezeItem, text (menutexts::freeze), true, flag (ui::anaFreeze));
+    menu.addSubMenu (text (menutexts::resolution),
                      choiceMenu (resolutionBase, current (indexChoices[1]), { "Low", "Medium", "High", "Maximum" }));
-    menu.addSubMenu (text ("Speed", "Velocidad"),
+    menu.addSubMenu (text (menutexts::speed),
                      choiceMenu (speedBase, current (indexChoices[2]),
-                                 { { "Very slow", "Muy lento" }, { "Slow", "Lento" }, { "Medium", "Medio" }, { "Fast", "Rápido" },
-                                   { "Very fast", "Muy rápido" } },
+                                 menutexts::speeds,
                                  language));
-    menu.addSubMenu (text ("Tilt", "Inclinación"),
+    menu.addSubMenu (text (menutexts::tilt),
                      choiceMenu (tiltBase, current (indexChoices[3]), analyzerTiltNames()));
-    menu.addSubMenu (text ("Range", "Rango"), choiceMenu (analyzerRangeBase, current (indexChoices[4]), analyzerRangeNames()));
+    menu.addSubMenu (text (menutexts::analyzerRange), choiceMenu (analyzerRangeBase, current (indexChoices[4]), analyzerRangeNames()));
     menu.addSeparator();
-    menu.addItem (pianoItem, text ("Piano keyboard", "Teclado de piano"), true, flag (ui::piano));
+    menu.addItem (pianoItem, text (menutexts::piano), true, flag (ui::piano));
     menu.addSeparator();
     menu.addItem (specReserveItem,
-                  text ("Keep spectral latency reserved (SPEC never changes the latency)",
-                        "Reservar la latencia espectral (SPEC nunca cambia la latencia)"),
+                  text (menutexts::specReserve),
                   true, model.getProcessor().isSpectralReserved());
-    menu.addItem (deleteAllItem, text ("Delete all bands", "Borrar todas las bandas"));
+    menu.addItem (deleteAllItem, text (menutexts::deleteAll));
     return menu;
 }
 

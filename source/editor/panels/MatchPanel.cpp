@@ -1,6 +1,7 @@
 #include "MatchPanel.h"
 
 #include "editor/texts/EditorTexts.h"
+#include "editor/texts/MatchPanelTexts.h"
 #include "editor/look/QuorvaPalette.h"
 #include "editor/widgets/QuorvaTooltips.h"
 #include "processor/InstanceRegistry.h"
@@ -13,37 +14,6 @@ namespace vorlen
 
 namespace
 {
-    constexpr TextPair bandsCaption { "BANDS", "BANDAS" };
-    constexpr TextPair amountCaption { "AMOUNT", "CANTIDAD" };
-    constexpr TextPair referenceTitle { "Reference", "Referencia" };
-    constexpr TextPair learnText { "LEARN", "APRENDER" };
-    constexpr TextPair applyText { "APPLY", "APLICAR" };
-    constexpr TextPair clearText { "CLEAR", "BORRAR" };
-    constexpr TextPair learnedStatus { "Learned: ", "Aprendido: " };
-    constexpr TextPair waitingStatus { "Waiting for sound in both...", "Esperando sonido en las dos..." };
-    constexpr TextPair idleStatus { "Press LEARN and play both.", "Apretá APRENDER y hacé sonar las dos." };
-
-    constexpr TextPair referenceHint {
-        "Reference: what this track should sound like. The sidechain input, or another track that has Vorlen.",
-        "Referencia: cómo debería sonar esta pista. La entrada de sidechain, u otra pista que tenga Vorlen." };
-    constexpr TextPair learnHint {
-        "Learn: press it and play both (the reference and this track) for a while, 10 seconds or more. "
-        "Press again to stop.",
-        "Aprender: apretalo y hacé sonar las dos (la referencia y esta pista) un rato, 10 segundos o más. "
-        "Apretá de nuevo para parar." };
-    constexpr TextPair bandsHint {
-        "How many bands it can use to get closer to the reference.",
-        "Cuántas bandas puede usar para acercarse a la referencia." };
-    constexpr TextPair amountHint {
-        "How much of the difference to correct. 50 % gets halfway there, often the most natural.",
-        "Cuánto de la diferencia corregir. Con 50 % llega a mitad de camino, que suele ser lo más natural." };
-    constexpr TextPair applyHint {
-        "Create the bands (they replace the current ones; you can undo).",
-        "Arma las bandas (reemplazan a las que hay; se puede deshacer)." };
-    constexpr TextPair clearHint {
-        "Forget what was learned and start again.",
-        "Olvida lo aprendido y empieza de nuevo." };
-
     // The editor's timer runs at 30 ticks per second and each tick learns at most one frame.
     constexpr double framesPerSecond = 30.0;
 
@@ -88,12 +58,12 @@ MatchPanel::MatchPanel (QuorvalVorlenProcessor& owner, QuorvaTooltips& tooltips)
     // What was learned always refers to one reference.
     referenceBox.onChange = [this] { learner.clear(); };
 
-    tooltips.add (referenceBox, referenceHint);
-    tooltips.add (learnButton, learnHint);
-    tooltips.add (bandsSlider, bandsHint);
-    tooltips.add (amountSlider, amountHint);
-    tooltips.add (applyButton, applyHint);
-    tooltips.add (clearButton, clearHint);
+    tooltips.add (referenceBox, matchtexts::referenceHint);
+    tooltips.add (learnButton, matchtexts::learnHint);
+    tooltips.add (bandsSlider, matchtexts::bandsHint);
+    tooltips.add (amountSlider, matchtexts::amountHint);
+    tooltips.add (applyButton, matchtexts::applyHint);
+    tooltips.add (clearButton, matchtexts::clearHint);
 
     // Ids for tests and tools.
     referenceBox.setComponentID ("referenceBox");
@@ -110,14 +80,14 @@ MatchPanel::MatchPanel (QuorvalVorlenProcessor& owner, QuorvaTooltips& tooltips)
 void MatchPanel::refresh (Language newLanguage)
 {
     language = newLanguage;
-    bandsLabel.setText (textFor (bandsCaption, language), juce::dontSendNotification);
-    amountLabel.setText (textFor (amountCaption, language), juce::dontSendNotification);
+    bandsLabel.setText (textFor (matchtexts::bandsCaption, language), juce::dontSendNotification);
+    amountLabel.setText (textFor (matchtexts::amountCaption, language), juce::dontSendNotification);
     bandsSlider.setTitle (bandsLabel.getText());
     amountSlider.setTitle (amountLabel.getText());
-    referenceBox.setTitle (textFor (referenceTitle, language));
-    learnButton.setButtonText (textFor (learnText, language));
-    applyButton.setButtonText (textFor (applyText, language));
-    clearButton.setButtonText (textFor (clearText, language));
+    referenceBox.setTitle (textFor (matchtexts::referenceTitle, language));
+    learnButton.setButtonText (textFor (matchtexts::learnText, language));
+    applyButton.setButtonText (textFor (matchtexts::applyText, language));
+    clearButton.setButtonText (textFor (matchtexts::clearText, language));
 
     std::vector<int> ids { 0 };
     juce::StringArray names { "Sidechain" };
@@ -177,10 +147,10 @@ void MatchPanel::updateStatus()
     const int frames = learner.frameCount();
     juce::String status;
     if (frames > 0)
-        status = textFor (learnedStatus, language) + juce::String (frames / framesPerSecond, 1) + " s"
+        status = textFor (matchtexts::learnedStatus, language) + juce::String (frames / framesPerSecond, 1) + " s"
                  + (learning ? " ..." : "");
     else
-        status = textFor (learning ? waitingStatus : idleStatus, language);
+        status = textFor (learning ? matchtexts::waitingStatus : matchtexts::idleStatus, language);
     statusLabel.setText (status, juce::dontSendNotification);
 
     applyButton.setEnabled (learner.canApply());
