@@ -71,7 +71,7 @@ Finding eqFile (std::string_view bytes)
     const auto second = importEqFile (exported.text);
     if (! second.ok() || second.bands.count != first.bands.count || second.fittedBands != 0)
         return "its export does not import to as many bands:\n" + exported.text;
-    if (! closeEnough (second.outputDb, first.outputDb, 6))
+    if (! closeEnough (second.outputDb, first.outputDb, 2))
         return "its export changes the preamp:\n" + exported.text;
     for (int k = 0; k < first.bands.count; ++k)
     {
