@@ -9,6 +9,7 @@
 #include <cmath>
 #include <complex>
 #include <numbers>
+#include <random>
 #include <vector>
 
 namespace vorlen::test
@@ -36,6 +37,17 @@ inline std::vector<float> impulse (int length, float value = 1.0f)
 {
     std::vector<float> x (static_cast<std::size_t> (length), 0.0f);
     x[0] = value;
+    return x;
+}
+
+// White noise, uniform in -0.5 .. 0.5, the same for a seed on every run.
+inline std::vector<float> whiteNoise (int length, unsigned seed = 1)
+{
+    std::mt19937 rng (seed);
+    std::uniform_real_distribution<float> dist (-0.5f, 0.5f);
+    std::vector<float> x (static_cast<std::size_t> (length));
+    for (auto& v : x)
+        v = dist (rng);
     return x;
 }
 

@@ -13,16 +13,6 @@ namespace vorlen::test
 namespace
 {
 
-std::vector<float> noise (int length, unsigned seed = 1)
-{
-    std::mt19937 rng (seed);
-    std::uniform_real_distribution<float> dist (-0.5f, 0.5f);
-    std::vector<float> x (static_cast<std::size_t> (length));
-    for (auto& v : x)
-        v = dist (rng);
-    return x;
-}
-
 struct Stereo
 {
     std::vector<float> l, r;
@@ -106,7 +96,7 @@ TEST (EqEngine, FlatBandsWithWarmCharacterGiveTheInputExactly)
     GlobalSettings globals;
     globals.character = characterWarm;
 
-    const Stereo in { noise (4096, 1), noise (4096, 2) };
+    const Stereo in { whiteNoise (4096, 1), whiteNoise (4096, 2) };
     const Stereo out = process (in, bands, globals);
     EXPECT_EQ (out.l, in.l);
     EXPECT_EQ (out.r, in.r);
@@ -119,7 +109,7 @@ TEST (EqEngine, FlatBandsWithWarmCharacterGiveTheInputExactly)
 TEST (EqEngine, PhaseInvertNegatesTheProcessedSignal)
 {
     const Bands bands = oneBand (makeBand (shapeHighShelf, slope24, 3000.0f, 6.0f, 0.7f));
-    const Stereo in { noise (48000, 3), noise (48000, 4) };
+    const Stereo in { whiteNoise (48000, 3), whiteNoise (48000, 4) };
     GlobalSettings inverted;
     inverted.phaseInvert = true;
 
@@ -198,7 +188,7 @@ TEST (EqEngine, FirstBlockPlaysTheOutputStageAsSet)
 
 TEST (EqEngine, PanIsALinearBalance)
 {
-    const Stereo in { noise (48000, 5), noise (48000, 6) };
+    const Stereo in { whiteNoise (48000, 5), whiteNoise (48000, 6) };
     struct Case
     {
         double pan, left, right;
@@ -238,7 +228,7 @@ TEST (EqEngine, OutputGainAndAutoGainScaleTheOutput)
 
 TEST (EqEngine, GainScaleMultipliesEveryBandGain)
 {
-    const Stereo in { noise (8192, 7), noise (8192, 8) };
+    const Stereo in { whiteNoise (8192, 7), whiteNoise (8192, 8) };
     GlobalSettings half;
     half.gainScale = 0.5;
     const Stereo scaled = process (in, oneBand (makeBand (shapeBell, slope12, 2000.0f, 12.0f, 1.0f)), half);
@@ -258,7 +248,7 @@ TEST (EqEngine, BypassReturnsTheInputWithoutOutputGain)
     globals.bypass = true;
     globals.outputDb = -12.0;
     globals.character = characterSubtle;
-    const Stereo in { noise (48000, 9), noise (48000, 10) };
+    const Stereo in { whiteNoise (48000, 9), whiteNoise (48000, 10) };
     const Stereo out = process (in, oneBand (makeBand (shapeBell, slope12, 1000.0f, 12.0f, 1.0f)), globals);
     for (std::size_t k = 24000; k < in.l.size(); ++k)
     {

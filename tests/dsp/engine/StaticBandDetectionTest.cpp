@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <random>
 
 // Bands that are not dynamic cost no detection in any mode: their detectors are looked at once
 // after their settings change, never again while they stay as they are, and publish no level.
@@ -12,16 +11,6 @@ namespace vorlen::test
 {
 namespace
 {
-
-std::vector<float> loudNoise (int length, unsigned seed)
-{
-    std::mt19937 rng (seed);
-    std::uniform_real_distribution<float> noise (-0.5f, 0.5f);
-    std::vector<float> x (static_cast<std::size_t> (length));
-    for (auto& v : x)
-        v = noise (rng);
-    return x;
-}
 
 // Every shape, slope and placement, none dynamic but for a spectral one (which the spectral
 // processor runs, not the band detectors).
@@ -58,7 +47,7 @@ protected:
     long long looksOver (const Bands& bands)
     {
         const long long before = engine->dynamicsBandsLookedAt();
-        auto left = loudNoise (12000, 1), right = loudNoise (12000, 2);
+        auto left = whiteNoise (12000, 1), right = whiteNoise (12000, 2);
         run (*engine, left, &right, bands, globals, GetParam().block);
         return engine->dynamicsBandsLookedAt() - before;
     }
