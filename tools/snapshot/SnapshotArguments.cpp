@@ -43,6 +43,23 @@ juce::String readScale (const juce::String& value, SnapshotRequest& request)
     return {};
 }
 
+// "1040x720": the window's size in design units, within what the resize corner allows.
+juce::String readSize (const juce::String& value, SnapshotRequest& request)
+{
+    const auto parts = juce::StringArray::fromTokens (value.trim().toLowerCase(), "x", {});
+    const auto width = parts.size() == 2 ? parseNumber (parts[0]) : std::nullopt;
+    const auto height = parts.size() == 2 ? parseNumber (parts[1]) : std::nullopt;
+    const auto within = [] (std::optional<double> n, int low, int high) {
+        return n.has_value() && *n == std::floor (*n) && *n >= low && *n <= high;
+    };
+    if (! within (width, scaling::minimumWidth, scaling::maximumWidth) || ! within (height, scaling::minimumHeight, scaling::maximumHeight))
+        return "size must be WIDTHxHEIGHT from " + juce::String (scaling::minimumWidth) + "x" + juce::String (scaling::minimumHeight)
+             + " to " + juce::String (scaling::maximumWidth) + "x" + juce::String (scaling::maximumHeight) + ", not '" + value + "'";
+    request.width = static_cast<int> (*width);
+    request.height = static_cast<int> (*height);
+    return {};
+}
+
 juce::String readLanguage (const juce::String& value, SnapshotRequest& request)
 {
     const auto code = value.trim().toLowerCase();
@@ -154,6 +171,8 @@ juce::String takeOption (const juce::String& name, const juce::String& value, Sn
         return readScale (value, request);
     if (name == "-l" || name == "--language")
         return readLanguage (value, request);
+    if (name == "--size")
+        return readSize (value, request);
     if (name == "--panels")
         return readPanels (value, request);
     if (name == "--audio")
@@ -182,7 +201,7 @@ juce::String takeOption (const juce::String& name, const juce::String& value, Sn
 
 bool takesValue (const juce::String& name)
 {
-    return juce::StringArray { "-s", "--scale", "-l", "--language", "--panels", "--audio", "--view", "--select", "--solo",
+    return juce::StringArray { "-s", "--scale", "--size", "-l", "--language", "--panels", "--audio", "--view", "--select", "--solo",
                                "--others", "--compare", "--menu", "--bubble", "-p", "--preset", "-f", "--preset-file" }
         .contains (name);
 }
@@ -272,6 +291,8 @@ juce::String snapshotUsage()
            "\n"
            "Options:\n"
            "  -s, --scale S           interface scale, 0.5 to 2 or 50% to 200% (default 1)\n"
+           "      --size WxH          the window's size in design units, as the resize corner sets it,\n"
+           "                          1040x720 to 2400x1500 (default 1280x860)\n"
            "  -l, --language en|es    language of the texts (default en)\n"
            "  -p, --preset NAME       start from a factory preset (vorlen-render --list-presets)\n"
            "  -f, --preset-file FILE  start from a user preset file (.xml)\n"

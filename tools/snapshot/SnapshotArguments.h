@@ -1,6 +1,7 @@
 #pragma once
 
 #include "RenderArguments.h"
+#include "editor/shell/EditorScaling.h"
 #include "editor/texts/EditorTexts.h"
 
 #include <juce_core/juce_core.h>
@@ -18,6 +19,8 @@ struct SnapshotRequest
 {
     juce::String outputPath;
     float scale = 1.0f;             // 0.5 .. 2
+    int width = scaling::designWidth; // the window's size in design units, within the resize limits
+    int height = scaling::designHeight;
     Language language = Language::english;
     juce::String presetName;        // a factory preset
     juce::String presetFilePath;    // a user preset file

@@ -278,6 +278,7 @@ int runSnapshotCommand (const std::vector<std::string>& arguments, std::ostream&
     for (const auto& [name, value] : request.viewSettings)
         processor.setUiProperty (name, value);
     auto editor = std::make_unique<QuorvalVorlenEditor> (processor);
+    editor->setUiScale (request.scale, request.width, request.height);
     editor->getTooltips().showLanguage (request.language);
     editor->showSidePanel (QuorvalVorlenEditor::SidePanel::match, request.matchPanel);
     editor->showSidePanel (QuorvalVorlenEditor::SidePanel::instances, request.instancesPanel);

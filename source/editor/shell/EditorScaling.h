@@ -11,6 +11,11 @@ namespace vorlen::scaling
 // The editor is laid out once at this size in design units and drawn magnified by its scale.
 constexpr int designWidth = 1280;
 constexpr int designHeight = 860;
+// The sizes the resize corner allows, in design units.
+constexpr int minimumWidth = 1040;
+constexpr int minimumHeight = 720;
+constexpr int maximumWidth = 2400;
+constexpr int maximumHeight = 1500;
 
 constexpr float minScale = 0.5f;
 constexpr float maxScale = 2.0f;

@@ -260,8 +260,8 @@ void QuorvalVorlenEditor::setUiScale (float scale, int designWidth, int designHe
     processor.setUiProperty (ui::uiScale, static_cast<double> (uiScale));
     sizeButton.setButtonText (scaling::pillText (uiScale));
 
-    setResizeLimits (scaling::scaled (1040, uiScale), scaling::scaled (720, uiScale),
-                     scaling::scaled (2400, uiScale), scaling::scaled (1500, uiScale));
+    setResizeLimits (scaling::scaled (scaling::minimumWidth, uiScale), scaling::scaled (scaling::minimumHeight, uiScale),
+                     scaling::scaled (scaling::maximumWidth, uiScale), scaling::scaled (scaling::maximumHeight, uiScale));
     setSize (scaling::scaled (designWidth, uiScale), scaling::scaled (designHeight, uiScale));
     // New limits make the framework build a new resize corner.
     applyFocusPolicy (*this);

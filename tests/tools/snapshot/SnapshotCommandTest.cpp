@@ -68,6 +68,8 @@ TEST_F (SnapshotCommand, WritesTheEditorAtTheScaleInTheLanguage)
     const Case cases[] = {
         { { "--preset", "Vocal - presence and air" }, "en-100.png", 1280, 860, 1.0f, false },
         { { "--scale", "150%", "--language", "es" }, "es-150.png", 1920, 1290, 1.5f, true },
+        { { "--size", "1040x720", "--audio", "0" }, "smallest.png", 1040, 720, 1.0f, false },
+        { { "--size", "2400x1500", "--scale", "0.5", "--audio", "0" }, "largest-half.png", 1200, 750, 0.5f, false },
     };
     for (const auto& c : cases)
     {
@@ -179,6 +181,9 @@ TEST_F (SnapshotCommand, RefusesBadRequestsWithoutWriting)
         { { out, "--scale", "0.4" }, exitUsageError, "scale must be" },
         { { out, "--scale", "1.5x" }, exitUsageError, "scale must be" },
         { { out, "--language", "fr" }, exitUsageError, "language must be" },
+        { { out, "--size", "1000x720" }, exitUsageError, "size must be" },
+        { { out, "--size", "1280x1600" }, exitUsageError, "size must be" },
+        { { out, "--size", "1280" }, exitUsageError, "size must be" },
         { { out, "--panels", "match,mixer" }, exitUsageError, "unknown panel 'mixer'" },
         { { out, "--audio", "-1" }, exitUsageError, "audio length" },
         { { out, "--audio", "61" }, exitUsageError, "audio length" },
@@ -308,6 +313,11 @@ TEST (SnapshotArguments, ReadsEveryOption)
 
     EXPECT_TRUE (parseSnapshotArguments ({ "--help" }).request.showHelp);
     EXPECT_TRUE (snapshotUsage().contains ("--scale"));
+    EXPECT_TRUE (snapshotUsage().contains ("--size"));
+    const auto sized = parseSnapshotArguments ({ "out.png", "--size", "1500x900" });
+    ASSERT_TRUE (sized.ok()) << sized.error;
+    EXPECT_EQ (sized.request.width, 1500);
+    EXPECT_EQ (sized.request.height, 900);
 }
 
 } // namespace
