@@ -87,8 +87,13 @@ public:
     int findSpectrumPeak (juce::Point<float> p) const { return model.findSpectrumPeak (p); }
     int getHoveredPeak() const noexcept { return model.pointer.hoveredPeak; }
 
-    // The band button box of a band with its dot at the given position, kept inside the plot.
-    juce::Rectangle<float> boxBounds (juce::Point<float> dot) const { return model.boxBounds (dot); }
+    // The band button box of a band with its dot at the given position, kept inside the plot,
+    // and the box a band shows, clear of its dynamic range stem.
+    juce::Rectangle<float> boxBounds (juce::Point<float> dot, bool stemRunsDown = false) const
+    {
+        return model.boxBounds (dot, stemRunsDown);
+    }
+    juce::Rectangle<float> boxOf (int slot) const { return model.boxOf (slot); }
 
     void mouseMove (const juce::MouseEvent& e) override { gestures.mouseMove (e); }
     void mouseExit (const juce::MouseEvent&) override { gestures.mouseExit(); }

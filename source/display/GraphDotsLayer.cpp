@@ -66,7 +66,7 @@ void GraphDotsLayer::paintDot (juce::Graphics& g, int slot) const
         }
     }
 
-    const float d = selected ? 18.0f : 15.0f;
+    const float d = graph::dotDiameter (selected);
     const auto circle = [&] (float diameter) { return juce::Rectangle<float> (diameter, diameter).withCentre (dot); };
     if (selected)
     {
@@ -97,8 +97,7 @@ void GraphDotsLayer::paintDot (juce::Graphics& g, int slot) const
         static constexpr const char* letters[] = { "", "L", "R", "M", "S" };
         g.setFont (displayFont (12.0f));
         g.setColour (colour);
-        g.drawText (letters[juce::jlimit (0, 4, band.placement)],
-                    juce::Rectangle<float> (dot.x - 8.0f, dot.y - d / 2.0f - 15.0f, 16.0f, 12.0f),
+        g.drawText (letters[juce::jlimit (0, 4, band.placement)], graph::placementLetterArea (dot, selected),
                     juce::Justification::centred, false);
     }
 
@@ -118,7 +117,7 @@ void GraphDotsLayer::paintButtonBox (juce::Graphics& g) const
 
     const auto& band = model.band (slot);
     const auto colour = graph::bandColour (slot);
-    const auto box = model.boxBounds (model.dotOf (slot));
+    const auto box = model.boxOf (slot);
 
     g.setColour (boxFill);
     g.fillRoundedRectangle (box, 6.0f);

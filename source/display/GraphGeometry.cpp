@@ -125,6 +125,16 @@ float AnalyzerScale::spectrumY (double levelDb, double hz) const noexcept
     return juce::jlimit (plot.getY(), plot.getBottom() + 2.0f, levelToY (levelDb, hz));
 }
 
+float dotDiameter (bool selected) noexcept
+{
+    return selected ? 18.0f : 15.0f;
+}
+
+juce::Rectangle<float> placementLetterArea (juce::Point<float> dot, bool selected) noexcept
+{
+    return { dot.x - 8.0f, dot.y - dotDiameter (selected) / 2.0f - 15.0f, 16.0f, 12.0f };
+}
+
 double displayedGain (const BandSettings& band, double gainScale) noexcept
 {
     const auto traits = shapeTraits (band.shape);

@@ -79,6 +79,11 @@ struct AnalyzerScale
     float spectrumY (double levelDb, double hz) const noexcept;
 };
 
+// A band's dot is drawn larger while selected; a band on one channel or on mid or side carries
+// the channel's letter just above its dot.
+float dotDiameter (bool selected) noexcept;
+juce::Rectangle<float> placementLetterArea (juce::Point<float> dot, bool selected) noexcept;
+
 // The gain a band's dot shows: none for shapes without a gain, the scaled gain otherwise, and
 // half of it for tilts, which reach half their gain at the centre frequency.
 double displayedGain (const BandSettings& band, double gainScale) noexcept;

@@ -67,7 +67,7 @@ std::optional<BoxButton> GraphGestures::boxButtonUnder (juce::Point<float> p) co
 {
     if (pointer.boxBand < 0)
         return std::nullopt;
-    const auto box = model.boxBounds (model.dotOf (pointer.boxBand));
+    const auto box = model.boxOf (pointer.boxBand);
     if (! box.contains (p))
         return std::nullopt;
     const int index = (int) ((p.x - box.getX()) / (box.getWidth() / (float) numBoxButtons));
@@ -86,7 +86,7 @@ void GraphGestures::mouseMove (const juce::MouseEvent& e)
                               ? model.findSpectrumPeak (e.position)
                               : -1;
 
-    if (pointer.boxBand >= 0 && model.boxBounds (model.dotOf (pointer.boxBand)).expanded (6.0f).contains (e.position))
+    if (pointer.boxBand >= 0 && model.boxOf (pointer.boxBand).expanded (6.0f).contains (e.position))
     {
         pointer.hoveredBoxButton = boxButtonUnder (e.position);
     }
@@ -106,7 +106,7 @@ void GraphGestures::mouseMove (const juce::MouseEvent& e)
     if (pointer.hoveredBand != previousBand || pointer.boxBand != previousBox || pointer.hoveredPeak != previousPeak)
         display.repaint();
     else if (pointer.hoveredBoxButton != previousBoxButton)
-        display.repaint (model.boxBounds (model.dotOf (pointer.boxBand)).getSmallestIntegerContainer().expanded (1));
+        display.repaint (model.boxOf (pointer.boxBand).getSmallestIntegerContainer().expanded (1));
 }
 
 void GraphGestures::mouseExit()

@@ -25,6 +25,10 @@ namespace
                                                                  { 2000, "2k" }, { 5000, "5k" }, { 10000, "10k" },
                                                                  { 20000, "20k" } } };
 
+    // The axes' labels, the analyzer scale's as well: the display face is narrow, so "-120" still
+    // fits the right margin at this height.
+    constexpr float labelHeight = 15.0f;
+
     bool isDecade (double hz) { return hz == 100.0 || hz == 1000.0 || hz == 10000.0; }
 }
 
@@ -51,10 +55,10 @@ void GraphGridLayer::paintGrid (juce::Graphics& g) const
         g.fillRect (std::trunc (map.frequencyToX (hz)), top, 1.0f, height);
     }
 
-    g.setFont (displayFont (13.0f));
+    g.setFont (displayFont (labelHeight));
     g.setColour (colourDim);
     for (const auto& label : frequencyLabels)
-        g.drawText (label.text, juce::Rectangle<float> (map.frequencyToX (label.hz) - 20.0f, (float) getHeight() - 17.0f, 40.0f, 15.0f),
+        g.drawText (label.text, juce::Rectangle<float> (map.frequencyToX (label.hz) - 20.0f, (float) getHeight() - 17.0f, 40.0f, 16.0f),
                     juce::Justification::centred, false);
 
     for (const int db : graph::gainLines (map.rangeDb))
@@ -64,17 +68,17 @@ void GraphGridLayer::paintGrid (juce::Graphics& g) const
         g.fillRect (plot.getX(), std::trunc (y), plot.getWidth(), 1.0f);
 
         g.setColour (db == 0 ? colourText : colourDim);
-        g.drawText ((db > 0 ? "+" : "") + juce::String (db), juce::Rectangle<float> (0.0f, y - 7.0f, 30.0f, 14.0f),
+        g.drawText ((db > 0 ? "+" : "") + juce::String (db), juce::Rectangle<float> (0.0f, y - 8.0f, 30.0f, 16.0f),
                     juce::Justification::centredRight, false);
     }
 
     const double analyzerRange = model.view().analyzerRangeDb;
     const int analyzerStep = analyzerRange > 90.0 ? 20 : 10;
-    g.setColour (colourDim.withAlpha ((juce::uint8) 0xa6));
+    g.setColour (colourDim);
     for (int level = 0; level >= -analyzerRange; level -= analyzerStep)
     {
         const float y = top - (float) (level / analyzerRange) * height;
-        g.drawText (juce::String (level), juce::Rectangle<float> (plot.getRight() + 3.0f, y - 7.0f, 32.0f, 14.0f),
+        g.drawText (juce::String (level), juce::Rectangle<float> (plot.getRight() + 3.0f, y - 8.0f, 32.0f, 16.0f),
                     juce::Justification::centredLeft, false);
     }
 }

@@ -29,6 +29,8 @@ namespace
 
     constexpr float boxWidth = 104.0f;
     constexpr float boxHeight = 24.0f;
+    // How far the box keeps from the centre of a range stem it is placed beside (the stem is 4 wide).
+    constexpr float stemClearance = 6.0f;
 
     // The band fields a band's curve is designed from, and every band field the graph draws:
     // the curve cache and the repaint signature both read them from here.
@@ -327,13 +329,26 @@ float GraphModel::rangeHandleY (int slot) const
     return mapping().gainToY (double (b.dynamicRange) * scaleOfGain + graph::displayedGain (b, scaleOfGain));
 }
 
-juce::Rectangle<float> GraphModel::boxBounds (juce::Point<float> dot) const
+juce::Rectangle<float> GraphModel::boxBounds (juce::Point<float> dot, bool stemRunsDown) const
 {
-    const float left = std::max (plot.getX() + 2.0f, std::min (dot.x - boxWidth / 2.0f, plot.getRight() - 106.0f));
-    float top = dot.y + 15.0f;
-    if (top + boxHeight > plot.getBottom() - 2.0f)
-        top = dot.y - 39.0f;
-    return { left, top, boxWidth, boxHeight };
+    const auto keptInside = [this] (float left) { return std::max (plot.getX() + 2.0f, std::min (left, plot.getRight() - boxWidth - 2.0f)); };
+    const float below = dot.y + 15.0f;
+    const float above = dot.y - 39.0f;
+    if (! stemRunsDown)
+        return { keptInside (dot.x - boxWidth / 2.0f), below + boxHeight > plot.getBottom() - 2.0f ? above : below, boxWidth, boxHeight };
+    if (above >= plot.getY() + 2.0f)
+        return { keptInside (dot.x - boxWidth / 2.0f), above, boxWidth, boxHeight };
+
+    // Right of the stem, or left of it where the plot ends.
+    const float right = dot.x + stemClearance;
+    const float left = right + boxWidth <= plot.getRight() - 2.0f ? right : dot.x - stemClearance - boxWidth;
+    return { left, below, boxWidth, boxHeight };
+}
+
+juce::Rectangle<float> GraphModel::boxOf (int slot) const
+{
+    const auto dot = dotOf (slot);
+    return boxBounds (dot, isActiveDynamic (slot) && rangeHandleY (slot) > dot.y + 1.0f);
 }
 
 //==============================================================================

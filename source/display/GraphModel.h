@@ -136,8 +136,13 @@ public:
     // Where a band's dot and its dynamic range handle are drawn.
     juce::Point<float> dotOf (int slot) const;
     float rangeHandleY (int slot) const;
-    // The band button box of a band with its dot at the given position, kept inside the plot.
-    juce::Rectangle<float> boxBounds (juce::Point<float> dot) const;
+    // The band button box of a band with its dot at the given position, kept inside the plot:
+    // under the dot, or above it where there is no room under it or where a dynamic band's range
+    // stem runs down from the dot, which the box would hide. A stem running down from a dot too
+    // high for the box above keeps the box under the dot but beside the stem.
+    juce::Rectangle<float> boxBounds (juce::Point<float> dot, bool stemRunsDown = false) const;
+    // The box of a band in use, clear of its stem.
+    juce::Rectangle<float> boxOf (int slot) const;
 
     // The other instance laid over this graph; 0 for none.
     void setCompareInstance (int instanceId) noexcept { compareInstanceId = instanceId; }

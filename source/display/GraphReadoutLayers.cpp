@@ -5,6 +5,7 @@
 #include "editor/texts/EditorTexts.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace vorlen
@@ -69,9 +70,9 @@ void GraphSoloLayer::paint (juce::Graphics& g)
     g.setColour (colour.withAlpha ((juce::uint8) 0xb2));
     // Edges at the ends of the grid are the grid's, not the zone's.
     if (zone.lowEdgeHz > 10.1)
-        g.fillRect (std::trunc (map.frequencyToX (zone.lowEdgeHz)), top, 1.0f, height);
+        paintEdge (g, std::trunc (map.frequencyToX (zone.lowEdgeHz)));
     if (zone.highEdgeHz > 0.0 && zone.highEdgeHz < 29700.0)
-        g.fillRect (std::trunc (map.frequencyToX (zone.highEdgeHz)), top, 1.0f, height);
+        paintEdge (g, std::trunc (map.frequencyToX (zone.highEdgeHz)));
 
     g.setColour (colour);
     g.setFont (displayFont (15.0f));
@@ -79,6 +80,36 @@ void GraphSoloLayer::paint (juce::Graphics& g)
                 juce::Rectangle<float> (plot.getX() + 10.0f, top + 8.0f, std::max (plot.getWidth() - 20.0f, 0.0f),
                                         std::min (std::max (height - 16.0f, 0.0f), 18.0f)),
                 juce::Justification::centred, false);
+}
+
+// A zone edge down the plot, broken where it would cross a band's channel letter: the letter is
+// drawn over it, and a line through the gaps of an "S" makes it hard to read.
+void GraphSoloLayer::paintEdge (juce::Graphics& g, float x) const
+{
+    std::array<juce::Range<float>, kNumBands> gaps;
+    size_t count = 0;
+    for (int slot = 0; slot < kNumBands; ++slot)
+    {
+        const auto& band = model.band (slot);
+        if (! band.used || band.placement == placeStereo)
+            continue;
+        const auto letter = graph::placementLetterArea (model.dotOf (slot), model.isSelected (slot)).expanded (1.0f, 2.0f);
+        if (x + 1.0f > letter.getX() && x < letter.getRight())
+            gaps[count++] = { letter.getY(), letter.getBottom() };
+    }
+    std::sort (gaps.begin(), gaps.begin() + (std::ptrdiff_t) count,
+               [] (const auto& a, const auto& b) { return a.getStart() < b.getStart(); });
+
+    const auto plot = model.plotArea();
+    float from = plot.getY();
+    for (size_t i = 0; i < count; ++i)
+    {
+        if (gaps[i].getStart() > from)
+            g.fillRect (x, from, 1.0f, gaps[i].getStart() - from);
+        from = std::max (from, gaps[i].getEnd());
+    }
+    if (from < plot.getBottom())
+        g.fillRect (x, from, 1.0f, plot.getBottom() - from);
 }
 
 void GraphPianoLayer::paint (juce::Graphics& g)

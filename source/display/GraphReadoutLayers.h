@@ -15,6 +15,9 @@ public:
     explicit GraphSoloLayer (const GraphModel& graphModel) : GraphLayer (graphModel) {}
 
     void paint (juce::Graphics& g) override;
+
+private:
+    void paintEdge (juce::Graphics& g, float x) const;
 };
 
 // One key per semitone on the frequency axis, so every key sits under the frequencies it plays;

@@ -319,17 +319,21 @@ TEST_F (GraphInteraction, BoxStaysInsideThePlot)
     {
         const char* what;
         juce::Point<float> dot;
+        bool stemRunsDown;
         float left;
         float top;
     } cases[] = {
-        { "middle: under the dot", plot.getCentre(), plot.getCentreX() - 52.0f, plot.getCentreY() + 15.0f },
-        { "near the bottom: above", { plot.getCentreX(), plot.getBottom() - 20.0f }, plot.getCentreX() - 52.0f, plot.getBottom() - 59.0f },
-        { "near the left edge", { plot.getX() + 10.0f, plot.getCentreY() }, plot.getX() + 2.0f, plot.getCentreY() + 15.0f },
-        { "near the right edge", { plot.getRight() - 5.0f, plot.getCentreY() }, plot.getRight() - 106.0f, plot.getCentreY() + 15.0f },
+        { "middle: under the dot", plot.getCentre(), false, plot.getCentreX() - 52.0f, plot.getCentreY() + 15.0f },
+        { "near the bottom: above", { plot.getCentreX(), plot.getBottom() - 20.0f }, false, plot.getCentreX() - 52.0f, plot.getBottom() - 59.0f },
+        { "near the left edge", { plot.getX() + 10.0f, plot.getCentreY() }, false, plot.getX() + 2.0f, plot.getCentreY() + 15.0f },
+        { "near the right edge", { plot.getRight() - 5.0f, plot.getCentreY() }, false, plot.getRight() - 106.0f, plot.getCentreY() + 15.0f },
+        { "a stem down: above", plot.getCentre(), true, plot.getCentreX() - 52.0f, plot.getCentreY() - 39.0f },
+        { "a stem down, near the top: under, right of the stem", { plot.getCentreX(), plot.getY() + 20.0f }, true, plot.getCentreX() + 6.0f, plot.getY() + 35.0f },
+        { "the same at the right edge: left of the stem", { plot.getRight() - 30.0f, plot.getY() + 20.0f }, true, plot.getRight() - 140.0f, plot.getY() + 35.0f },
     };
     for (const auto& c : cases)
     {
-        const auto box = display.boxBounds (c.dot);
+        const auto box = display.boxBounds (c.dot, c.stemRunsDown);
         EXPECT_FLOAT_EQ (box.getX(), c.left) << c.what;
         EXPECT_FLOAT_EQ (box.getY(), c.top) << c.what;
         EXPECT_FLOAT_EQ (box.getWidth(), 104.0f);

@@ -179,3 +179,84 @@ TEST_F (GraphOverlays, SoloOfALowCutDarkensAboveItsFrequency)
     placeBand (0, off);
     EXPECT_TRUE (pixelIs (render (display), at1k, y, decadeLine));
 }
+
+// A narrow zone's edges lie beside the band's dot; they break round the channel letter above it
+// instead of running through the gaps of its "S", and carry on above and below it.
+TEST_F (GraphOverlays, SoloEdgesBreakRoundAChannelLetter)
+{
+    auto side = shaped (shapeBell, 1000.0f, 6.0f);
+    side.q = 30.0f;
+    side.placement = placeSide;
+    placeBand (0, side);
+    processor.setSoloBand (0);
+    display.refresh();
+    const auto image = render (display);
+
+    const auto zone = readouts::soloZone (processor.getBand (0));
+    const auto letter = graph::placementLetterArea (dotOf (0), display.getSelection() == std::vector<int> { 0 });
+    const auto edgeColour = over (graphBackground, graph::bandColour (0).withAlpha ((juce::uint8) 0xb2));
+    for (const double hz : { zone.lowEdgeHz, zone.highEdgeHz })
+    {
+        const int edge = (int) std::trunc (mapping().frequencyToX (hz));
+        ASSERT_GE ((float) edge + 1.0f, letter.getX()) << "the edge passes the letter: " << hz;
+        ASSERT_LT ((float) edge, letter.getRight()) << hz;
+        EXPECT_TRUE (areaHasColour (image, { edge, (int) letter.getY() - 20, 1, 1 }, edgeColour)) << "above the letter: " << hz;
+        EXPECT_FALSE (areaHasColour (image, { edge, (int) letter.getY() - 1, 1, 1 }, edgeColour)) << "round the letter: " << hz;
+        EXPECT_FALSE (areaHasColour (image, { edge, (int) std::ceil (letter.getBottom()), 1, 1 }, edgeColour)) << hz;
+    }
+}
+
+// A dynamic band's range stem runs down from its dot; the button box the hovered band shows sits
+// above the dot, so the stem stays in sight all the way down.
+TEST_F (GraphOverlays, ButtonBoxLeavesTheRangeStemInSight)
+{
+    auto band = shaped (shapeBell, 1500.0f);
+    band.dynamic = true;
+    band.dynamicRange = -9.0f;
+    placeBand (0, band);
+    move (dotOf (0));
+    const auto image = render (display);
+
+    const auto dot = dotOf (0);
+    const auto box = display.boxOf (0);
+    EXPECT_LT (box.getBottom(), dot.y) << box.toString();
+    // Where the box used to sit, under the dot, the stem's translucent band colour shows.
+    const auto stem = over (graphBackground, graph::bandColour (0).withAlpha ((juce::uint8) 0x59));
+    for (const float below : { 20.0f, 30.0f, 50.0f })
+        EXPECT_TRUE (pixelIs (image, (int) dot.x, (int) (dot.y + below), stem, 12)) << below;
+}
+
+// The axis labels are of a readable height and the analyzer's scale as bright as they are.
+TEST_F (GraphOverlays, AxisLabelsAreReadableAndTheAnalyzerScaleIsNotFaint)
+{
+    const auto image = render (display);
+    const auto plot = mapping().plot;
+    const auto inkIn = [&] (juce::Rectangle<int> area) {
+        int rows = 0, brightest = 0;
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+        {
+            bool inked = false;
+            for (int x = area.getX(); x < area.getRight(); ++x)
+            {
+                const int green = image.getPixelAt (x, y).getGreen();
+                brightest = std::max (brightest, green);
+                inked = inked || green > graphBackground.getGreen() + 40;
+            }
+            rows += inked ? 1 : 0;
+        }
+        return std::pair { rows, brightest };
+    };
+
+    // "-6" in the left margin, "1k" under the plot, "-40" beside it on the analyzer's scale.
+    const int gainY = (int) mapping().gainToY (-6.0);
+    const auto [gainRows, gainBrightest] = inkIn ({ 0, gainY - 10, (int) plot.getX() - 2, 20 });
+    const int kiloX = (int) mapping().frequencyToX (1000.0);
+    const auto [frequencyRows, frequencyBrightest] = inkIn ({ kiloX - 15, (int) plot.getBottom() + 1, 30, 17 });
+    const int levelY = (int) (plot.getY() + plot.getHeight() * 40.0f / 90.0f);
+    const auto [levelRows, levelBrightest] = inkIn ({ (int) plot.getRight() + 2, levelY - 10, 34, 20 });
+
+    for (const int rows : { gainRows, frequencyRows, levelRows })
+        EXPECT_GE (rows, 9) << "digits at least 9 pixels high";
+    EXPECT_GE (levelBrightest, frequencyBrightest - 8) << "the analyzer scale as bright as the frequency labels";
+    EXPECT_GE (gainBrightest, frequencyBrightest - 8);
+}
