@@ -204,11 +204,8 @@ juce::PopupMenu buildBackgroundMenu (const GraphModel& model)
 bool handleBackgroundMenuResult (GraphModel& model, int result)
 {
     auto& processor = model.getProcessor();
-    // Inverted from the live settings: two results in a row must not both start from one snapshot.
-    const auto uiState = processor.copyUiState();
-    const auto invert = [&processor, &uiState] (const ui::Property& property) {
-        processor.setUiProperty (property.name, ! ui::readFlag (uiState, property));
-    };
+    auto& view = model.getViewSettings();
+    const auto invert = [&view] (const ui::Property& property) { view.invert (property); };
 
     switch (result)
     {
@@ -234,7 +231,7 @@ bool handleBackgroundMenuResult (GraphModel& model, int result)
             });
             if (choice == indexChoices.end())
                 return false;
-            processor.setUiProperty (choice->property.name, result - choice->base);
+            view.set (choice->property, result - choice->base);
             break;
         }
     }

@@ -5,7 +5,6 @@
 #include "dsp/filters/FilterDesign.h"
 #include "dsp/filters/FilterResponse.h"
 #include "processor/QuorvalVorlenProcessor.h"
-#include "processor/UiReading.h"
 
 #include <algorithm>
 #include <cmath>
@@ -46,41 +45,9 @@ namespace
     }
 }
 
-GraphView GraphView::read (const juce::ValueTree& uiState)
-{
-    GraphView v;
-    v.tree = uiState;
-    v.piano = ui::readFlag (uiState, ui::piano);
-    v.rangeDb = graph::displayRangesDb[(size_t) ui::readIndex (uiState, ui::range, (int) graph::displayRangesDb.size() - 1)];
-    v.analyzerRangeIndex = ui::readIndex (uiState, ui::anaRange, (int) graph::analyzerRangesDb.size() - 1);
-    v.analyzerRangeDb = graph::analyzerRangesDb[(size_t) v.analyzerRangeIndex];
-    v.analyzerTiltDbPerOctave = graph::analyzerTiltsDbPerOctave[(size_t) ui::readIndex (
-        uiState, ui::anaTilt, (int) graph::analyzerTiltsDbPerOctave.size() - 1)];
-    v.showInput = ui::readFlag (uiState, ui::anaPre);
-    v.showOutput = ui::readFlag (uiState, ui::anaPost);
-    v.showSidechain = ui::readFlag (uiState, ui::anaSc);
-    v.peakHold = ui::readFlag (uiState, ui::anaPeaks);
-    v.freeze = ui::readFlag (uiState, ui::anaFreeze);
-    v.collisions = ui::readFlag (uiState, ui::collisions);
-    return v;
-}
-
-GraphModel::GraphModel (QuorvalVorlenProcessor& p) : processor (p)
+GraphModel::GraphModel (QuorvalVorlenProcessor& p) : processor (p), viewSettings (p)
 {
     selected.reserve (kNumBands);
-}
-
-const GraphView& GraphModel::view() const
-{
-    // The version is read before the copy: a change in between is copied again next time.
-    const auto version = processor.getUiVersion();
-    if (! viewRead || version != viewVersion)
-    {
-        viewSettings = GraphView::read (processor.copyUiState());
-        viewVersion = version;
-        viewRead = true;
-    }
-    return viewSettings;
 }
 
 //==============================================================================

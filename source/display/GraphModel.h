@@ -1,6 +1,7 @@
 #pragma once
 
 #include "GraphGeometry.h"
+#include "ViewSettings.h"
 #include "dsp/EqSettings.h"
 #include "dsp/filters/DisplayGrid.h"
 #include "editor/texts/EditorTexts.h"
@@ -63,25 +64,6 @@ struct GraphSums
     bool hasMidSide = false;
 };
 
-// The view settings the graph draws with, read from one copy of the "UI" child.
-struct GraphView
-{
-    juce::ValueTree tree; // the copy they were read from
-    bool piano = false;
-    double rangeDb = 12.0;
-    double analyzerRangeDb = 90.0;
-    double analyzerTiltDbPerOctave = 4.5;
-    int analyzerRangeIndex = 1;
-    bool showInput = true;
-    bool showOutput = true;
-    bool showSidechain = true;
-    bool peakHold = false;
-    bool freeze = false;
-    bool collisions = true;
-
-    static GraphView read (const juce::ValueTree& uiState);
-};
-
 // What every layer of the graph draws from. It holds no parameter values of its own: refresh()
 // copies the band records and globals out of the processor, recomputes the curves that changed
 // and decides whether anything drawn changed. The gestures keep the selection and the pointer
@@ -105,8 +87,9 @@ public:
 
     QuorvalVorlenProcessor& getProcessor() const noexcept { return processor; }
     // The view settings, and the copy of the "UI" child they were read from.
-    const GraphView& view() const;
+    const ViewSnapshot& view() const { return viewSettings.get(); }
     const juce::ValueTree& uiState() const { return view().tree; }
+    ViewSettings& getViewSettings() noexcept { return viewSettings; }
     int soloBand() const noexcept;
 
     // Bands, as of the last refresh or edit.
@@ -199,9 +182,7 @@ private:
     QuorvalVorlenProcessor& processor;
     juce::Rectangle<float> plot;
     juce::Rectangle<float> piano;
-    mutable GraphView viewSettings;
-    mutable unsigned viewVersion = 0;
-    mutable bool viewRead = false;
+    ViewSettings viewSettings;
 
     std::array<BandSettings, kNumBands> bands {};
     std::array<DisplayCurve, kNumBands> atRest {};

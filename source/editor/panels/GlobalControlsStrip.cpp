@@ -19,7 +19,6 @@ namespace vorlen
 
 namespace
 {
-    constexpr int numRanges = (int) graph::displayRangesDb.size();
 
     // A disabled box keeps its frame but fades, so it reads as not in use.
     constexpr float disabledBoxAlpha = 0.4f;
@@ -71,11 +70,11 @@ GlobalControlsStrip::GlobalControlsStrip (QuorvalVorlenProcessor& owner, QuorvaT
         addAndMakeVisible (box);
     }
     rangeBox.addItemList (graph::displayRangeNames(), 1);
-    rangeBox.setSelectedItemIndex (rangeIndexFromProperty(), juce::dontSendNotification);
+    rangeBox.setSelectedItemIndex (view.get().storedRangeIndex, juce::dontSendNotification);
     rangeBox.onChange = [this] {
         const int index = rangeBox.getSelectedItemIndex();
         if (index >= 0)
-            processor.setUiProperty (ui::range.name, index);
+            view.set (ui::range, index);
     };
 
     // Labels.
@@ -96,14 +95,14 @@ GlobalControlsStrip::GlobalControlsStrip (QuorvalVorlenProcessor& owner, QuorvaT
             pillAttachments.push_back (std::make_unique<ButtonAttachment> (processor.getGlobalParameter (*d.parameter),
                                                                            pill, &processor.getUndoManager()));
     }
-    pianoButton.setToggleState (ui::readFlag (processor.copyUiState(), ui::piano), juce::dontSendNotification);
+    pianoButton.setToggleState (view.get().piano, juce::dontSendNotification);
 
     analyzerButton.onClick = [this] {
         if (onAnalyzerClicked)
             onAnalyzerClicked();
     };
     pianoButton.onClick = [this] {
-        processor.setUiProperty (ui::piano.name, pianoButton.getToggleState());
+        view.set (ui::piano, pianoButton.getToggleState());
         if (onPianoToggled)
             onPianoToggled();
     };
@@ -229,17 +228,8 @@ void GlobalControlsStrip::refreshStatus()
 
 void GlobalControlsStrip::followViewSettings()
 {
-    rangeBox.setSelectedItemIndex (rangeIndexFromProperty(), juce::dontSendNotification);
-    pianoButton.setToggleState (ui::readFlag (processor.copyUiState(), ui::piano), juce::dontSendNotification);
-}
-
-// The stored index as it is: a value outside 0..3 selects no item, and the box stays empty until
-// the user picks one.
-int GlobalControlsStrip::rangeIndexFromProperty()
-{
-    const auto value = processor.copyUiState().getProperty (ui::range.name, ui::range.defaultValue);
-    const double index = static_cast<double> (value);
-    return std::isfinite (index) && index >= 0.0 && index < numRanges ? static_cast<int> (std::lround (index)) : -1;
+    rangeBox.setSelectedItemIndex (view.get().storedRangeIndex, juce::dontSendNotification);
+    pianoButton.setToggleState (view.get().piano, juce::dontSendNotification);
 }
 
 void GlobalControlsStrip::showOutputLevel (float levelDb)

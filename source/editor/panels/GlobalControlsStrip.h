@@ -1,5 +1,6 @@
 #pragma once
 
+#include "display/ViewSettings.h"
 #include "editor/texts/EditorTexts.h"
 #include "editor/widgets/LabelledKnob.h"
 #include "editor/widgets/QuorvaLadderMeter.h"
@@ -109,9 +110,11 @@ private:
     static void layoutKnob (LabelledKnob& knob, juce::Rectangle<int> area);
     void registerHoverTexts (QuorvaTooltips& tooltips);
     void nameControls();
-    int rangeIndexFromProperty();
 
     QuorvalVorlenProcessor& processor;
+    // The range box and the PIANO pill show and write these; a stored range outside the list
+    // selects no item, and the box stays empty until the user picks one.
+    ViewSettings view { processor };
     Language language = Language::english;
 
     juce::ComboBox modeBox, resolutionBox, characterBox, rangeBox;

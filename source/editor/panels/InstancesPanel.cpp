@@ -43,9 +43,9 @@ InstancesPanel::InstancesPanel (QuorvalVorlenProcessor& owner, QuorvaTooltips& t
     rowView.getVerticalScrollBar().setWantsKeyboardFocus (false);
 
     collisionsButton.setClickingTogglesState (true);
-    collisionsButton.setToggleState (ui::readFlag (processor.copyUiState(), ui::collisions), juce::dontSendNotification);
+    collisionsButton.setToggleState (view.get().collisions, juce::dontSendNotification);
     collisionsButton.onClick = [this] {
-        processor.setUiProperty (ui::collisions.name, collisionsButton.getToggleState());
+        view.set (ui::collisions, collisionsButton.getToggleState());
     };
     noneButton.onClick = [this] { choose (0); };
 
@@ -68,7 +68,7 @@ void InstancesPanel::refreshList (Language newLanguage)
     collisionsButton.setButtonText (textFor (collisionsText, language));
     noneButton.setButtonText (textFor (noneText, language));
     // A restored project or another editor may have changed it meanwhile.
-    collisionsButton.setToggleState (ui::readFlag (processor.copyUiState(), ui::collisions), juce::dontSendNotification);
+    collisionsButton.setToggleState (view.get().collisions, juce::dontSendNotification);
 
     const auto others = InstanceRegistry::instance().getOthers (processor.getRegistryId());
     std::vector<int> ids;

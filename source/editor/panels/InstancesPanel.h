@@ -1,5 +1,6 @@
 #pragma once
 
+#include "display/ViewSettings.h"
 #include "editor/texts/EditorTexts.h"
 #include "SidePanel.h"
 #include "editor/widgets/QuorvaPillButton.h"
@@ -47,6 +48,7 @@ private:
 
     int selectedId = 0;
     QuorvalVorlenProcessor& processor;
+    ViewSettings view { processor };
 
     juce::Viewport rowView;
     juce::Component rowHolder;
