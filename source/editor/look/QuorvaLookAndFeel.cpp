@@ -238,9 +238,32 @@ juce::Font QuorvaLookAndFeel::getComboBoxFont (juce::ComboBox&)
     return getDisplayFont (20.0f);
 }
 
-juce::Font QuorvaLookAndFeel::getLabelFont (juce::Label&)
+juce::Font QuorvaLookAndFeel::getLabelFont (juce::Label& label)
 {
-    return getBodyFont (15.0f);
+    const auto font = getBodyFont (15.0f);
+    // A combo box's choice shrinks to fit a narrow box (a long shape name), down to two thirds.
+    if (dynamic_cast<juce::ComboBox*> (label.getParentComponent()) == nullptr)
+        return font;
+    const auto text = label.getText();
+    const float width = static_cast<float> (label.getBorderSize().subtractedFrom (label.getLocalBounds()).getWidth());
+    const float natural = font.getStringWidthFloat (text) * juce::Font::getDefaultMinimumHorizontalScaleFactor();
+    if (natural <= width || natural <= 0.0f)
+        return font;
+    return font.withHeight (std::max (font.getHeight() * 2.0f / 3.0f, font.getHeight() * width / natural));
+}
+
+void QuorvaLookAndFeel::drawLabel (juce::Graphics& g, juce::Label& label)
+{
+    if (dynamic_cast<juce::ComboBox*> (label.getParentComponent()) == nullptr || label.isBeingEdited())
+    {
+        juce::LookAndFeel_V4::drawLabel (g, label);
+        return;
+    }
+    g.fillAll (label.findColour (juce::Label::backgroundColourId));
+    g.setColour (label.findColour (juce::Label::textColourId).withMultipliedAlpha (label.isEnabled() ? 1.0f : 0.5f));
+    g.setFont (getLabelFont (label));
+    g.drawFittedText (label.getText(), getLabelBorderSize (label).subtractedFrom (label.getLocalBounds()),
+                      label.getJustificationType(), 1, label.getMinimumHorizontalScale());
 }
 
 void QuorvaLookAndFeel::drawLinearSlider (juce::Graphics& g, int xi, int yi, int widthi, int heighti,

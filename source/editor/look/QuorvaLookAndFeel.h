@@ -69,6 +69,8 @@ public:
     // A combo box's list opens inside the editor, as its menus do.
     juce::PopupMenu::Options getOptionsForComboBoxPopupMenu (juce::ComboBox&, juce::Label&) override;
     juce::Font getLabelFont (juce::Label&) override;
+    // A combo box's choice on one line, shrunk to fit (never wrapped); other labels as usual.
+    void drawLabel (juce::Graphics&, juce::Label&) override;
     void drawLinearSlider (juce::Graphics&, int x, int y, int width, int height,
                            float sliderPos, float minSliderPos, float maxSliderPos,
                            juce::Slider::SliderStyle, juce::Slider&) override;

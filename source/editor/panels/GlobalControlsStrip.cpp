@@ -256,6 +256,10 @@ void GlobalControlsStrip::layoutKnob (LabelledKnob& knob, juce::Rectangle<int> a
                            area.getY() + captionHeight + (below - sliderHeight) / 2, sliderWidth, sliderHeight);
 }
 
+// Three groups, left to right: processing and character; the analyzer, display and view
+// switches; the knobs and output switches, filled from the right edge. A narrow strip first
+// narrows the two left groups (their texts shrink to fit), down to seven tenths, so that the
+// knobs keep the room their captions need.
 void GlobalControlsStrip::resized()
 {
     const int w = getWidth();
@@ -268,50 +272,66 @@ void GlobalControlsStrip::resized()
     const int secondCaption = top + half + 2;
     const int secondControl = top + half + 4;
 
+    constexpr int margin = 12, leftGap = 12, rightGap = 10;
+    constexpr int leftWidth = 318, middleWidth = 352;
+    constexpr int maximumKnobWidth = 66, minimumKnobWidth = 58, knobCount = 5;
+    constexpr int ladderWidth = 14, phaseWidth = 64, columnWidth = 96, rightGaps = 6 + 8 + 4;
+    const int rightNeeds = ladderWidth + phaseWidth + columnWidth + rightGaps + knobCount * minimumKnobWidth;
+    const float squeeze = std::clamp (static_cast<float> (w - 2 * margin - leftGap - rightGap - rightNeeds)
+                                          / static_cast<float> (leftWidth + middleWidth),
+                                      0.7f, 1.0f);
+    const auto sq = [squeeze] (int width) { return juce::roundToInt (static_cast<float> (width) * squeeze); };
+
+    // Each group's controls at design offsets within it, narrowed together.
+    int x = margin;
+    const auto place = [&x, &sq] (juce::Component& c, int from, int to, int y, int height) {
+        c.setBounds (x + sq (from), y, sq (to) - sq (from), height);
+    };
+
     // Left group: processing and character.
-    processingLabel.setBounds (12, top, 90, captionHeight);
-    modeBox.setBounds (104, firstControl, 128, controlHeight);
-    resolutionBox.setBounds (236, firstControl, 92, controlHeight);
-    characterLabel.setBounds (12, secondCaption, 90, captionHeight);
-    characterBox.setBounds (104, secondControl, 90, controlHeight);
-    latencyLabel.setBounds (198, secondCaption, 132, captionHeight);
+    place (processingLabel, 0, 90, top, captionHeight);
+    place (modeBox, 92, 220, firstControl, controlHeight);
+    place (resolutionBox, 224, 316, firstControl, controlHeight);
+    place (characterLabel, 0, 90, secondCaption, captionHeight);
+    place (characterBox, 92, 182, secondControl, controlHeight);
+    place (latencyLabel, 186, leftWidth, secondCaption, captionHeight);
 
     // Middle group: analyzer, display range and the view switches.
-    const int inner = std::max (0, w - 24);
-    const int leftGroup = std::min (inner, 318);
-    const int middle = 12 + leftGroup + std::min (inner - leftGroup, 12);
-    analyzerButton.setBounds (middle, firstControl, 100, controlHeight);
-    displayLabel.setBounds (middle + 106, top, 66, captionHeight);
-    rangeBox.setBounds (middle + 172, firstControl, 104, controlHeight);
-    pianoButton.setBounds (middle + 282, firstControl, 66, controlHeight);
-    matchButton.setBounds (middle, secondControl, 80, controlHeight);
-    sketchButton.setBounds (middle + 84, secondControl, 80, controlHeight);
-    instancesButton.setBounds (middle + 168, secondControl, 98, controlHeight);
-    helpButton.setBounds (middle + 270, secondControl, 30, controlHeight);
+    x += sq (leftWidth) + leftGap;
+    place (analyzerButton, 0, 100, firstControl, controlHeight);
+    // Narrowed, the caption takes some of the range box's width ("PANTALLA" is long).
+    const int captionEnd = 172 + juce::roundToInt ((1.0f - squeeze) * 24.0f);
+    place (displayLabel, 106, captionEnd, top, captionHeight);
+    place (rangeBox, captionEnd, 276, firstControl, controlHeight);
+    place (pianoButton, 282, 348, firstControl, controlHeight);
+    place (matchButton, 0, 80, secondControl, controlHeight);
+    place (sketchButton, 84, 164, secondControl, controlHeight);
+    place (instancesButton, 168, 266, secondControl, controlHeight);
+    place (helpButton, 270, 300, secondControl, controlHeight);
 
     // Right group, filled from the right edge: ladder, phase, two knobs, the gain-Q / auto gain
     // column, three knobs.
-    const int rightEdge = std::max (0, w - 12);
-    const int afterMiddle = middle + 352;
-    const int rightStart = afterMiddle + std::clamp (rightEdge - afterMiddle, 0, 10);
-    const int rest = std::max (0, rightEdge - rightStart);
-    int right = rightEdge;
+    const int rightStart = x + sq (middleWidth) + rightGap;
+    int right = std::max (0, w - margin);
     const auto take = [&right] (int width) {
         right -= width;
         return right;
     };
 
-    ladderMeter.setBounds (take (14), firstControl, 14, std::max (0, usable - 4));
+    ladderMeter.setBounds (take (ladderWidth), firstControl, ladderWidth, std::max (0, usable - 4));
     take (6);
-    phaseButton.setBounds (take (64) + 2, top + (usable - 26) / 2, 60, 26);
+    phaseButton.setBounds (take (phaseWidth) + 2, top + (usable - 26) / 2, phaseWidth - 4, 26);
 
-    const int k = std::min (std::max (0, rest - 14 - 6 - 64) / 7, 66);
+    // A seventh of what is left, as wide as the strip allows; never narrower than a caption
+    // needs while there is room for that.
+    const int rest = std::max (0, right - rightStart);
+    const int k = std::min (std::max (rest / 7, std::min (minimumKnobWidth, (rest - columnWidth - 12) / knobCount)), maximumKnobWidth);
     layoutKnob (panKnob, { take (k), top, k, usable });
     layoutKnob (outputKnob, { take (k), top, k, usable });
     take (8);
-    const int column = take (96);
-    gainQButton.setBounds (column, firstControl, 92, controlHeight);
-    autoGainButton.setBounds (column, secondControl, 92, controlHeight);
+    const int column = take (columnWidth);
+    gainQButton.setBounds (column, firstControl, columnWidth - 4, controlHeight);
+    autoGainButton.setBounds (column, secondControl, columnWidth - 4, controlHeight);
     take (4);
     layoutKnob (releaseKnob, { take (k), top, k, usable });
     layoutKnob (attackKnob, { take (k), top, k, usable });

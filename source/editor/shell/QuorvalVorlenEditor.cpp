@@ -605,17 +605,18 @@ void QuorvalVorlenEditor::paintTitle (juce::Graphics& g, juce::Rectangle<int> ar
         g.drawImageWithin (logo, x, y, side, h, juce::RectanglePlacement::centred);
         x += side + std::min (widthLeft() - side, 8);
     }
-    if (wordmark.isValid())
+    // A narrow window keeps the product's name and leaves out the maker's wordmark.
+    constexpr int nameWidth = 150, wordmarkWidth = 190, wordmarkGap = 16;
+    if (wordmark.isValid() && widthLeft() >= wordmarkWidth + wordmarkGap + nameWidth)
     {
-        const int width = std::min (widthLeft(), 190);
-        g.drawImageWithin (wordmark, x, y + 7, width, std::max (0, h - 14),
+        g.drawImageWithin (wordmark, x, y + 7, wordmarkWidth, std::max (0, h - 14),
                            juce::RectanglePlacement::xLeft | juce::RectanglePlacement::yMid);
-        x += width + std::min (widthLeft() - width, 16);
+        x += wordmarkWidth + wordmarkGap;
     }
 
     g.setColour (accentOf (content, Accent::light));
     g.setFont (lookAndFeel.getDisplayFont (24.0f));
-    g.drawText ("VORLEN EQ", x, y, std::min (widthLeft(), 150), h, juce::Justification::centredLeft, true);
+    g.drawText ("VORLEN EQ", x, y, std::min (widthLeft(), nameWidth), h, juce::Justification::centredLeft, true);
 }
 
 void QuorvalVorlenEditor::paintFooter (juce::Graphics& g, juce::Rectangle<int> area)

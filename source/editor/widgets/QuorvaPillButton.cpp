@@ -22,13 +22,22 @@ void QuorvaPillButton::paintButton (juce::Graphics& g, bool isHighlighted, bool 
     const auto light = accentOf (*this, Accent::light);
     paintPillFrame (g, pill, { light, 0x29, outline }, on, isHighlighted);
 
-    const auto* quorva = dynamic_cast<QuorvaLookAndFeel*> (&getLookAndFeel());
-    const juce::Rectangle<float> textArea (5.0f, 1.0f, std::max (0.0f, w - 8.0f), pill.getHeight());
-    g.setFont (fittedFont (quorva != nullptr ? quorva->getDisplayFont (15.0f) : juce::Font (15.0f), getButtonText(),
-                           textArea.getWidth()));
+    g.setFont (getTextFont());
     // A disabled pill (UNDO with nothing to undo) shows its text greyed.
     g.setColour (on ? light : isEnabled() ? colourText : colourDim.withAlpha (0.6f));
-    g.drawText (getButtonText(), textArea, juce::Justification::centred, true);
+    g.drawText (getButtonText(), getTextArea(), juce::Justification::centred, true);
+}
+
+juce::Rectangle<float> QuorvaPillButton::getTextArea() const
+{
+    return { 5.0f, 1.0f, std::max (0.0f, static_cast<float> (getWidth()) - 10.0f), std::max (0.0f, static_cast<float> (getHeight()) - 2.0f) };
+}
+
+juce::Font QuorvaPillButton::getTextFont() const
+{
+    const auto* quorva = dynamic_cast<QuorvaLookAndFeel*> (&getLookAndFeel());
+    return fittedFont (quorva != nullptr ? quorva->getDisplayFont (15.0f) : juce::Font (15.0f), getButtonText(),
+                       getTextArea().getWidth());
 }
 
 juce::Font QuorvaPillButton::fittedFont (const juce::Font& font, const juce::String& text, float width)

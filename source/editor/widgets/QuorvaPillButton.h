@@ -18,6 +18,10 @@ public:
     // to two thirds of its height when the text would not fit (a long preset name); what still
     // does not fit then ends in an ellipsis.
     static juce::Font fittedFont (const juce::Font& font, const juce::String& text, float width);
+
+    // Where the text goes and the font it is drawn in there.
+    juce::Rectangle<float> getTextArea() const;
+    juce::Font getTextFont() const;
 };
 
 } // namespace vorlen

@@ -1,0 +1,128 @@
+// The editor laid out at every size the resize corner allows, at several scales, in both
+// languages, with every band control showing: no two controls or captions overlap, and every
+// text fits its box at its font (a knob's caption, a pill's text, a combo box's choice).
+#include "EditorTestSupport.h"
+
+#include "display/EqDisplay.h"
+#include "editor/shell/EditorScaling.h"
+#include "editor/shell/QuorvalVorlenEditor.h"
+#include "editor/widgets/QuorvaPillButton.h"
+#include "processor/UiProperties.h"
+
+#include <vector>
+
+namespace vorlen
+{
+namespace
+{
+
+struct Placed
+{
+    juce::Component* component;
+    juce::Rectangle<int> bounds; // in the content's design units
+};
+
+bool isControl (const juce::Component& c)
+{
+    return dynamic_cast<const juce::Button*> (&c) != nullptr || dynamic_cast<const juce::Slider*> (&c) != nullptr
+        || dynamic_cast<const juce::ComboBox*> (&c) != nullptr;
+}
+
+// The controls and texts of the header and the strips: what a user reads and presses. The graph
+// draws its own layers over itself and is left out, as are the parts inside a control.
+void collect (juce::Component& content, juce::Component& parent, std::vector<Placed>& found)
+{
+    for (auto* child : parent.getChildren())
+    {
+        if (! child->isVisible() || dynamic_cast<EqDisplay*> (child) != nullptr)
+            continue;
+        const auto* label = dynamic_cast<juce::Label*> (child);
+        if (isControl (*child) || (label != nullptr && label->getText().isNotEmpty()))
+            found.push_back ({ child, content.getLocalArea (child, child->getLocalBounds()) });
+        else
+            collect (content, *child, found);
+    }
+}
+
+// Whether a text shows whole in its box: the framework squeezes a label's text down to its
+// minimum horizontal scale before it cuts it; a pill shrinks its text down to two thirds.
+juce::String cutText (juce::Component& c)
+{
+    const auto fits = [] (const juce::Font& font, const juce::String& text, float width, float squeeze) {
+        return font.getStringWidthFloat (text) * squeeze <= width + 0.5f;
+    };
+    if (auto* label = dynamic_cast<juce::Label*> (&c))
+    {
+        const auto area = label->getBorderSize().subtractedFrom (label->getLocalBounds());
+        // 0 stands for the framework's default squeeze.
+        const float squeeze = label->getMinimumHorizontalScale() > 0.0f ? label->getMinimumHorizontalScale()
+                                                                        : juce::Font::getDefaultMinimumHorizontalScaleFactor();
+        return fits (label->getLookAndFeel().getLabelFont (*label), label->getText(), (float) area.getWidth(), squeeze)
+                   ? juce::String()
+                   : label->getText();
+    }
+    if (auto* pill = dynamic_cast<QuorvaPillButton*> (&c))
+        return fits (pill->getTextFont(), pill->getButtonText(), pill->getTextArea().getWidth(), 1.0f) ? juce::String() : pill->getButtonText();
+    if (auto* box = dynamic_cast<juce::ComboBox*> (&c))
+        for (auto* inner : box->getChildren())
+            if (auto* label = dynamic_cast<juce::Label*> (inner))
+                return cutText (*label);
+    return {};
+}
+
+juce::String nameOf (const juce::Component& c)
+{
+    if (auto* label = dynamic_cast<const juce::Label*> (&c))
+        return "label '" + label->getText() + "'";
+    if (auto* button = dynamic_cast<const juce::Button*> (&c))
+        return "button '" + button->getButtonText() + "' " + c.getComponentID() + c.getTitle();
+    return c.getComponentID() + " " + c.getTitle() + " " + c.getName();
+}
+
+struct EditorLayout : testing::Test
+{
+    test::ScratchHome home;
+    QuorvalVorlenProcessor processor;
+};
+
+TEST_F (EditorLayout, NothingOverlapsAndEveryTextFitsAtEverySize)
+{
+    // A dynamic band shows every control of the band strip; Linear Phase the longest latency text.
+    processor.setBand (0, BandSettings::make (shapeHighShelf, 8000.0f, 3.0f).withSlope (slopeBrickwall).withDynamics (-6.0f, -30.0f));
+    auto& mode = *processor.getParameterTree().getParameter ("mode");
+    mode.setValueNotifyingHost (mode.convertTo0to1 (2.0f));
+
+    const juce::Point<int> sizes[] = {
+        { scaling::minimumWidth, scaling::minimumHeight },
+        { (scaling::minimumWidth + scaling::maximumWidth) / 2, (scaling::minimumHeight + scaling::maximumHeight) / 2 },
+        { scaling::maximumWidth, scaling::maximumHeight },
+    };
+    for (const auto size : sizes)
+        for (const float scale : { 0.75f, 1.0f, 2.0f })
+            for (const auto language : { Language::english, Language::spanish })
+            {
+                SCOPED_TRACE (size.toString() + " at " + juce::String (scale) + (language == Language::spanish ? " es" : " en"));
+                QuorvalVorlenEditor editor (processor);
+                editor.setUiScale (scale, size.x, size.y);
+                editor.getTooltips().showLanguage (language);
+                editor.timerCallback();
+                test::findChild<EqDisplay> (editor, [] (auto&) { return true; })->selectOnly (0);
+                editor.timerCallback();
+
+                std::vector<Placed> placed;
+                collect (editor.getContent(), editor.getContent(), placed);
+                ASSERT_GT (placed.size(), 40u);
+                for (size_t i = 0; i < placed.size(); ++i)
+                {
+                    EXPECT_EQ (cutText (*placed[i].component), juce::String()) << nameOf (*placed[i].component) << " is cut";
+                    EXPECT_TRUE (editor.getContent().getLocalBounds().contains (placed[i].bounds)) << nameOf (*placed[i].component);
+                    for (size_t j = i + 1; j < placed.size(); ++j)
+                        EXPECT_FALSE (placed[i].bounds.intersects (placed[j].bounds))
+                            << nameOf (*placed[i].component) << " " << placed[i].bounds.toString() << " overlaps "
+                            << nameOf (*placed[j].component) << " " << placed[j].bounds.toString();
+                }
+            }
+}
+
+} // namespace
+} // namespace vorlen
