@@ -1,6 +1,7 @@
 #include "CheckedComponent.h"
 
 #include "AutomationSplitter.h"
+#include "RefCounted.h"
 
 #include <pluginterfaces/base/ibstream.h>
 #include <pluginterfaces/base/smartpointer.h>
@@ -74,11 +75,8 @@ bool readState (IBStream& stream, std::vector<char>& state)
 // and process lands automation at the sample the host put it.
 // Queries for anything else (the framework's controller finds its processor through a private
 // one) go to the component itself.
-class CheckedComponent final : public IComponent,
-                               public IAudioProcessor,
-                               public IProcessContextRequirements,
-                               public IUnitInfo,
-                               public IConnectionPoint
+class CheckedComponent final
+    : public RefCounted<IComponent, IAudioProcessor, IProcessContextRequirements, IUnitInfo, IConnectionPoint>
 {
 public:
     explicit CheckedComponent (IComponent* frameworkComponent)
@@ -89,8 +87,6 @@ public:
           connection (frameworkComponent)
     {
     }
-
-    virtual ~CheckedComponent() = default;
 
     //==============================================================================
     tresult PLUGIN_API queryInterface (const TUID iid, void** obj) override
@@ -113,16 +109,6 @@ public:
         if (FUnknownPrivate::iidEqual (iid, IConnectionPoint::iid) && connection)
             return offer (static_cast<IConnectionPoint*> (this));
         return component->queryInterface (iid, obj);
-    }
-
-    uint32 PLUGIN_API addRef() override { return ++refCount; }
-
-    uint32 PLUGIN_API release() override
-    {
-        const auto remaining = --refCount;
-        if (remaining == 0)
-            delete this;
-        return remaining;
     }
 
     //==============================================================================
@@ -238,7 +224,6 @@ public:
     tresult PLUGIN_API notify (IMessage* message) override { return connection->notify (message); }
 
 private:
-    std::atomic<uint32> refCount { 1 };
     IPtr<IComponent> component;
     FUnknownPtr<IAudioProcessor> processor;
     FUnknownPtr<IProcessContextRequirements> contextRequirements;

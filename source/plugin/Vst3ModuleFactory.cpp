@@ -7,6 +7,7 @@
 #undef GetPluginFactory
 
 #include "CheckedComponent.h"
+#include "RefCounted.h"
 
 #include <pluginterfaces/base/funknown.h>
 #include <pluginterfaces/base/ibstream.h>
@@ -48,47 +49,27 @@ constexpr const char* compatibilityCategory = "Plugin Compatibility Class";
 const FUID componentClassId (0xABCDEF01, 0x9182FAEB, JucePlugin_ManufacturerCode, JucePlugin_PluginCode);
 const FUID compatibilityClassId (0xABCDEF01, 0xC0DEF00D, JucePlugin_ManufacturerCode, JucePlugin_PluginCode);
 
-// Reference counting shared by the two objects below.
-template <typename Interface>
-class RefCounted : public Interface
+// The answer of an object to a query for FUnknown or one of the given interfaces: itself, as
+// its one interface, with a new reference.
+template <typename... Interfaces, typename Interface>
+tresult answer (Interface* self, const TUID requested, void** obj)
 {
-public:
-    virtual ~RefCounted() = default;
-
-    uint32 PLUGIN_API addRef() override { return ++refCount; }
-
-    uint32 PLUGIN_API release() override
+    if (FUnknownPrivate::iidEqual (requested, FUnknown::iid) || ((FUnknownPrivate::iidEqual (requested, Interfaces::iid)) || ...))
     {
-        const auto remaining = --refCount;
-        if (remaining == 0)
-            delete this;
-        return remaining;
+        self->addRef();
+        *obj = self;
+        return kResultOk;
     }
-
-protected:
-    template <typename... Interfaces>
-    tresult answer (const TUID requested, void** obj)
-    {
-        if (FUnknownPrivate::iidEqual (requested, FUnknown::iid) || ((FUnknownPrivate::iidEqual (requested, Interfaces::iid)) || ...))
-        {
-            addRef();
-            *obj = static_cast<Interface*> (this);
-            return kResultOk;
-        }
-        *obj = nullptr;
-        return kNoInterface;
-    }
-
-private:
-    std::atomic<uint32> refCount { 1 };
-};
+    *obj = nullptr;
+    return kNoInterface;
+}
 
 class CompatibilityInfo final : public RefCounted<IPluginCompatibility>
 {
 public:
     tresult PLUGIN_API queryInterface (const TUID requested, void** obj) override
     {
-        return answer<IPluginCompatibility> (requested, obj);
+        return answer<IPluginCompatibility> (static_cast<IPluginCompatibility*> (this), requested, obj);
     }
 
     tresult PLUGIN_API getCompatibilityJSON (IBStream* stream) override
@@ -123,7 +104,7 @@ public:
 
     tresult PLUGIN_API queryInterface (const TUID requested, void** obj) override
     {
-        return answer<IPluginFactory, IPluginFactory2, IPluginFactory3> (requested, obj);
+        return answer<IPluginFactory, IPluginFactory2, IPluginFactory3> (static_cast<IPluginFactory3*> (this), requested, obj);
     }
 
     tresult PLUGIN_API getFactoryInfo (PFactoryInfo* info) override { return inner->getFactoryInfo (info); }
