@@ -34,11 +34,8 @@ namespace
 
 void GraphGridLayer::paint (juce::Graphics& g)
 {
-    juce::Path outline;
-    outline.addRoundedRectangle (getLocalBounds().toFloat(), 6.0f);
-    juce::Graphics::ScopedSaveState clip (g);
-    g.reduceClipRegion (outline);
-    g.fillAll (background);
+    g.setColour (background);
+    g.fillRoundedRectangle (getLocalBounds().toFloat(), 6.0f);
     paintGrid (g);
 }
 

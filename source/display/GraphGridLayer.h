@@ -5,10 +5,12 @@
 namespace vorlen
 {
 
-// The background, the frequency and gain grid with its labels, and the analyzer's scale in the
-// right margin; the clip gives it the rounded corners. It is drawn afresh on every paint: a
-// solid fill and a few dozen lines and labels cost less than copying an image of the whole
-// graph into a screen buffer with an alpha channel, which blends every pixel.
+// The background with rounded corners, the frequency and gain grid with its labels, and the
+// analyzer's scale in the right margin. It is drawn afresh on every paint: a solid fill and a
+// few dozen lines and labels cost less than copying an image of the whole graph into a screen
+// buffer with an alpha channel, which blends every pixel. Only the background is rounded: the
+// lines and labels keep clear of the corners, and clipping them to the outline would make every
+// one of them an edge table.
 class GraphGridLayer : public GraphLayer
 {
 public:
