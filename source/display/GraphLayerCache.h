@@ -2,6 +2,7 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+#include <array>
 #include <cstring>
 #include <type_traits>
 #include <vector>
@@ -83,7 +84,7 @@ public:
             if (image.getWidth() != size.getWidth() || image.getHeight() != size.getHeight())
                 image = juce::Image (juce::Image::ARGB, std::max (1, size.getWidth()), std::max (1, size.getHeight()), true);
             else
-                image.clear (image.getBounds());
+                clearImage();
 
             {
                 juce::Graphics ig (image);
@@ -108,28 +109,42 @@ public:
     }
 
 private:
-    // Bands of rows, each cut into runs of columns that hold a pixel that is not fully
-    // transparent; runs closer than a few columns are joined, each blit costing some setting up.
+    static constexpr int bandRows = 16;
+    static constexpr int cellColumns = 32;
+    // Enough for a graph 8192 device pixels wide; in a wider one the last cell runs to the end.
+    static constexpr int maxCells = 256;
+
+    static juce::Range<int> cellSpan (int cell, int width) noexcept
+    {
+        const int left = cell * cellColumns;
+        return { left, cell == maxCells - 1 ? width : std::min (left + cellColumns, width) };
+    }
+
+    // Bands of rows, each cut into runs of cells that hold a pixel that is not fully
+    // transparent; runs closer than a cell are joined, each blit costing some setting up.
     void findOccupiedRuns()
     {
-        constexpr int bandRows = 16;
-        constexpr int cellColumns = 32;
         occupied.clear();
         const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readOnly);
+        const int cells = std::min (maxCells, (pixels.width + cellColumns - 1) / cellColumns);
         for (int top = 0; top < pixels.height; top += bandRows)
         {
             const int rows = std::min (bandRows, pixels.height - top);
+            std::array<bool, maxCells> filled {};
+            for (int y = top; y < top + rows; ++y)
+                markFilledCells (pixels, y, cells, filled);
+
             int runStart = -1, runEnd = -1;
-            for (int left = 0; left < pixels.width; left += cellColumns)
+            for (int cell = 0; cell < cells; ++cell)
             {
-                const int columns = std::min (cellColumns, pixels.width - left);
-                if (! isEmpty (pixels, { left, top, columns, rows }))
+                const auto span = cellSpan (cell, pixels.width);
+                if (filled[(size_t) cell])
                 {
                     if (runStart < 0)
-                        runStart = left;
-                    runEnd = left + columns;
+                        runStart = span.getStart();
+                    runEnd = span.getEnd();
                 }
-                else if (runStart >= 0 && left - runEnd >= cellColumns)
+                else if (runStart >= 0 && span.getStart() - runEnd >= cellColumns)
                 {
                     occupied.push_back ({ runStart, top, runEnd - runStart, rows });
                     runStart = -1;
@@ -140,16 +155,27 @@ private:
         }
     }
 
-    static bool isEmpty (const juce::Image::BitmapData& pixels, juce::Rectangle<int> cell)
+    // Zeroed line by line: the framework's clear fills the image pixel by pixel.
+    void clearImage()
     {
-        for (int y = cell.getY(); y < cell.getBottom(); ++y)
+        const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::writeOnly);
+        for (int y = 0; y < pixels.height; ++y)
+            std::memset (pixels.getLinePointer (y), 0, (size_t) pixels.width * (size_t) pixels.pixelStride);
+    }
+
+    // A premultiplied pixel that is fully transparent is all zero, so a cell's row is empty when
+    // its words OR together to zero, a loop the compiler vectorises.
+    static void markFilledCells (const juce::Image::BitmapData& pixels, int y, int cells, std::array<bool, maxCells>& filled) noexcept
+    {
+        const auto* line = reinterpret_cast<const juce::uint32*> (pixels.getLinePointer (y));
+        for (int cell = 0; cell < cells; ++cell)
         {
-            const auto* line = reinterpret_cast<const juce::PixelARGB*> (pixels.getPixelPointer (cell.getX(), y));
-            for (int x = 0; x < cell.getWidth(); ++x)
-                if (line[x].getAlpha() != 0)
-                    return false;
+            const auto span = cellSpan (cell, pixels.width);
+            juce::uint32 any = 0;
+            for (int x = span.getStart(); x < span.getEnd(); ++x)
+                any |= line[x];
+            filled[(size_t) cell] = filled[(size_t) cell] || any != 0;
         }
-        return true;
     }
 
     juce::Image image;
