@@ -26,7 +26,7 @@ MatchPanel::MatchPanel (QuorvalVorlenProcessor& owner, QuorvaTooltips& tooltips)
 {
     for (juce::Component* child : std::initializer_list<juce::Component*> {
              &referenceBox, &learnButton, &applyButton, &clearButton, &bandsSlider, &amountSlider,
-             &bandsLabel, &amountLabel, &statusLabel })
+             &bandsLabel, &amountLabel, &statusLabel, &stepsLabel })
         addAndMakeVisible (child);
     learnButton.setClickingTogglesState (true);
 
@@ -43,6 +43,9 @@ MatchPanel::MatchPanel (QuorvalVorlenProcessor& owner, QuorvaTooltips& tooltips)
     setTitle ("EQ MATCH");
     statusLabel.setColour (juce::Label::textColourId, colourDim);
     statusLabel.setJustificationType (juce::Justification::centredLeft);
+    stepsLabel.setColour (juce::Label::textColourId, colourDim);
+    stepsLabel.setJustificationType (juce::Justification::topLeft);
+    stepsLabel.setComponentID ("stepsLabel");
     for (auto* caption : { &bandsLabel, &amountLabel })
     {
         caption->setColour (juce::Label::textColourId, colourText);
@@ -81,6 +84,7 @@ void MatchPanel::refresh (Language newLanguage)
 {
     language = newLanguage;
     bandsLabel.setText (textFor (matchtexts::bandsCaption, language), juce::dontSendNotification);
+    stepsLabel.setText (textFor (matchtexts::steps, language), juce::dontSendNotification);
     amountLabel.setText (textFor (matchtexts::amountCaption, language), juce::dontSendNotification);
     bandsSlider.setTitle (bandsLabel.getText());
     amountSlider.setTitle (amountLabel.getText());
@@ -210,6 +214,9 @@ void MatchPanel::resized()
 
     take (4);
     applyButton.setBounds (row (28));
+    take (14);
+    // What is left of the panel holds the steps, as many lines as they wrap to.
+    stepsLabel.setBounds (row (rest));
 }
 
 } // namespace vorlen

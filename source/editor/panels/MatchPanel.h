@@ -50,7 +50,7 @@ private:
     juce::ComboBox referenceBox;
     QuorvaPillButton learnButton { "LEARN" }, applyButton { "APPLY" }, clearButton { "CLEAR" };
     QuorvaKnob bandsSlider, amountSlider;
-    juce::Label bandsLabel, amountLabel, statusLabel;
+    juce::Label bandsLabel, amountLabel, statusLabel, stepsLabel;
 
     // Registry id behind each item of referenceBox, in item order; 0 is the sidechain.
     std::vector<int> referenceIds;

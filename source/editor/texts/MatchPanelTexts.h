@@ -17,6 +17,11 @@ inline constexpr TextPair learnedStatus { "Learned: ", "Aprendido: " };
 inline constexpr TextPair waitingStatus { "Waiting for sound in both...", "Esperando sonido en las dos..." };
 inline constexpr TextPair idleStatus { "Press LEARN and play both.", "Apretá APRENDER y hacé sonar las dos." };
 
+// The steps, under the panel's controls.
+inline constexpr TextPair steps {
+    "1. Choose the reference.\n2. LEARN: play both for 10 s or more.\n3. APPLY: new bands (Ctrl+Z takes them back).",
+    "1. Elegí la referencia.\n2. APRENDER: hacé sonar las dos 10 s o más.\n3. APLICAR: bandas nuevas (Ctrl+Z las saca)." };
+
 inline constexpr TextPair referenceHint {
     "Reference: what this track should sound like. The sidechain input, or another track that has Vorlen.",
     "Referencia: cómo debería sonar esta pista. La entrada de sidechain, u otra pista que tenga Vorlen." };

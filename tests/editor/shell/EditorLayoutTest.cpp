@@ -51,6 +51,17 @@ juce::String cutText (juce::Component& c)
     const auto fits = [] (const juce::Font& font, const juce::String& text, float width, float squeeze) {
         return font.getStringWidthFloat (text) * squeeze <= width + 0.5f;
     };
+    if (auto* label = dynamic_cast<juce::Label*> (&c); label != nullptr && label->getText().containsChar ('\n'))
+    {
+        // Lines of their own: they wrap at the box's width and must all fit its height.
+        const auto area = label->getBorderSize().subtractedFrom (label->getLocalBounds());
+        juce::AttributedString text;
+        text.append (label->getText(), label->getLookAndFeel().getLabelFont (*label));
+        text.setWordWrap (juce::AttributedString::byWord);
+        juce::TextLayout layout;
+        layout.createLayout (text, (float) area.getWidth());
+        return layout.getHeight() <= (float) area.getHeight() + 0.5f ? juce::String() : label->getText();
+    }
     if (auto* label = dynamic_cast<juce::Label*> (&c))
     {
         const auto area = label->getBorderSize().subtractedFrom (label->getLocalBounds());
@@ -105,6 +116,8 @@ TEST_F (EditorLayout, NothingOverlapsAndEveryTextFitsAtEverySize)
                 QuorvalVorlenEditor editor (processor);
                 editor.setUiScale (scale, size.x, size.y);
                 editor.getTooltips().showLanguage (language);
+                // A side panel open in one language, the graph whole in the other.
+                editor.showSidePanel (QuorvalVorlenEditor::SidePanel::match, language == Language::spanish);
                 editor.timerCallback();
                 test::findChild<EqDisplay> (editor, [] (auto&) { return true; })->selectOnly (0);
                 editor.timerCallback();
