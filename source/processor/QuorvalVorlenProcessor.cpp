@@ -13,6 +13,7 @@
 #include "dsp/engine/FrameLoops.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace vorlen
@@ -159,7 +160,7 @@ void QuorvalVorlenProcessor::processBlock (juce::AudioBuffer<float>& buffer, juc
         engine.setNonRealtime (lastNonRealtime);
     }
 
-    fillBandSettings (bandSettings);
+    readBandSettings();
     GlobalSettings globals;
     fillGlobalSettings (globals);
 
@@ -472,6 +473,20 @@ void QuorvalVorlenProcessor::fillBandSettings (BandArray& bands) const noexcept
         for (int p = 0; p < params::numParamsPerBand; ++p)
             params::setBandField (bands[(size_t) slot], static_cast<params::BandParam> (p), raw[p]->load());
     }
+}
+
+void QuorvalVorlenProcessor::readBandSettings() noexcept
+{
+    for (size_t i = 0; i < bandRaw.size(); ++i)
+    {
+        const auto bits = std::bit_cast<std::uint32_t> (bandRaw[i]->load());
+        if (bandSettingsRead && bits == bandValuesRead[i])
+            continue;
+        bandValuesRead[i] = bits;
+        params::setBandField (bandSettings[i / params::numParamsPerBand],
+                              static_cast<params::BandParam> (i % params::numParamsPerBand), std::bit_cast<float> (bits));
+    }
+    bandSettingsRead = true;
 }
 
 void QuorvalVorlenProcessor::fillGlobalSettings (GlobalSettings& g) const noexcept

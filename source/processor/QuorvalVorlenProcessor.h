@@ -12,6 +12,7 @@
 
 #include <array>
 #include <atomic>
+#include <cstdint>
 #include <span>
 
 namespace vorlen
@@ -209,6 +210,10 @@ private:
     int currentAB = 0;
 
     void updateLatency (int latency);
+    // Audio thread: brings bandSettings up to this block's parameter values. Each parameter
+    // writes a field of its own from its own value, so only those whose value moved since the
+    // last block are written again.
+    void readBandSettings() noexcept;
     // The live tree's "UI" child, created (without undo) when missing. Only under stateLock.
     juce::ValueTree liveUiState();
     // The file's state checked and completed as a restored state would be, with the live view
@@ -235,6 +240,8 @@ private:
     EqCurveCache curveCache;
     EqEngine engine;
     BandArray bandSettings {};
+    std::array<std::uint32_t, params::numBandParams> bandValuesRead {};   // the bits of each value bandSettings holds
+    bool bandSettingsRead = false;
     double sampleRate = 48000.0;
     bool stereo = true;
     bool lastNonRealtime = false;

@@ -125,6 +125,41 @@ TEST_F (ProcessorEqualisation, StaticBandsFollowTheirPrototypeInStereo)
     }
 }
 
+// A band parameter a host changes between blocks is heard from the next blocks on as if it had
+// been set from the start, whichever field it is, and the others keep their values.
+TEST_F (ProcessorEqualisation, BandChangesBetweenBlocksSoundAsSetFromTheStart)
+{
+    const HostedBand base { shapeBell, slope12, 1000.0f, 6.0f, 1.0f };
+    struct Change
+    {
+        const char* id;
+        float from, to;
+        HostedBand heard;
+    };
+    const Change changes[] = {
+        { "b1_gain", 6.0f, -9.0f, { shapeBell, slope12, 1000.0f, -9.0f, 1.0f } },
+        { "b1_freq", 1000.0f, 3000.0f, { shapeBell, slope12, 3000.0f, 6.0f, 1.0f } },
+        { "b1_q", 1.0f, 4.0f, { shapeBell, slope12, 1000.0f, 6.0f, 4.0f } },
+        { "b1_shape", static_cast<float> (shapeBell), static_cast<float> (shapeHighShelf), { shapeHighShelf, slope12, 1000.0f, 6.0f, 1.0f } },
+        { "b1_used", 1.0f, 0.0f, { shapeBell, slope12, 1000.0f, 0.0f, 1.0f } },
+    };
+    configure (base, true);
+    for (const auto& change : changes)
+    {
+        SCOPED_TRACE (change.id);
+        expectFollowsPrototype (impulseResponses ({ 1.0f, 1.0f })[0], base);
+
+        setAsHost (change.id, change.to);
+        impulseResponses ({ 0.0f, 0.0f });   // the glides and fades settle
+        const auto heard = impulseResponses ({ 1.0f, 1.0f });
+        expectFollowsPrototype (heard[0], change.heard);
+        expectFollowsPrototype (heard[1], change.heard);
+
+        setAsHost (change.id, change.from);
+        impulseResponses ({ 0.0f, 0.0f });
+    }
+}
+
 TEST_F (ProcessorEqualisation, PlacementChoosesTheChannels)
 {
     const HostedBand bell { shapeBell, slope12, 1500.0f, 10.0f, 1.0f };
