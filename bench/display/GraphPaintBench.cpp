@@ -31,9 +31,21 @@ namespace
 constexpr int graphWidth = 1224;
 constexpr int graphHeight = 550;
 
+// The framework's shutdown, run as the initialiser's static goes at exit, walks the list of
+// objects deleted at shutdown, itself a static made by the first such object. Made after the
+// initialiser, the list was destroyed before it and the walk crashed; one object made and
+// deleted first makes the list outlive the initialiser.
 void initialiseJuce()
 {
+    struct ListMaker : juce::DeletedAtShutdown
+    {
+    };
+    static const bool listMade = [] {
+        delete new ListMaker();
+        return true;
+    }();
     static juce::ScopedJuceInitialiser_GUI juce;
+    juce::ignoreUnused (listMade);
 }
 
 BandSettings mixBand (int slot)
