@@ -1,7 +1,6 @@
 #include "GlobalStripTexts.h"
 
 #include <cmath>
-#include <cstdio>
 
 namespace vorlen::striptexts
 {
@@ -39,15 +38,16 @@ juce::String scaleValue (double percent)
     return juce::String (std::lround (percent)) + " %";
 }
 
+// Rounded as the other knobs' texts are: one decimal below 10 ms; up to 100 ms to a tenth,
+// without a trailing zero; above, whole milliseconds.
 juce::String attackValue (double milliseconds)
 {
     if (milliseconds < 10.0)
         return juce::String (milliseconds, 1) + " ms";
-
-    // The general number format: up to six significant digits, no trailing zeros.
-    char general[32];
-    std::snprintf (general, sizeof (general), "%g", milliseconds);
-    return juce::String (general) + " ms";
+    const double tenths = std::round (milliseconds * 10.0) / 10.0;
+    if (milliseconds < 100.0 && tenths != std::floor (tenths))
+        return juce::String (tenths, 1) + " ms";
+    return juce::String (std::lround (milliseconds)) + " ms";
 }
 
 juce::String releaseValue (double milliseconds)

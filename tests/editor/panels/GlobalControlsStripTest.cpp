@@ -165,7 +165,8 @@ TEST (StripTexts, KnobValues)
     } cases[] = {
         { striptexts::scaleValue, 100.0, "100 %" },    { striptexts::scaleValue, -49.6, "-50 %" },
         { striptexts::attackValue, 5.0, "5.0 ms" },    { striptexts::attackValue, 0.14, "0.1 ms" },
-        { striptexts::attackValue, 120.0, "120 ms" },  { striptexts::attackValue, 100.0 / 3.0, "33.3333 ms" },
+        { striptexts::attackValue, 120.0, "120 ms" },  { striptexts::attackValue, 100.0 / 3.0, "33.3 ms" },
+        { striptexts::attackValue, 29.8778, "29.9 ms" },  { striptexts::attackValue, 150.4, "150 ms" },
         { striptexts::releaseValue, 120.4, "120 ms" }, { striptexts::releaseValue, 1999.6, "2000 ms" },
         { striptexts::outputValue, 1.5, "+1.5 dB" },   { striptexts::outputValue, -3.0, "-3.0 dB" },
         { striptexts::outputValue, 0.0, "0.0 dB" },    { striptexts::panValue, 0.4, "C" },
