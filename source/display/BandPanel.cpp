@@ -68,7 +68,7 @@ int findSteppedBand (const BandArray& bands, int primaryBand, int direction) noe
 }
 
 BandPanel::BandPanel (QuorvalVorlenProcessor& p, QuorvaTooltips& tooltips)
-    : processor (p)
+    : edits (p)
 {
     addMouseListener (this, true);
 
@@ -205,9 +205,9 @@ void BandPanel::setBand (int slot)
 
 void BandPanel::attachControls()
 {
-    auto* undo = &processor.getUndoManager();
+    auto* undo = &edits.history();
     const auto parameter = [this] (params::BandParam p) -> juce::RangedAudioParameter& {
-        return *processor.getBandParameter (band, p);
+        return *edits.parameter (band, p);
     };
 
     for (const auto& link : knobLinks())
@@ -269,10 +269,10 @@ void BandPanel::refresh()
     if (band < 0)
         return;
 
-    const auto b = processor.getBand (band);
+    const auto b = edits.band (band);
     const auto colour = graph::bandColour (band);
 
-    soloIcon.setToggleState (processor.getSoloBand() == band, juce::dontSendNotification);
+    soloIcon.setToggleState (edits.soloBand() == band, juce::dontSendNotification);
     for (auto* icon : { &soloIcon, &onOffIcon })
     {
         icon->accent = colour;
@@ -311,12 +311,12 @@ std::vector<int> BandPanel::otherSelectedBands() const
 // into its own undo step.
 void BandPanel::openUndoStep()
 {
-    processor.beginUndoStep ({});
+    edits.beginStep();
 }
 
 void BandPanel::closeUndoStep()
 {
-    processor.recordPendingParameterChanges();
+    edits.endStep();
 }
 
 void BandPanel::knobDragStarted (const LabelledKnob& knob)
@@ -325,7 +325,7 @@ void BandPanel::knobDragStarted (const LabelledKnob& knob)
     dragSnapshot.clear();
     openUndoStep();
     for (const int slot : otherSelectedBands())
-        dragSnapshot.emplace_back (slot, processor.getBand (slot));
+        dragSnapshot.emplace_back (slot, edits.band (slot));
 }
 
 void BandPanel::knobValueChanged (const LabelledKnob& knob, params::BandParam paramSlot)
@@ -340,16 +340,7 @@ void BandPanel::knobValueChanged (const LabelledKnob& knob, params::BandParam pa
     const double ratio = v / std::max (dragStartValue, 1.0e-6);
     const double delta = v - dragStartValue;
 
-    // Ranges that travel per ratio (frequency, Q) move every band by the same ratio, the others
-    // by the same amount.
-    const auto& spec = params::specOf (paramSlot);
-    for (const auto& [slot, start] : dragSnapshot)
-    {
-        auto b = processor.getBand (slot);
-        const double from = params::bandFieldValue (start, paramSlot);
-        params::setBandField (b, paramSlot, static_cast<float> (spec.clamp (spec.logarithmic ? from * ratio : from + delta)));
-        processor.setBand (slot, b);
-    }
+    edits.moveFieldFrom (dragSnapshot, paramSlot, ratio, delta);
 }
 
 void BandPanel::knobDragEnded()
@@ -367,8 +358,7 @@ void BandPanel::comboChanged (UserComboBox& box, params::BandParam paramSlot)
     const int index = box.getSelectedItemIndex();
     if (index < 0)
         return;
-    for (const int slot : otherSelectedBands())
-        processor.setBandParameter (slot, paramSlot, static_cast<float> (index));
+    edits.setFieldOn (otherSelectedBands(), paramSlot, static_cast<float> (index));
     closeUndoStep();
 }
 
@@ -377,8 +367,7 @@ void BandPanel::toggleClicked (const juce::Button& button, params::BandParam par
     if (! mouseIsDown)
         return;
 
-    for (const int slot : otherSelectedBands())
-        processor.setBandParameter (slot, paramSlot, button.getToggleState() ? 1.0f : 0.0f);
+    edits.setFieldOn (otherSelectedBands(), paramSlot, button.getToggleState() ? 1.0f : 0.0f);
     closeUndoStep();
 }
 
@@ -388,26 +377,26 @@ void BandPanel::soloPressed()
     if (band < 0)
         return;
     openUndoStep();
-    soloStartFrequency = processor.getBand (band).frequency;
+    soloStartFrequency = edits.band (band).frequency;
     soloHeld = true;
-    processor.setSoloBand (band);
+    edits.setSolo (band);
 }
 
 void BandPanel::soloDragged (int dx)
 {
     if (band < 0 || ! soloHeld)
         return;
-    auto b = processor.getBand (band);
+    auto b = edits.band (band);
     const double hz = double (soloStartFrequency) * std::exp2 (double (dx) / 90.0);
     b.frequency = static_cast<float> (params::specOf (params::frequency).clamp (hz));
-    processor.setBand (band, b);
+    edits.setBand (band, b);
 }
 
 void BandPanel::soloReleased()
 {
     if (! soloHeld)
         return;
-    processor.setSoloBand (-1);
+    edits.setSolo (-1);
     soloHeld = false;
     closeUndoStep();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BandEdits.h"
 #include "editor/texts/EditorTexts.h"
 #include "editor/widgets/BandIconButton.h"
 #include "editor/widgets/LabelledKnob.h"
@@ -131,7 +132,7 @@ private:
 
     juce::Colour bandColourOrDim() const;
 
-    QuorvalVorlenProcessor& processor;
+    BandEdits edits;
     int band = -1;
     Language language = Language::english;
 

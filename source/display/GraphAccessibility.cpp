@@ -2,7 +2,6 @@
 #include "EqDisplay.h"
 #include "GraphEdits.h"
 #include "GraphReadouts.h"
-#include "processor/QuorvalVorlenProcessor.h"
 
 namespace vorlen
 {
@@ -64,9 +63,9 @@ std::unique_ptr<juce::AccessibilityHandler> GraphBandItem::createAccessibilityHa
     actions.addAction (juce::AccessibilityActionType::press, select)
         .addAction (juce::AccessibilityActionType::focus, select)
         .addAction (juce::AccessibilityActionType::toggle, [this] {
-            model.getProcessor().beginUndoStep ({});
+            model.getBandEdits().beginStep();
             graph::toggleEnabled (model, slot);
-            model.getProcessor().recordPendingParameterChanges();
+            model.getBandEdits().endStep();
             display.repaint();
         })
         .addAction (juce::AccessibilityActionType::showMenu, [this] {

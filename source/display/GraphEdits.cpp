@@ -1,13 +1,11 @@
 #include "GraphEdits.h"
 
-#include "processor/QuorvalVorlenProcessor.h"
-
 namespace vorlen::graph
 {
 
 void writeBand (GraphModel& model, int slot, const BandSettings& band)
 {
-    model.getProcessor().setBand (slot, band);
+    model.getBandEdits().setBand (slot, band);
     model.reloadBand (slot);
 }
 
@@ -20,7 +18,7 @@ void toggleEnabled (GraphModel& model, int slot)
 
 void setSolo (GraphModel& model, int slot)
 {
-    model.getProcessor().setSoloBand (slot);
+    model.getBandEdits().setSolo (slot);
 }
 
 void deleteSelectedBands (GraphModel& model)
@@ -28,8 +26,8 @@ void deleteSelectedBands (GraphModel& model)
     if (model.selection().empty())
         return;
 
-    auto& processor = model.getProcessor();
-    processor.beginUndoStep ("Delete bands");
+    auto& edits = model.getBandEdits();
+    edits.beginStep ("Delete bands");
     for (const int slot : model.selection())
     {
         auto band = model.band (slot);
@@ -40,18 +38,18 @@ void deleteSelectedBands (GraphModel& model)
         if (model.soloBand() == slot)
             setSolo (model, -1);
     }
-    processor.recordPendingParameterChanges();
+    edits.endStep();
     model.selectOnly (-1);
 }
 
 int createBand (GraphModel& model, juce::Point<float> position, bool fromPeak, double frequencyHz)
 {
-    auto& processor = model.getProcessor();
-    const int slot = processor.findFreeBand();
+    auto& edits = model.getBandEdits();
+    const int slot = edits.findFreeSlot();
     if (slot < 0)
         return -1;
 
-    processor.beginUndoStep ("New band");
+    edits.beginStep ("New band");
 
     const auto map = model.mapping();
     const auto plot = model.plotArea();
@@ -77,8 +75,8 @@ int createBand (GraphModel& model, juce::Point<float> position, bool fromPeak, d
     }
 
     // The used flag comes last, so the engine never sees a half-written band in use.
-    processor.setBand (slot, band);
-    processor.recordPendingParameterChanges();
+    edits.setBand (slot, band);
+    edits.endStep();
 
     model.placeNewBand (slot, band);
     model.selectOnly (slot);

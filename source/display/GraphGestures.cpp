@@ -3,7 +3,6 @@
 #include "GraphEdits.h"
 
 #include "dsp/match/SketchFit.h"
-#include "processor/QuorvalVorlenProcessor.h"
 
 #include <algorithm>
 #include <cmath>
@@ -120,7 +119,7 @@ void GraphGestures::mouseExit()
 void GraphGestures::mouseDown (const juce::MouseEvent& e)
 {
     display.grabKeyboardFocus();
-    model.getProcessor().beginUndoStep ({});
+    model.getBandEdits().beginStep();
     keys.endBurst();
     wheelBurst.end();
     mouseDownPos = e.position;
@@ -311,7 +310,7 @@ void GraphGestures::mouseUp()
     if (pointer.drag == GraphDrag::sketch)
         applySketch();
     pointer.drag = GraphDrag::none;
-    model.getProcessor().recordPendingParameterChanges();
+    model.getBandEdits().endStep();
     display.repaint();
 }
 
@@ -350,7 +349,7 @@ void GraphGestures::createFromPeak (juce::Point<float> position)
 {
     const double hz = displayFrequency (pointer.hoveredPeak);
     pointer.hoveredPeak = -1;
-    const int slot = model.getProcessor().findFreeBand();
+    const int slot = model.getBandEdits().findFreeSlot();
     if (slot < 0)
         return;
     createBandAt (position, true, hz);
@@ -366,10 +365,10 @@ void GraphGestures::mouseWheelMove (const juce::MouseEvent& e, const juce::Mouse
     if (targets.empty())
         return;
 
-    auto& processor = model.getProcessor();
+    auto& edits = model.getBandEdits();
     const auto now = static_cast<juce::uint32> (e.eventTime.toMilliseconds());
-    if (! wheelBurst.continues (targets, now, processor.getUndoManager()))
-        processor.beginUndoStep ({});
+    if (! wheelBurst.continues (targets, now, edits.history()))
+        edits.beginStep();
     keys.endBurst();
 
     const double delta = wheel.isReversed ? -wheel.deltaY : wheel.deltaY;
@@ -382,8 +381,8 @@ void GraphGestures::mouseWheelMove (const juce::MouseEvent& e, const juce::Mouse
             band.q = (float) limited (params::q, double (band.q) * std::exp2 (1.5 * delta));
         graph::writeBand (model, target, band);
     }
-    processor.recordPendingParameterChanges();
-    wheelBurst.noteEdit (targets, now, processor.getUndoManager());
+    edits.endStep();
+    wheelBurst.noteEdit (targets, now, edits.history());
     display.repaint();
 }
 
@@ -441,7 +440,7 @@ void GraphGestures::applySketch()
 
     // Fitted against the gain scale the graph draws with, so the shown curve is the drawn one.
     const FittedBands fitted = sketchBands (stroke, model.gainScale());
-    model.getProcessor().replaceBands ({ fitted.begin(), fitted.end() }, "Sketch");
+    model.getBandEdits().replaceAll ({ fitted.begin(), fitted.end() }, "Sketch");
 
     points.clear();
     model.selectOnly (-1);

@@ -1,7 +1,6 @@
 #include "GraphKeys.h"
 #include "EqDisplay.h"
 #include "GraphEdits.h"
-#include "processor/QuorvalVorlenProcessor.h"
 
 #include <algorithm>
 #include <cmath>
@@ -291,11 +290,11 @@ bool GraphKeys::editBands (graphkeys::Action action, int keyIndex, const juce::M
     if (targets.empty() || model.primaryBand() < 0)
         return false;
 
-    auto& processor = model.getProcessor();
-    auto& history = processor.getUndoManager();
+    auto& edits = model.getBandEdits();
+    auto& history = edits.history();
     const auto now = juce::Time::getMillisecondCounter();
     if (! burst.continues (targets, now, history))
-        processor.beginUndoStep ({});
+        edits.beginStep();
 
     const auto primary = model.band (model.primaryBand());
     const double direction = keyIndex == 0 ? -1.0 : 1.0;
@@ -310,7 +309,7 @@ bool GraphKeys::editBands (graphkeys::Action action, int keyIndex, const juce::M
         acted = true;
         graph::writeBand (model, slot, band);
     }
-    processor.recordPendingParameterChanges();
+    edits.endStep();
     burst.noteEdit (targets, now, history);
     display.repaint();
     return acted;

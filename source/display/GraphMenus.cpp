@@ -129,8 +129,8 @@ bool handleBandMenuResult (GraphModel& model, int slot, int result)
     if (result == 0 || slot < 0 || slot >= kNumBands)
         return false;
 
-    auto& processor = model.getProcessor();
-    processor.beginUndoStep ({});
+    auto& edits = model.getBandEdits();
+    edits.beginStep();
     auto band = model.band (slot);
     switch (result)
     {
@@ -157,7 +157,7 @@ bool handleBandMenuResult (GraphModel& model, int slot, int result)
             break;
     }
     writeBand (model, slot, band);
-    processor.recordPendingParameterChanges();
+    edits.endStep();
     return true;
 }
 
@@ -220,7 +220,7 @@ bool handleBackgroundMenuResult (GraphModel& model, int result)
             processor.resetOutputPeakHold();
             break;
         case deleteAllItem:
-            processor.deleteAllBands();
+            model.getBandEdits().deleteAll();
             model.selectOnly (-1);
             break;
         case specReserveItem: processor.setSpecReserve (! processor.isSpectralReserved()); break;

@@ -45,7 +45,7 @@ namespace
     }
 }
 
-GraphModel::GraphModel (QuorvalVorlenProcessor& p) : processor (p), viewSettings (p)
+GraphModel::GraphModel (QuorvalVorlenProcessor& p) : processor (p), viewSettings (p), bandEdits (p)
 {
     selected.reserve (kNumBands);
 }

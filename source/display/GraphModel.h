@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BandEdits.h"
 #include "GraphGeometry.h"
 #include "ViewSettings.h"
 #include "dsp/EqSettings.h"
@@ -90,6 +91,8 @@ public:
     const ViewSnapshot& view() const { return viewSettings.get(); }
     const juce::ValueTree& uiState() const { return view().tree; }
     ViewSettings& getViewSettings() noexcept { return viewSettings; }
+    // How the graph's gestures, keys and menus change bands.
+    BandEdits& getBandEdits() noexcept { return bandEdits; }
     int soloBand() const noexcept;
 
     // Bands, as of the last refresh or edit.
@@ -183,6 +186,7 @@ private:
     juce::Rectangle<float> plot;
     juce::Rectangle<float> piano;
     ViewSettings viewSettings;
+    BandEdits bandEdits;
 
     std::array<BandSettings, kNumBands> bands {};
     std::array<DisplayCurve, kNumBands> atRest {};
