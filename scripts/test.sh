@@ -65,6 +65,23 @@ TSAN_OPTIONS=halt_on_error=1 \
     ctest --test-dir build-tsan -j"$jobs" --timeout "$timeout" --output-on-failure --no-tests=error -R '^(ManyInstances|StateThreads)\.'
 stage_done "TSan tests"
 
+# The Windows build under Wine: the DSP, processor and tool tests and the tests that load the
+# built VST3 module, cross-built for Windows, with the module's import table checked, in a
+# Wine prefix of the build's own (build-windows/wine), whose server this script starts and stops.
+VORLEN_JOBS=$jobs scripts/build-windows.sh
+cmake --build build-windows -j"$jobs" --target vorlen_tests
+stage_done "Windows build"
+scripts/wine-prefix.sh start build-windows/wine
+trap 'scripts/wine-prefix.sh stop build-windows/wine' EXIT
+# Each exception has its reason in the README ("Windows").
+windows_exceptions='^(UserPresets\.FolderIsInTheDocumentsFolderAndCreatedOnDemand|RenderCommand\.NeverOverwritesTheInput)$'
+WINEPREFIX="$PWD/build-windows/wine" WINEDEBUG=-all \
+    ctest --test-dir build-windows -j"$jobs" --timeout "$timeout" --output-on-failure --no-tests=error \
+        -E "$windows_exceptions"
+scripts/wine-prefix.sh stop build-windows/wine
+trap - EXIT
+stage_done "Windows tests under Wine"
+
 echo
 echo "Stage times:"
 printf '%s' "$stage_times"

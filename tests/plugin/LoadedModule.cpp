@@ -5,14 +5,24 @@
 namespace vorlen::test
 {
 
+juce::String moduleLoadPath()
+{
+    const juce::File bundle (VORLEN_VST3_BUNDLE);
+#ifdef _WIN32
+    return bundle.getChildFile ("Contents").getChildFile ("x86_64-win").getChildFile ("QuorvaTech Vorlen EQ.vst3").getFullPathName();
+#else
+    return bundle.getFullPathName();
+#endif
+}
+
 std::unique_ptr<juce::AudioPluginInstance> loadModule (double sampleRate, int blockSize)
 {
     juce::VST3PluginFormat format;
     juce::OwnedArray<juce::PluginDescription> found;
-    format.findAllTypesForFile (found, juce::File (VORLEN_VST3_BUNDLE).getFullPathName());
+    format.findAllTypesForFile (found, moduleLoadPath());
     if (found.isEmpty())
     {
-        ADD_FAILURE() << "no plug-in in " << VORLEN_VST3_BUNDLE;
+        ADD_FAILURE() << "no plug-in in " << moduleLoadPath();
         return nullptr;
     }
 

@@ -9,6 +9,10 @@
 namespace vorlen::test
 {
 
+// The path JUCE's VST3 hosting is given: the bundle; on Windows the module file inside it, since
+// the framework's Windows hosting loads the file it is given.
+juce::String moduleLoadPath();
+
 // Null (with a test failure naming the host's error) when the bundle does not load.
 std::unique_ptr<juce::AudioPluginInstance> loadModule (double sampleRate, int blockSize);
 

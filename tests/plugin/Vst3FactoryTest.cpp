@@ -8,7 +8,11 @@
 
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
+#ifdef _WIN32
+    #include <windows.h>
+#else
+    #include <dlfcn.h>
+#endif
 
 #include <array>
 #include <cstring>
@@ -31,9 +35,83 @@ using namespace Steinberg;
 
 const FUID compatibilityIid (0x4AFD4B6A, 0x35D7C240, 0xA5C31414, 0xFB7D15E6);
 
+// The module's library as a host loads it: its file in the bundle, the entry and exit functions
+// each system's hosts call around the factory.
+#ifdef _WIN32
+juce::File moduleFile()
+{
+    return juce::File (VORLEN_VST3_BUNDLE).getChildFile ("Contents/x86_64-win/QuorvaTech Vorlen EQ.vst3");
+}
+
+void* openModule (const juce::File& file)
+{
+    return LoadLibraryW (file.getFullPathName().toWideCharPointer());
+}
+
+void* symbolOf (void* module, const char* name)
+{
+    return reinterpret_cast<void*> (GetProcAddress (static_cast<HMODULE> (module), name));
+}
+
+void closeModule (void* module)
+{
+    FreeLibrary (static_cast<HMODULE> (module));
+}
+
+bool enterModule (void* module)
+{
+    using EntryFn = bool (*)();
+    auto entry = reinterpret_cast<EntryFn> (symbolOf (module, "InitDll"));
+    return entry != nullptr && entry();
+}
+
+void exitModule (void* module)
+{
+    using ExitFn = bool (*)();
+    if (auto exitFn = reinterpret_cast<ExitFn> (symbolOf (module, "ExitDll")))
+        exitFn();
+}
+
+// Windows keeps the ID in this layout already (the COM byte order).
+std::array<unsigned char, 16> windowsLayout (const TUID id)
+{
+    std::array<unsigned char, 16> bytes;
+    std::memcpy (bytes.data(), id, bytes.size());
+    return bytes;
+}
+#else
 juce::File moduleFile()
 {
     return juce::File (VORLEN_VST3_BUNDLE).getChildFile ("Contents/x86_64-linux/QuorvaTech Vorlen EQ.so");
+}
+
+void* openModule (const juce::File& file)
+{
+    return dlopen (file.getFullPathName().toRawUTF8(), RTLD_NOW | RTLD_LOCAL);
+}
+
+void* symbolOf (void* module, const char* name)
+{
+    return dlsym (module, name);
+}
+
+void closeModule (void* module)
+{
+    dlclose (module);
+}
+
+bool enterModule (void* module)
+{
+    using EntryFn = bool (*) (void*);
+    auto entry = reinterpret_cast<EntryFn> (symbolOf (module, "ModuleEntry"));
+    return entry != nullptr && entry (module);
+}
+
+void exitModule (void* module)
+{
+    using ExitFn = bool (*)();
+    if (auto exitFn = reinterpret_cast<ExitFn> (symbolOf (module, "ModuleExit")))
+        exitFn();
 }
 
 // The in-memory layout the same ID has on Windows: first word little-endian, second word as two
@@ -43,6 +121,7 @@ std::array<unsigned char, 16> windowsLayout (const TUID id)
     const auto* b = reinterpret_cast<const unsigned char*> (id);
     return { b[3], b[2], b[1], b[0], b[5], b[4], b[7], b[6], b[8], b[9], b[10], b[11], b[12], b[13], b[14], b[15] };
 }
+#endif
 
 // Collects what a plug-in writes into a stream.
 struct StringStream : IBStream
@@ -69,14 +148,11 @@ class ModuleFactory : public testing::Test
 protected:
     void SetUp() override
     {
-        handle = dlopen (moduleFile().getFullPathName().toRawUTF8(), RTLD_NOW | RTLD_LOCAL);
-        ASSERT_NE (handle, nullptr) << dlerror();
-        using EntryFn = bool (*) (void*);
-        auto entry = reinterpret_cast<EntryFn> (dlsym (handle, "ModuleEntry"));
-        ASSERT_NE (entry, nullptr);
-        ASSERT_TRUE (entry (handle));
-        using FactoryFn = IPluginFactory* (*) ();
-        auto getFactory = reinterpret_cast<FactoryFn> (dlsym (handle, "GetPluginFactory"));
+        handle = openModule (moduleFile());
+        ASSERT_NE (handle, nullptr) << moduleFile().getFullPathName();
+        ASSERT_TRUE (enterModule (handle));
+        using FactoryFn = IPluginFactory* (PLUGIN_API*) ();
+        auto getFactory = reinterpret_cast<FactoryFn> (symbolOf (handle, "GetPluginFactory"));
         ASSERT_NE (getFactory, nullptr);
         factory = getFactory();
         ASSERT_NE (factory, nullptr);
@@ -91,10 +167,8 @@ protected:
             factory->release();
         if (handle != nullptr)
         {
-            using ExitFn = bool (*)();
-            if (auto exitFn = reinterpret_cast<ExitFn> (dlsym (handle, "ModuleExit")))
-                exitFn();
-            dlclose (handle);
+            exitModule (handle);
+            closeModule (handle);
         }
     }
 

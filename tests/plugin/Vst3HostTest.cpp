@@ -1,17 +1,14 @@
 // Loads the built module through JUCE's VST3 hosting and checks what a DAW sees of it.
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "LoadedModule.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 
 namespace
 {
-
-juce::String bundlePath()
-{
-    return juce::File (VORLEN_VST3_BUNDLE).getFullPathName();
-}
 
 class HostedPlugin : public testing::Test
 {
@@ -20,7 +17,7 @@ protected:
     {
         juce::VST3PluginFormat format;
         juce::OwnedArray<juce::PluginDescription> found;
-        format.findAllTypesForFile (found, bundlePath());
+        format.findAllTypesForFile (found, vorlen::test::moduleLoadPath());
         descriptions = std::make_unique<juce::Array<juce::PluginDescription>>();
         for (auto* d : found)
             descriptions->add (*d);

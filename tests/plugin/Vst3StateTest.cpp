@@ -7,6 +7,7 @@
 
 #include "LoadedModule.h"
 #include "ProjectStates.h"
+#include "support/Environment.h"
 #include "support/UntrustedProjects.h"
 
 #include <gtest/gtest.h>
@@ -216,14 +217,14 @@ TEST_F (Vst3State, AnotherProcessRestoresTheProject)
     const juce::TemporaryFile in (".state"), out (".state");
     ASSERT_TRUE (in.getFile().replaceWithData (saved.getData(), saved.getSize()));
 
-    setenv (stateInVariable, in.getFile().getFullPathName().toRawUTF8(), 1);
-    setenv (stateOutVariable, out.getFile().getFullPathName().toRawUTF8(), 1);
+    setEnvironment (stateInVariable, in.getFile().getFullPathName().toRawUTF8());
+    setEnvironment (stateOutVariable, out.getFile().getFullPathName().toRawUTF8());
     juce::ChildProcess child;
     const bool started = child.start (juce::StringArray { juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFullPathName(),
                                                            "--gtest_also_run_disabled_tests",
                                                            "--gtest_filter=Vst3StateChild.DISABLED_RestoreAndSaveAgain" });
-    unsetenv (stateInVariable);
-    unsetenv (stateOutVariable);
+    setEnvironment (stateInVariable, nullptr);
+    setEnvironment (stateOutVariable, nullptr);
     ASSERT_TRUE (started);
 
     const auto output = child.readAllProcessOutput();

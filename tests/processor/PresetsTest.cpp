@@ -4,10 +4,7 @@
 #include "processor/UserPresets.h"
 #include "support/ScratchHome.h"
 
-#include <cstdlib>
 #include <limits>
-#include <optional>
-#include <string>
 
 namespace vorlen
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Environment.h"
+
 #include <juce_core/juce_core.h>
 
 #include <cstdlib>
@@ -10,7 +12,9 @@ namespace vorlen::test
 {
 
 // Points HOME at a scratch folder for the test's lifetime, so the per-user language file and the
-// documents folder the user presets live in are the test's own.
+// documents folder the user presets live in are the test's own. Windows finds those folders
+// through the shell, which no variable of a process moves: the Windows test stage leaves out the
+// tests that need them moved (README).
 class ScratchHome
 {
 public:
@@ -19,15 +23,12 @@ public:
         folder.createDirectory();
         if (const char* old = std::getenv ("HOME"))
             oldValue = old;
-        setenv ("HOME", folder.getFullPathName().toRawUTF8(), 1);
+        setEnvironment ("HOME", folder.getFullPathName().toRawUTF8());
     }
 
     ~ScratchHome()
     {
-        if (oldValue)
-            setenv ("HOME", oldValue->c_str(), 1);
-        else
-            unsetenv ("HOME");
+        setEnvironment ("HOME", oldValue ? oldValue->c_str() : nullptr);
         folder.deleteRecursively();
     }
 

@@ -13,8 +13,9 @@
 // The output of "Zero Latency" while every band's frequency, gain and Q glide at once, pinned bit
 // for bit: a digest of every output sample over most of a second of automation, on every
 // instruction set. Such bands are redesigned exactly at every chunk, and work saved on those
-// redesigns must leave every sample as it was. The values depend on the platform's libm as well
-// (glibc on x86-64 here).
+// redesigns must leave every sample as it was. The values depend on the platform's maths library
+// as well: glibc's on Linux (x86-64), on Windows the mingw-w64 runtime's over the C runtime
+// (measured under Wine 8).
 
 namespace vorlen::test
 {
@@ -87,7 +88,8 @@ struct Scenario
     const char* name;
     double rate;
     bool gainQ;
-    std::uint64_t expected;
+    std::uint64_t expectedLinux;
+    std::uint64_t expectedWindows;
 };
 
 std::uint64_t render (const Scenario& s)
@@ -116,8 +118,8 @@ std::uint64_t render (const Scenario& s)
 TEST (GlidingBandsDigest, RenderBitForBitAsBeforeOnEveryInstructionSet)
 {
     const Scenario scenarios[] = {
-        { "48 kHz", 48000.0, false, 0x4707d02de7429892ull },
-        { "44.1 kHz, gain-Q", 44100.0, true, 0xf37d655a25c6af5dull },
+        { "48 kHz", 48000.0, false, 0x4707d02de7429892ull, 0x0c788043025e1757ull },
+        { "44.1 kHz, gain-Q", 44100.0, true, 0xf37d655a25c6af5dull, 0x1236d6147390dda4ull },
     };
     for (const int64_t target : kernelTargets())
     {
@@ -125,7 +127,12 @@ TEST (GlidingBandsDigest, RenderBitForBitAsBeforeOnEveryInstructionSet)
         for (const Scenario& s : scenarios)
         {
             const std::uint64_t actual = render (s);
-            EXPECT_EQ (actual, s.expected) << hwy::TargetName (target) << ", " << s.name << ": digest " << hex (actual);
+#ifdef _WIN32
+            const std::uint64_t expected = s.expectedWindows;
+#else
+            const std::uint64_t expected = s.expectedLinux;
+#endif
+            EXPECT_EQ (actual, expected) << hwy::TargetName (target) << ", " << s.name << ": digest " << hex (actual);
         }
     }
 }

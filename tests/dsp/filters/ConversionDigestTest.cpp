@@ -17,7 +17,8 @@
 // and cuts, narrow to wide, four rates) and the zone filters, on every instruction set the
 // conversion is built for. Any change to the conversion that moves one bit of one coefficient
 // changes the digest; a deliberate change must say so by updating it. The values depend on the
-// platform's libm as well (glibc on x86-64 here).
+// platform's maths library as well: glibc's on Linux (x86-64), on Windows the mingw-w64 runtime's
+// over the C runtime (measured under Wine 8).
 
 namespace vorlen::test
 {
@@ -80,7 +81,11 @@ std::uint64_t staticDesignDigest()
 
 TEST (ConversionDigest, StaticDesignsKeepTheirCoefficientsBitForBitOnEveryInstructionSet)
 {
+#ifdef _WIN32
+    constexpr std::uint64_t kExpected = 0x69149674df1ad512ull;
+#else
     constexpr std::uint64_t kExpected = 0xfda8169e991a5ecdull;
+#endif
     for (const int64_t target : kernelTargets())
     {
         const ForcedTarget forced (target);
