@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds and runs the whole test suite: a Release build with its tests and the public VST3
 # validators, then the same tests built with AddressSanitizer and UndefinedBehaviorSanitizer,
-# then the tests where threads meet built with ThreadSanitizer.
+# then the tests where threads meet built with ThreadSanitizer, then the Windows build's tests
+# and validators under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -81,6 +82,16 @@ WINEPREFIX="$PWD/build-windows/wine" WINEDEBUG=-all \
 scripts/wine-prefix.sh stop build-windows/wine
 trap - EXIT
 stage_done "Windows tests under Wine"
+
+# The same two validators' Windows builds on the Windows bundle, under Wine, where this setup
+# provides them (each in a Wine prefix of its own).
+windows_validators=../shared/tools/validators/windows/validate-vst3-windows
+if [ -x "$windows_validators" ]; then
+    env -u WINEPREFIX "$windows_validators" "build-windows/source/VorlenEQ_artefacts/Release/VST3/QuorvaTech Vorlen EQ.vst3"
+else
+    echo "Windows VST3 validators skipped: $windows_validators not found"
+fi
+stage_done "Windows VST3 validators"
 
 echo
 echo "Stage times:"
