@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <functional>
 
 namespace vorlen
 {
@@ -201,30 +202,32 @@ namespace
     class PresetNameChange : public juce::UndoableAction
     {
     public:
-        PresetNameChange (QuorvalVorlenProcessor& p, juce::String newName)
-            : processor (p), before (p.getPresetName()), after (std::move (newName)) {}
+        using Write = std::function<void (const juce::String&)>;
+
+        PresetNameChange (Write writeName, juce::String oldName, juce::String newName)
+            : write (std::move (writeName)), before (std::move (oldName)), after (std::move (newName)) {}
 
         bool perform() override
         {
-            processor.setPresetName (after);
+            write (after);
             return true;
         }
 
         bool undo() override
         {
-            processor.setPresetName (before);
+            write (before);
             return true;
         }
 
     private:
-        QuorvalVorlenProcessor& processor;
+        Write write;
         juce::String before, after;
     };
 }
 
 void QuorvalVorlenProcessor::setPresetNameAsUndoStep (const juce::String& name)
 {
-    undoManager.perform (new PresetNameChange (*this, name));
+    undoManager.perform (new PresetNameChange ([this] (const juce::String& n) { setPresetName (n); }, getPresetName(), name));
 }
 
 juce::String QuorvalVorlenProcessor::getTrackName() const
@@ -301,13 +304,6 @@ void QuorvalVorlenProcessor::setUiProperty (const juce::Identifier& name, const 
 {
     const juce::ScopedLock lock (stateLock);
     liveUiState().setProperty (name, value, nullptr);
-    ++uiVersion;
-}
-
-void QuorvalVorlenProcessor::removeUiProperty (const juce::Identifier& name)
-{
-    const juce::ScopedLock lock (stateLock);
-    liveUiState().removeProperty (name, nullptr);
     ++uiVersion;
 }
 

@@ -20,6 +20,11 @@ namespace vorlen
 
 using BandArray = std::array<BandSettings, kNumBands>;
 
+namespace test
+{
+struct ProcessorSeam;
+}
+
 // The plug-in's audio processor: owns the parameters, the engine, the analyzers and the meters,
 // feeds the engine one parameter snapshot per host block, and on its timer keeps the host's
 // latency up to date and, while anyone looks, the spectra, the summed curve and this instance's
@@ -77,10 +82,8 @@ public:
     // Every field through setBandParameter, "used" last so that a band appears complete.
     void setBand (int slot, const BandSettings& band);
     int findFreeBand() const noexcept;
-    // Every band parameter whose row resets back to its default, and, when asked, every such
-    // global (all but "Bypass"); a band solo ends with the bands it soloed.
-    void resetAllBands (bool alsoGlobals);
-    // "Delete all bands" as one undo step.
+    // "Delete all bands" as one undo step: every band parameter whose row resets goes back to
+    // its default; a band solo ends with the bands it soloed.
     void deleteAllBands();
 
     // Replaces all bands by the given records, written to slots 1, 2, ... in order, as one undo
@@ -88,8 +91,6 @@ public:
     // fitted bands. The globals stay; records beyond the last slot are ignored.
     void replaceBands (std::span<const BandSettings> bands, const juce::String& undoName);
 
-    // Latency in samples of the configuration the current parameters ask for.
-    int computeLatency() const noexcept;
     // The latency last computed and reported to the host; -1 until the first one.
     int getLastLatency() const noexcept { return lastLatency; }
     // The sample rate of the last prepareToPlay (48 kHz before the first).
@@ -117,7 +118,6 @@ public:
     // The child is created (without undo) the first time anyone asks for it.
     juce::ValueTree copyUiState();
     void setUiProperty (const juce::Identifier& name, const juce::var& value);
-    void removeUiProperty (const juce::Identifier& name);
     void setSpecReserve (bool shouldReserve);
     // Moves on whenever the view settings may have changed (a write through the calls above or a
     // restored state), so a reader copies them again only then.
@@ -147,12 +147,7 @@ public:
     // The name of the preset last loaded or saved, stored with the state. Preset loads write it
     // on the message thread; hosts may save the state from another thread.
     juce::String getPresetName() const;
-    void setPresetName (const juce::String& name);
-    // The same, as part of the undo step being recorded, so that undoing a preset load or an
-    // import shows the name that belongs to the bands it brings back.
-    void setPresetNameAsUndoStep (const juce::String& name);
 
-    juce::String getTrackName() const;
     EqEngine& getEngine() noexcept { return engine; }
 
     //==============================================================================
@@ -164,8 +159,6 @@ public:
 
     // This instance's id in the process-wide InstanceRegistry.
     int getRegistryId() const noexcept { return registryId; }
-    // The summed curve of all bands on the display grid, as of the last active tick.
-    const DisplayCurve& getEqCurveDb() const noexcept { return curveCache.curveDb(); }
 
     //==============================================================================
     // What the editor reads and calls besides the operations above.
@@ -184,15 +177,15 @@ public:
     float getOutputLevelDb (int channel) const noexcept { return outputLevelDb[(size_t) (channel & 1)].load(); }
     // Whether the last block came with a sidechain signal.
     bool isSidechainActive() const noexcept { return sidechainActive.load(); }
-    bool isEditorOpen() const noexcept { return editorOpen.load(); }
     void setEditorOpen (bool isOpen) noexcept { editorOpen.store (isOpen); }
     bool isSpectralReserved() const noexcept { return specReserve.load(); }
     // 0 while A is active, 1 while B is.
     int getCurrentAB() const noexcept { return currentAB; }
-    // The stored copy of A (0) or B (1); invalid until something was stored there.
-    const juce::ValueTree& getABSlot (int which) const noexcept { return abSlots[(size_t) (which & 1)]; }
 
 private:
+    // What tests read and set inside, beyond what hosts and the editor use.
+    friend struct test::ProcessorSeam;
+
     juce::UndoManager undoManager;
     juce::AudioProcessorValueTreeState parameters;
 
@@ -206,10 +199,20 @@ private:
     std::atomic<bool> editorOpen { false };
     std::atomic<bool> specReserve { false };
     std::atomic<unsigned> uiVersion { 0 };
-    std::array<juce::ValueTree, 2> abSlots;
+    std::array<juce::ValueTree, 2> abSlots; // the stored copies of A and B, invalid until stored
     int currentAB = 0;
 
+    // Every band parameter whose row resets back to its default, and, when asked, every such
+    // global (all but "Bypass"); a band solo ends with the bands it soloed.
+    void resetAllBands (bool alsoGlobals);
+    // Latency in samples of the configuration the current parameters ask for.
+    int computeLatency() const noexcept;
     void updateLatency (int latency);
+    void setPresetName (const juce::String& name);
+    // The same, as part of the undo step being recorded, so that undoing a preset load or an
+    // import shows the name that belongs to the bands it brings back.
+    void setPresetNameAsUndoStep (const juce::String& name);
+    juce::String getTrackName() const;
     // Audio thread: brings bandSettings up to this block's parameter values. Each parameter
     // writes a field of its own from its own value, so only those whose value moved since the
     // last block are written again.

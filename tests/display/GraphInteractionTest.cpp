@@ -1,4 +1,5 @@
 #include "GraphTestSupport.h"
+#include "support/ProcessorSeam.h"
 
 #include <cmath>
 #include <thread>
@@ -43,7 +44,7 @@ TEST_F (GraphInteraction, DoubleClickCreatesByRegionAndGainScale)
     };
     for (const auto& c : cases)
     {
-        processor.resetAllBands (false);
+        test::ProcessorSeam::resetAllBands (processor, false);
         setGlobal ("gainScale", c.gainScalePercent);
         display.refresh();
 

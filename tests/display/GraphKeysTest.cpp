@@ -2,6 +2,7 @@
 
 #include "display/GraphKeys.h"
 #include "display/GraphReadouts.h"
+#include "support/ProcessorSeam.h"
 
 #include <cmath>
 
@@ -61,7 +62,7 @@ TEST_F (GraphKeyboard, EachKeyActsOnTheSelectedBand)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
-        processor.resetAllBands (false);
+        test::ProcessorSeam::resetAllBands (processor, false);
         twoBands();
         display.selectOnly (c.slot);
         EXPECT_TRUE (press (c.key));

@@ -3,6 +3,7 @@
 
 #include "display/GraphGeometry.h"
 #include "processor/UiProperties.h"
+#include "support/ProcessorSeam.h"
 
 #include <algorithm>
 #include <array>
@@ -177,7 +178,7 @@ TEST_F (GraphRendering, ViewSettingsFollowWritesAndRestoredStates)
 
     processor.setUiProperty (ui::range.name, 0);
     EXPECT_EQ (mapping().rangeDb, 3.0);
-    processor.removeUiProperty (ui::range.name);
+    test::ProcessorSeam::removeUiProperty (processor, ui::range.name);
     EXPECT_EQ (mapping().rangeDb, 12.0) << "the default";
 
     processor.setStateInformation (saved.getData(), (int) saved.getSize());

@@ -9,6 +9,7 @@
 #include "editor/look/QuorvaPalette.h"
 #include "processor/UiProperties.h"
 #include "support/MouseEvents.h"
+#include "support/ProcessorSeam.h"
 
 #include <cmath>
 #include <numbers>
@@ -101,7 +102,7 @@ struct GraphSketch : test::GraphFixture
     {
         processor.timerCallback();
         const int index = (int) std::lround (399.0 * std::log (hz / kDisplayMinHz) / std::log (kDisplayMaxHz / kDisplayMinHz));
-        return processor.getEqCurveDb()[(size_t) index];
+        return test::ProcessorSeam::eqCurveDb (processor)[(size_t) index];
     }
 
     BandSettings earlierBand (float hz, float gain, int shape)

@@ -1,6 +1,7 @@
 #include "FuzzTargets.h"
 
 #include "processor/StateProbes.h"
+#include "support/ProcessorSeam.h"
 
 #include <cstdlib>
 #include <memory>
@@ -29,7 +30,7 @@ namespace
             for (int k = 0; k < 4; ++k)
                 processor.setBand (k, BandSettings::make (shapeBell, 200.0f * static_cast<float> (k + 1), 3.0f, 1.0f));
             processor.setUiProperty ("anaRes", 1);
-            processor.setPresetName ("Fuzz baseline");
+            test::ProcessorSeam::setPresetName (processor, "Fuzz baseline");
             baseline = saveState (processor);
             folder.createDirectory();
 

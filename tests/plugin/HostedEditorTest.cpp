@@ -13,6 +13,7 @@
 #include "processor/UiProperties.h"
 #include "support/ScratchHome.h"
 #include "support/MouseEvents.h"
+#include "support/ProcessorSeam.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -215,7 +216,7 @@ TEST (EditorOnScreen, IdleTicksRepaintOnlyTheBypassLamp)
 
     // A change shows: the preset pill repaints on the next tick.
     editor.painted = {};
-    processor.setPresetName ("Changed");
+    vorlen::test::ProcessorSeam::setPresetName (processor, "Changed");
     const juce::Rectangle<int> pill (426, 29, 196, 32);
     EXPECT_TRUE (runMessageLoopUntil ([&] { return editor.painted.intersects (pill); })) << editor.painted.toString();
 }

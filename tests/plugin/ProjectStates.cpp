@@ -2,6 +2,7 @@
 
 #include "processor/QuorvalVorlenProcessor.h"
 #include "processor/UiProperties.h"
+#include "support/ProcessorSeam.h"
 
 #include <gtest/gtest.h>
 
@@ -127,7 +128,7 @@ juce::MemoryBlock unusualProject()
     for (auto* parameter : processor.getParameters())
         parameter->setValueNotifyingHost (unit (random));
 
-    processor.setPresetName (juce::String::fromUTF8 ("Lead \"vox\" & <air> \xc3\xb1"));
+    test::ProcessorSeam::setPresetName (processor, juce::String::fromUTF8 ("Lead \"vox\" & <air> \xc3\xb1"));
     processor.setUiProperty (vorlen::ui::uiScale, 1.5);
     for (const auto& property : vorlen::ui::propertiesWithDefaults)
         processor.setUiProperty (property.name, property.defaultValue < 0.5 ? 1 : 0);

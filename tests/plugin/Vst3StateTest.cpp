@@ -9,6 +9,7 @@
 #include "ProjectStates.h"
 #include "support/Environment.h"
 #include "support/UntrustedProjects.h"
+#include "support/ProcessorSeam.h"
 
 #include <gtest/gtest.h>
 
@@ -159,7 +160,7 @@ TEST_F (Vst3State, ComponentStateWhoseTrailerClaimsTooMuchChangesNothing)
     juce::MemoryBlock blob;
     {
         vorlen::QuorvalVorlenProcessor other;
-        other.setPresetName ("Other");
+        vorlen::test::ProcessorSeam::setPresetName (other, "Other");
         other.setUiProperty (vorlen::ui::piano.name, true);
         other.getStateInformation (blob);
     }

@@ -3,6 +3,7 @@
 #include "dsp/filters/FilterResponse.h"
 #include "dsp/match/BandFit.h"
 #include "processor/QuorvalVorlenProcessor.h"
+#include "support/ProcessorSeam.h"
 
 #include <gtest/gtest.h>
 
@@ -137,14 +138,14 @@ TEST_F (BandOperations, ResetAllBandsRestoresDefaultsAndLeavesBypass)
         p->setValueNotifyingHost (p->getValue() > 0.5f ? 0.0f : 1.0f);
     }
 
-    processor.resetAllBands (false);
+    test::ProcessorSeam::resetAllBands (processor, false);
     EXPECT_EQ (processor.findFreeBand(), 0);
     EXPECT_NEAR (processor.getBand (5).frequency, 160.0f, 0.01f);
     EXPECT_FLOAT_EQ (processor.getBand (5).gain, 0.0f);
     EXPECT_EQ (processor.getBand (5).shape, shapeBell);
     EXPECT_NE (real ("lpRes"), 2.0f);
 
-    processor.resetAllBands (true);
+    test::ProcessorSeam::resetAllBands (processor, true);
     EXPECT_EQ (real ("lpRes"), 2.0f);
     EXPECT_EQ (real ("output"), 0.0f);
     EXPECT_EQ (real ("phase"), 0.0f);

@@ -6,6 +6,7 @@
 #include "processor/EqFiles.h"
 
 #include "support/ScratchHome.h"
+#include "support/ProcessorSeam.h"
 
 #include <string>
 
@@ -75,7 +76,7 @@ TEST_F (EqFiles, FilesThatCannotBeImportedChangeNothing)
     };
     randomiseParameters (processor, 8);
     makeUndoStep (processor, 4.0f);
-    processor.setPresetName ("Mine");
+    test::ProcessorSeam::setPresetName (processor, "Mine");
     const Snapshot before (processor);
     const auto undoName = processor.getUndoManager().getUndoDescription();
 

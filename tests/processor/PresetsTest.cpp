@@ -3,6 +3,7 @@
 #include "processor/FactoryPresets.h"
 #include "processor/UserPresets.h"
 #include "support/ScratchHome.h"
+#include "support/ProcessorSeam.h"
 
 #include <limits>
 
@@ -205,7 +206,7 @@ TEST (FactoryPresets, IndexesOutsideTheListDoNothing)
     QuorvalVorlenProcessor processor;
     randomiseParameters (processor, 5);
     makeUndoStep (processor, 2.0f);
-    processor.setPresetName ("Mine");
+    test::ProcessorSeam::setPresetName (processor, "Mine");
     const Snapshot before (processor);
     for (int index : { -1, 21, 1000, std::numeric_limits<int>::min() })
     {
@@ -289,7 +290,7 @@ TEST_F (UserPresets, ViewSettingsInAFileAreIgnored)
 TEST_F (UserPresets, UnreadableFilesAreRefusedAndChangeNothing)
 {
     randomiseParameters (processor, 8);
-    processor.setPresetName ("Keep");
+    test::ProcessorSeam::setPresetName (processor, "Keep");
     makeUndoStep (processor, 3.0f);
     const Snapshot before (processor);
 
@@ -322,7 +323,7 @@ TEST_F (UserPresets, UnreadableFilesAreRefusedAndChangeNothing)
 
 TEST_F (UserPresets, FailedSaveKeepsTheNameAndTheFolder)
 {
-    processor.setPresetName ("Keep");
+    test::ProcessorSeam::setPresetName (processor, "Keep");
     const auto subfolder = folder.getChildFile ("Empty folder.xml");
     ASSERT_TRUE (subfolder.createDirectory());
 

@@ -1,5 +1,6 @@
 #include "processor/QuorvalVorlenProcessor.h"
 #include "support/RealtimeGuard.h"
+#include "support/ProcessorSeam.h"
 
 #include <gtest/gtest.h>
 
@@ -225,11 +226,11 @@ TEST (ProcessorTrackName, KeepsTheLastNonEmptyNameTheHostGives)
     juce::AudioProcessor::TrackProperties properties;
     properties.name = "Lead Vocal";
     processor.updateTrackProperties (properties);
-    EXPECT_EQ (processor.getTrackName(), "Lead Vocal");
+    EXPECT_EQ (test::ProcessorSeam::trackName (processor), "Lead Vocal");
 
     properties.name = {};
     processor.updateTrackProperties (properties);
-    EXPECT_EQ (processor.getTrackName(), "Lead Vocal");
+    EXPECT_EQ (test::ProcessorSeam::trackName (processor), "Lead Vocal");
 }
 
 TEST (RealtimeGuard, SeesAllocationsAndLocks)

@@ -4,6 +4,7 @@
 #include "dsp/filters/FilterDesign.h"
 #include "dsp/filters/FilterResponse.h"
 #include "processor/QuorvalVorlenProcessor.h"
+#include "support/ProcessorSeam.h"
 
 #include <gtest/gtest.h>
 
@@ -121,7 +122,7 @@ TEST_F (ProcessorEqualisation, StaticBandsFollowTheirPrototypeInStereo)
         const auto ir = impulseResponses ({ 1.0f, 1.0f });
         expectFollowsPrototype (ir[0], b);
         expectFollowsPrototype (ir[1], b);
-        processor.resetAllBands (true);
+        test::ProcessorSeam::resetAllBands (processor, true);
     }
 }
 

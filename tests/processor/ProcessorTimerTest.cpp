@@ -3,6 +3,7 @@
 #include "processor/EqCurveCache.h"
 #include "processor/InstanceRegistry.h"
 #include "processor/QuorvalVorlenProcessor.h"
+#include "support/ProcessorSeam.h"
 
 #include <gtest/gtest.h>
 
@@ -66,10 +67,10 @@ TEST_F (ProcessorTimer, NobodyWatchingOnlyTheLatencyIsKept)
     play (*p);
     p->timerCallback();
 
-    EXPECT_EQ (p->getLatencySamples(), p->computeLatency());
+    EXPECT_EQ (p->getLatencySamples(), test::ProcessorSeam::computeLatency (*p));
     for (const auto* analyzer : { &p->getInputAnalyzer(), &p->getOutputAnalyzer(), &p->getSidechainAnalyzer() })
         EXPECT_EQ (analyzer->frameCounter(), 0);
-    EXPECT_EQ (p->getEqCurveDb(), DisplayCurve {}) << "the curve is not computed";
+    EXPECT_EQ (test::ProcessorSeam::eqCurveDb (*p), DisplayCurve {}) << "the curve is not computed";
     EXPECT_FALSE (entryOf (*p).hasSpectrum);
     EXPECT_FALSE (p->getParameterTree().state.getChildWithName (ui::treeType).isValid()) << "the tick ends before the UI child";
 }
@@ -88,7 +89,7 @@ TEST_F (ProcessorTimer, WatchingAnywhereMakesEveryInstancePublish)
     const auto published = entryOf (*quiet);
     EXPECT_TRUE (published.hasSpectrum);
     EXPECT_EQ (published.spectrum, quiet->getOutputAnalyzer().spectrumDb());
-    EXPECT_EQ (published.curve, quiet->getEqCurveDb());
+    EXPECT_EQ (published.curve, test::ProcessorSeam::eqCurveDb (*quiet));
     EXPECT_NEAR (published.curve[230], 6.0f, 0.1f);
     EXPECT_GT (std::max (published.spectrum[229], published.spectrum[230]), -50.0f) << "the output's tone";
     EXPECT_EQ (quiet->getOutputAnalyzer().frameCounter(), 1);
@@ -115,7 +116,7 @@ TEST_F (ProcessorTimer, OpenEditorComputesWithoutPublishing)
 
     for (const auto* analyzer : { &p->getInputAnalyzer(), &p->getOutputAnalyzer(), &p->getSidechainAnalyzer() })
         EXPECT_EQ (analyzer->frameCounter(), 1);
-    EXPECT_NEAR (p->getEqCurveDb()[230], 3.0f, 0.1f);
+    EXPECT_NEAR (test::ProcessorSeam::eqCurveDb (*p)[230], 3.0f, 0.1f);
     EXPECT_FALSE (entryOf (*p).hasSpectrum);
 }
 
@@ -210,12 +211,12 @@ TEST_F (ProcessorTimer, CurveFollowsGainAndGainScale)
     p->setEditorOpen (true);
     setBandGain (*p, 12.0f);
     p->timerCallback();
-    EXPECT_NEAR (p->getEqCurveDb()[230], 12.0f, 0.2f);
+    EXPECT_NEAR (test::ProcessorSeam::eqCurveDb (*p)[230], 12.0f, 0.2f);
 
     auto* gainScale = &p->getGlobalParameter (params::gainScale);
     gainScale->setValueNotifyingHost (gainScale->convertTo0to1 (0.0f));
     p->timerCallback();
-    for (float value : p->getEqCurveDb())
+    for (float value : test::ProcessorSeam::eqCurveDb (*p))
         ASSERT_NEAR (value, 0.0f, 1.0e-4f) << "gain scale 0 % flattens every band";
 }
 

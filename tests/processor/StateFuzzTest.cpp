@@ -3,6 +3,7 @@
 // bytes. Every input must either be refused with the instance exactly as it was, or load values
 // that are all finite and inside their parameters' ranges. Run under the sanitizers in CI.
 #include "StateTestSupport.h"
+#include "support/ProcessorSeam.h"
 
 #include <array>
 #include <string>
@@ -129,7 +130,7 @@ struct StateFuzz : testing::Test
     juce::MemoryBlock makeSentinel()
     {
         randomiseParameters (processor, 99);
-        processor.setPresetName ("Sentinel");
+        test::ProcessorSeam::setPresetName (processor, "Sentinel");
         processor.setUiProperty ("anaRes", 1);
         processor.setBandParameter (2, params::gain, 1.0f);
         return saveState (processor);
@@ -140,7 +141,7 @@ TEST_F (StateFuzz, HostBlobs)
 {
     randomiseParameters (processor, 1);
     setEveryUiProperty (processor);
-    processor.setPresetName ("Fuzz base");
+    test::ProcessorSeam::setPresetName (processor, "Fuzz base");
     const auto base = textOf (saveState (processor));
     const auto sentinel = makeSentinel();
     establishBaseline (sentinel);

@@ -1,4 +1,5 @@
 #include "StateTestSupport.h"
+#include "support/ProcessorSeam.h"
 
 #include <atomic>
 #include <thread>
@@ -18,7 +19,7 @@ struct StatePersistence : testing::Test
 TEST_F (StatePersistence, RoundTripKeepsParametersPresetNameViewSettingsAndUnknownData)
 {
     randomiseParameters (processor, 7);
-    processor.setPresetName (juce::String::fromUTF8 ("Vocal & \"air\" <\xc3\xb1>\n2"));
+    test::ProcessorSeam::setPresetName (processor, juce::String::fromUTF8 ("Vocal & \"air\" <\xc3\xb1>\n2"));
     setEveryUiProperty (processor);
     processor.setUiProperty ("futureView", "kept");
     processor.getParameterTree().state.setProperty ("futureRoot", 42, nullptr);
@@ -55,7 +56,7 @@ TEST_F (StatePersistence, SavingWhilePresetsAreRenamedStoresOneWholeName)
         }
     });
     for (int i = 0; saved.load() < saves; ++i)
-        processor.setPresetName (names[i % 2]);
+        test::ProcessorSeam::setPresetName (processor, names[i % 2]);
     host.join();
 
     for (const auto& name : savedNames)
@@ -65,7 +66,7 @@ TEST_F (StatePersistence, SavingWhilePresetsAreRenamedStoresOneWholeName)
 TEST_F (StatePersistence, BlobIsWrappedSingleLineXmlWithRealUnitValues)
 {
     processor.setBandParameter (0, params::gain, -4.5f);
-    processor.setPresetName ("Mine");
+    test::ProcessorSeam::setPresetName (processor, "Mine");
     const auto blob = saveState (processor);
     const auto* bytes = static_cast<const char*> (blob.getData());
 
@@ -116,7 +117,7 @@ TEST_F (StatePersistence, RestoreAppliesDefaultsAndClearsUndo)
     for (const auto& c : cases)
     {
         QuorvalVorlenProcessor p;
-        p.setPresetName ("Before");
+        test::ProcessorSeam::setPresetName (p, "Before");
         p.setSpecReserve (! c.specReserve);
         makeUndoStep (p, 5.0f);
         ASSERT_TRUE (p.getUndoManager().canUndo());
@@ -164,7 +165,7 @@ TEST_F (StatePersistence, ParsedValuesGoThroughTheParameterRanges)
 TEST_F (StatePersistence, UnreadableBlobsChangeNothing)
 {
     randomiseParameters (processor, 3);
-    processor.setPresetName ("Keep me");
+    test::ProcessorSeam::setPresetName (processor, "Keep me");
     setEveryUiProperty (processor);
     makeUndoStep (processor, 4.0f);
     const Snapshot before (processor);
@@ -246,8 +247,8 @@ TEST_F (AbSlots, FirstSwitchKeepsSettingsThenSlotsAlternate)
     processor.toggleAB();
     EXPECT_EQ (processor.getCurrentAB(), 1);
     EXPECT_FLOAT_EQ (gain (0), 3.0f) << "B starts from the current settings";
-    EXPECT_TRUE (processor.getABSlot (0).isValid());
-    EXPECT_FALSE (processor.getABSlot (1).isValid());
+    EXPECT_TRUE (test::ProcessorSeam::abSlot (processor, 0).isValid());
+    EXPECT_FALSE (test::ProcessorSeam::abSlot (processor, 1).isValid());
 
     processor.setBandParameter (0, params::gain, -6.0f);
     processor.setBandParameter (5, params::used, 1.0f);
@@ -281,7 +282,7 @@ TEST_F (AbSlots, CopyToOtherOverwritesItAndLeavesLiveSettings)
 
 TEST_F (AbSlots, ViewSettingsAndPresetNameNeverSwitch)
 {
-    processor.setPresetName ("Shown");
+    test::ProcessorSeam::setPresetName (processor, "Shown");
     processor.setUiProperty ("anaRes", 1);
     processor.setUiProperty ("range", 0);
     processor.toggleAB();
@@ -312,7 +313,7 @@ TEST_F (AbSlots, SwitchingClearsUndoAndSlotsAreNotSaved)
     QuorvalVorlenProcessor restored;
     restoreState (restored, saveState (processor));
     EXPECT_EQ (restored.getCurrentAB(), 0);
-    EXPECT_FALSE (restored.getABSlot (0).isValid() || restored.getABSlot (1).isValid());
+    EXPECT_FALSE (test::ProcessorSeam::abSlot (restored, 0).isValid() || test::ProcessorSeam::abSlot (restored, 1).isValid());
 }
 
 TEST_F (AbSlots, SpecReserveSetterWritesTheFlagAndTheViewProperty)

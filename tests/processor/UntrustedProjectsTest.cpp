@@ -4,6 +4,7 @@
 #include "StateTestSupport.h"
 
 #include "support/UntrustedProjects.h"
+#include "support/ProcessorSeam.h"
 
 namespace vorlen
 {
@@ -28,7 +29,7 @@ struct UntrustedProjects : testing::Test
         ASSERT_TRUE (folder.createDirectory());
         randomiseParameters (processor, 5);
         processor.setUiProperty ("anaRes", 1);
-        processor.setPresetName ("Before");
+        test::ProcessorSeam::setPresetName (processor, "Before");
         makeUndoStep (processor, 2.0f);
     }
 

@@ -6,6 +6,7 @@
 #include "editor/widgets/QuorvaTooltips.h"
 #include "processor/QuorvalVorlenProcessor.h"
 #include "support/MouseEvents.h"
+#include "support/ProcessorSeam.h"
 
 #include <cmath>
 #include <map>
@@ -558,7 +559,7 @@ TEST_F (Strip, RangeAndPianoFollowAReloadWithoutRunningTheirActions)
     }
     EXPECT_EQ (pianoCalls, 0);
 
-    processor.removeUiProperty ("range");
+    test::ProcessorSeam::removeUiProperty (processor, "range");
     strip.followViewSettings();
     EXPECT_EQ (range.getText(), "+/- 12 dB");
 }

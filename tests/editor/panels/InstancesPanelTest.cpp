@@ -13,6 +13,7 @@
 #include "processor/UiProperties.h"
 #include "support/ScratchHome.h"
 #include "support/MouseEvents.h"
+#include "support/ProcessorSeam.h"
 
 #include <memory>
 #include <stdexcept>
@@ -265,7 +266,7 @@ TEST_F (InstancesPanelTest, CollisionsFollowTheProjectsProperty)
     const Case cases[] = { { nullptr, true }, { "0", false }, { "1", true } };
     for (const auto& c : cases)
     {
-        self.removeUiProperty (ui::collisions.name);
+        test::ProcessorSeam::removeUiProperty (self, ui::collisions.name);
         if (c.stored != nullptr)
             self.setUiProperty (ui::collisions.name, juce::String (c.stored).getIntValue() != 0);
 

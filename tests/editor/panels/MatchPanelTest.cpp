@@ -7,6 +7,7 @@
 #include "editor/widgets/QuorvaTooltips.h"
 #include "processor/InstanceRegistry.h"
 #include "processor/QuorvalVorlenProcessor.h"
+#include "support/ProcessorSeam.h"
 
 #include <algorithm>
 #include <cmath>
@@ -353,7 +354,7 @@ TEST_F (MatchPanelTest, MatchingAHighShelfOfAnotherInstance)
     ASSERT_GE (usedBands(), 1);
     a.timerCallback();
 
-    const auto shelf = test::measureShelf (a.getEqCurveDb(), b.getEqCurveDb());
+    const auto shelf = test::measureShelf (test::ProcessorSeam::eqCurveDb (a), test::ProcessorSeam::eqCurveDb (b));
     std::printf ("[ figure   ] base %.2f dB; shelf above it 6-20 kHz %.2f .. %.2f dB (B's own shelf within %.2f dB)\n",
                  shelf.baseDb, shelf.lowestDb, shelf.highestDb, shelf.worstFromReferenceDb);
     EXPECT_LT (shelf.worstFromSixDb, 1.0);

@@ -6,6 +6,7 @@
 #include "editor/texts/EqFileTexts.h"
 #include "editor/shell/QuorvalVorlenEditor.h"
 #include "processor/UiProperties.h"
+#include "support/ProcessorSeam.h"
 
 #include <gtest/gtest.h>
 
@@ -227,7 +228,7 @@ TEST_F (PresetMenu, UserPresetIsOneUndoStep)
     EXPECT_EQ (processor.getPresetName(), "My EQ");
 
     // Different settings, then the preset from the menu.
-    processor.resetAllBands (true);
+    test::ProcessorSeam::resetAllBands (processor, true);
     processor.getParameterTree().copyState(); // what the parameter tree's timer would record
     processor.getUndoManager().clearUndoHistory();
     setReal ("b2_used", 1.0f);

@@ -10,6 +10,7 @@
 #include "editor/shell/ShellLayout.h"
 #include "processor/InstanceRegistry.h"
 #include "processor/UiProperties.h"
+#include "support/ProcessorSeam.h"
 
 #include <cmath>
 #include <memory>
@@ -341,7 +342,7 @@ TEST_F (EditorShell, PresetThatFailsIsSaidAndChangesNothing)
         editor->getTooltips().showLanguage (c.language);
         editor->timerCallback();
         processor.setBand (2, [] { BandSettings b; b.used = true; b.gain = 4.0f; return b; }());
-        processor.setPresetName ("Kept");
+        test::ProcessorSeam::setPresetName (processor, "Kept");
         graph->selectOnly (2);
         const auto before = processor.getParameterTree().copyState().createXml()->toString();
 
@@ -374,7 +375,7 @@ TEST_F (EditorShell, HeaderPillsDriveTheProcessorAndFollowItWithinOneTick)
 
     parameter ("output").setValueNotifyingHost (parameter ("output").convertTo0to1 (-6.0f));
     click (*copy);
-    EXPECT_TRUE (processor.getABSlot (1).isValid()) << "A>B stores the current setting into B";
+    EXPECT_TRUE (test::ProcessorSeam::abSlot (processor, 1).isValid()) << "A>B stores the current setting into B";
     EXPECT_EQ (processor.getCurrentAB(), 0);
 
     parameter ("output").setValueNotifyingHost (parameter ("output").convertTo0to1 (3.0f));
@@ -392,7 +393,7 @@ TEST_F (EditorShell, HeaderPillsDriveTheProcessorAndFollowItWithinOneTick)
     EXPECT_EQ (processor.getCurrentAB(), 0);
     EXPECT_FLOAT_EQ (real ("output"), 3.0f);
 
-    processor.setPresetName ("Bright mix");
+    test::ProcessorSeam::setPresetName (processor, "Bright mix");
     editor->timerCallback();
     EXPECT_NE (findPill (*editor, "Bright mix"), nullptr);
 }
@@ -525,14 +526,14 @@ TEST_F (EditorShell, MeterFollowsTheOutputLevelInSteps)
 TEST_F (EditorShell, ClosingEndsTheSoloTheWatchingAndTheOpenFlag)
 {
     auto editor = open();
-    EXPECT_TRUE (processor.isEditorOpen());
+    EXPECT_TRUE (test::ProcessorSeam::isEditorOpen (processor));
     editor->showSidePanel (QuorvalVorlenEditor::SidePanel::match, true);
     editor->timerCallback();
     EXPECT_EQ (InstanceRegistry::instance().watcherCount(), 1);
     processor.setSoloBand (3);
 
     editor.reset();
-    EXPECT_FALSE (processor.isEditorOpen());
+    EXPECT_FALSE (test::ProcessorSeam::isEditorOpen (processor));
     EXPECT_EQ (processor.getSoloBand(), -1);
     EXPECT_EQ (InstanceRegistry::instance().watcherCount(), 0);
 
@@ -541,9 +542,9 @@ TEST_F (EditorShell, ClosingEndsTheSoloTheWatchingAndTheOpenFlag)
     {
         std::unique_ptr<juce::AudioProcessorEditor> again (processor.createEditor());
         EXPECT_NE (dynamic_cast<QuorvalVorlenEditor*> (again.get()), nullptr);
-        EXPECT_TRUE (processor.isEditorOpen());
+        EXPECT_TRUE (test::ProcessorSeam::isEditorOpen (processor));
     }
-    EXPECT_FALSE (processor.isEditorOpen());
+    EXPECT_FALSE (test::ProcessorSeam::isEditorOpen (processor));
 }
 
 //==============================================================================

@@ -7,6 +7,7 @@
 #include "display/EqDisplay.h"
 #include "editor/shell/QuorvalVorlenEditor.h"
 #include "processor/InstanceRegistry.h"
+#include "support/ProcessorSeam.h"
 
 #include <gtest/gtest.h>
 
@@ -116,7 +117,7 @@ TEST_F (MatchInEditor, LearningAgainstAnotherInstanceMatchesItsHighShelf)
     EXPECT_EQ (graph.getPrimaryBand(), -1);
 
     a.timerCallback();
-    const auto shelf = test::measureShelf (a.getEqCurveDb(), b.getEqCurveDb());
+    const auto shelf = test::measureShelf (test::ProcessorSeam::eqCurveDb (a), test::ProcessorSeam::eqCurveDb (b));
     std::printf ("[ figure   ] through the editor: base %.2f dB; shelf above it 6-20 kHz %.2f .. %.2f dB "
                  "(B's own shelf within %.2f dB)\n",
                  shelf.baseDb, shelf.lowestDb, shelf.highestDb, shelf.worstFromReferenceDb);
