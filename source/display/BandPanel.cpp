@@ -67,8 +67,8 @@ int findSteppedBand (const BandArray& bands, int primaryBand, int direction) noe
     return -1;
 }
 
-BandPanel::BandPanel (QuorvalVorlenProcessor& p, QuorvaTooltips& tooltips)
-    : edits (p)
+BandPanel::BandPanel (BandEdits& e, QuorvaTooltips& tooltips)
+    : edits (e)
 {
     addMouseListener (this, true);
 

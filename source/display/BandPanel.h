@@ -6,7 +6,6 @@
 #include "editor/widgets/LabelledKnob.h"
 #include "editor/widgets/QuorvaPillButton.h"
 #include "editor/widgets/UserComboBox.h"
-#include "processor/QuorvalVorlenProcessor.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -34,7 +33,7 @@ int findSteppedBand (const BandArray& bands, int primaryBand, int direction) noe
 class BandPanel : public juce::Component
 {
 public:
-    BandPanel (QuorvalVorlenProcessor& processor, QuorvaTooltips& tooltips);
+    BandPanel (BandEdits& edits, QuorvaTooltips& tooltips);
     ~BandPanel() override;
 
     // Shows a band, or none with -1; the attachments are rebuilt for it.
@@ -132,7 +131,7 @@ private:
 
     juce::Colour bandColourOrDim() const;
 
-    BandEdits edits;
+    BandEdits& edits;
     int band = -1;
     Language language = Language::english;
 

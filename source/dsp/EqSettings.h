@@ -109,6 +109,9 @@ struct BandSettings
     friend bool operator== (const BandSettings&, const BandSettings&) = default;
 };
 
+// Every slot's band, as the processor hands them out.
+using BandArray = std::array<BandSettings, kNumBands>;
+
 struct GlobalSettings
 {
     int mode = modeZeroLatency;

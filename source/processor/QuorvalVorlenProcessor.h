@@ -18,8 +18,6 @@
 namespace vorlen
 {
 
-using BandArray = std::array<BandSettings, kNumBands>;
-
 namespace test
 {
 struct ProcessorSeam;

@@ -32,7 +32,8 @@ struct BandStripFixture : testing::Test
     QuorvalVorlenProcessor processor;
     juce::Component parent;
     QuorvaTooltips tooltips { parent };
-    BandPanel panel { processor, tooltips };
+    BandEdits edits { processor };
+    BandPanel panel { edits, tooltips };
     std::vector<int> selection;
 
     BandStripFixture()

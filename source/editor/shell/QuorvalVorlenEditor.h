@@ -131,6 +131,7 @@ private:
 
     QuorvalVorlenProcessor& processor;
     PresetLibrary presets { processor };
+    BandEdits bandEdits { processor };
     QuorvaLookAndFeel lookAndFeel { productAccents };
     QuorvaTooltips tooltips { *this };
     juce::Image logo, wordmark;
@@ -138,7 +139,7 @@ private:
 
     // The parts: the graph, the band strip, the two side panels and the global controls strip.
     EqDisplay graph { processor };
-    BandPanel bandStrip { processor, tooltips };
+    BandPanel bandStrip { bandEdits, tooltips };
     MatchPanel matchPanel { processor, tooltips };
     InstancesPanel instancesPanel { processor, tooltips };
     GlobalControlsStrip globalStrip { processor, tooltips };
