@@ -166,7 +166,7 @@ void MatchPanel::applyMatch()
     if (! fitted)
         return;
 
-    processor.replaceBands ({ fitted->begin(), fitted->end() }, "EQ Match");
+    edits.replaceAll ({ fitted->begin(), fitted->end() }, "EQ Match");
     // Learning stops; the material stays, so the user may apply again with other settings.
     learnButton.setToggleState (false, juce::dontSendNotification);
     if (onApplied)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "display/BandEdits.h"
 #include "dsp/match/MatchLearner.h"
 #include "editor/texts/EditorTexts.h"
 #include "SidePanel.h"
@@ -46,6 +47,7 @@ private:
     int selectedReferenceId() const;
 
     QuorvalVorlenProcessor& processor;
+    BandEdits edits { processor };
 
     juce::ComboBox referenceBox;
     QuorvaPillButton learnButton { "LEARN" }, applyButton { "APPLY" }, clearButton { "CLEAR" };

@@ -109,7 +109,7 @@ QuorvalVorlenEditor::~QuorvalVorlenEditor()
     InstanceRegistry::instance().setWatching (processor.getRegistryId(), false);
     processor.setEditorOpen (false);
     // Closing the window ends any band solo.
-    processor.setSoloBand (-1);
+    bandEdits.setSolo (-1);
     // A menu of this window must not outlive the look and feel it draws with.
     if (auto* modal = juce::Component::getCurrentlyModalComponent(); modal != nullptr && content.isParentOf (modal))
         juce::PopupMenu::dismissAllActiveMenus();
