@@ -3,7 +3,6 @@
 #include "GraphReadouts.h"
 
 #include "editor/texts/GraphMenuTexts.h"
-#include "processor/QuorvalVorlenProcessor.h"
 #include "processor/UiReading.h"
 
 #include <algorithm>
@@ -195,7 +194,7 @@ juce::PopupMenu buildBackgroundMenu (const GraphModel& model)
     menu.addSeparator();
     menu.addItem (specReserveItem,
                   text (menutexts::specReserve),
-                  true, model.getProcessor().isSpectralReserved());
+                  true, model.getViewSettings().spectralReserved());
     menu.addItem (deleteAllItem, text (menutexts::deleteAll));
     return menu;
 }
@@ -203,7 +202,6 @@ juce::PopupMenu buildBackgroundMenu (const GraphModel& model)
 // View settings are written without undo; only deleting the bands is an undo step.
 bool handleBackgroundMenuResult (GraphModel& model, int result)
 {
-    auto& processor = model.getProcessor();
     auto& view = model.getViewSettings();
     const auto invert = [&view] (const ui::Property& property) { view.invert (property); };
 
@@ -217,13 +215,13 @@ bool handleBackgroundMenuResult (GraphModel& model, int result)
         case pianoItem: invert (ui::piano); break;
         case peakHoldItem:
             invert (ui::anaPeaks);
-            processor.resetOutputPeakHold();
+            model.resetOutputPeaks();
             break;
         case deleteAllItem:
             model.getBandEdits().deleteAll();
             model.selectOnly (-1);
             break;
-        case specReserveItem: processor.setSpecReserve (! processor.isSpectralReserved()); break;
+        case specReserveItem: view.setSpectralReserved (! view.spectralReserved()); break;
         default:
         {
             const auto choice = std::find_if (indexChoices.begin(), indexChoices.end(), [result] (const IndexChoice& c) {

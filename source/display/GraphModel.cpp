@@ -334,6 +334,11 @@ const DisplayCurve& GraphModel::outputPeaks() const noexcept
     return processor.getOutputAnalyzer().peakDb();
 }
 
+void GraphModel::resetOutputPeaks() noexcept
+{
+    processor.resetOutputPeakHold();
+}
+
 const DisplayCurve& GraphModel::sidechainSpectrum() const noexcept
 {
     return processor.getSidechainAnalyzer().spectrumDb();

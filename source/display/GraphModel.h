@@ -86,11 +86,11 @@ public:
     graph::Mapping mapping() const;
     graph::AnalyzerScale analyzerScale() const;
 
-    QuorvalVorlenProcessor& getProcessor() const noexcept { return processor; }
     // The view settings, and the copy of the "UI" child they were read from.
     const ViewSnapshot& view() const { return viewSettings.get(); }
     const juce::ValueTree& uiState() const { return view().tree; }
     ViewSettings& getViewSettings() noexcept { return viewSettings; }
+    const ViewSettings& getViewSettings() const noexcept { return viewSettings; }
     // How the graph's gestures, keys and menus change bands.
     BandEdits& getBandEdits() noexcept { return bandEdits; }
     int soloBand() const noexcept;
@@ -141,6 +141,7 @@ public:
     const DisplayCurve& inputSpectrum() const noexcept;
     const DisplayCurve& outputSpectrum() const noexcept;
     const DisplayCurve& outputPeaks() const noexcept;
+    void resetOutputPeaks() noexcept;
     const DisplayCurve& sidechainSpectrum() const noexcept;
     bool sidechainShown() const;
     // The grid index of the output spectrum's peak near a point, or -1.

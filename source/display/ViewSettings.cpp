@@ -60,4 +60,14 @@ void ViewSettings::invert (const ui::Property& property)
     set (property, ! ui::readFlag (processor.copyUiState(), property));
 }
 
+bool ViewSettings::spectralReserved() const noexcept
+{
+    return processor.isSpectralReserved();
+}
+
+void ViewSettings::setSpectralReserved (bool shouldReserve)
+{
+    processor.setSpecReserve (shouldReserve);
+}
+
 } // namespace vorlen

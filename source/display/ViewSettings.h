@@ -43,6 +43,9 @@ public:
     void set (const ui::Property& property, const juce::var& value);
     // A switch turned over from its live value (not from a snapshot that may be older).
     void invert (const ui::Property& property);
+    // The spectral latency reserve: stored with the view settings, read by the engine too.
+    bool spectralReserved() const noexcept;
+    void setSpectralReserved (bool shouldReserve);
 
 private:
     QuorvalVorlenProcessor& processor;
