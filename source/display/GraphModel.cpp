@@ -71,7 +71,7 @@ graph::AnalyzerScale GraphModel::analyzerScale() const
 
 int GraphModel::soloBand() const noexcept
 {
-    return processor.getSoloBand();
+    return bandEdits.soloBand();
 }
 
 //==============================================================================
@@ -260,7 +260,7 @@ bool GraphModel::anyBandUsed() const noexcept
 
 void GraphModel::reloadBand (int slot)
 {
-    bands[(size_t) slot] = processor.getBand (slot);
+    bands[(size_t) slot] = bandEdits.band (slot);
 }
 
 void GraphModel::placeNewBand (int slot, const BandSettings& band)
