@@ -79,6 +79,11 @@ windows_exceptions='^(UserPresets\.FolderIsInTheDocumentsFolderAndCreatedOnDeman
 WINEPREFIX="$PWD/build-windows/wine" WINEDEBUG=-all \
     ctest --test-dir build-windows -j"$jobs" --timeout "$timeout" --output-on-failure --no-tests=error \
         -E "$windows_exceptions"
+# The Linux build's tests that run the Windows build's test binary under Wine: the same audio in
+# every mode, and projects saved by either build loaded by the other.
+VORLEN_WINDOWS_HOST_TESTS="$PWD/build-windows/tests/plugin/plugin_host_tests.exe" \
+WINEPREFIX="$PWD/build-windows/wine" WINEDEBUG=-all \
+    ctest --test-dir build --timeout "$timeout" --output-on-failure --no-tests=error -R '^Vst3WindowsBuild\.'
 scripts/wine-prefix.sh stop build-windows/wine
 trap - EXIT
 stage_done "Windows tests under Wine"
