@@ -5,7 +5,7 @@
 // to the strip, which listens to all its children. Effects are read back from the parameters and
 // the undo history.
 
-#include "display/BandPanel.h"
+#include "display/BandStrip.h"
 #include "editor/look/QuorvaLookAndFeel.h"
 #include "editor/widgets/QuorvaTooltips.h"
 #include "processor/ParameterLayout.h"
@@ -33,7 +33,7 @@ struct BandStripFixture : testing::Test
     juce::Component parent;
     QuorvaTooltips tooltips { parent };
     BandEdits edits { processor };
-    BandPanel panel { edits, tooltips };
+    BandStrip panel { edits, tooltips };
     std::vector<int> selection;
 
     BandStripFixture()

@@ -4,7 +4,7 @@
 #include "GraphTestSupport.h"
 #include "RenderSupport.h"
 
-#include "display/BandPanel.h"
+#include "display/BandStrip.h"
 #include "dsp/filters/DisplayGrid.h"
 #include "editor/look/QuorvaPalette.h"
 #include "processor/UiProperties.h"
@@ -135,7 +135,7 @@ TEST_F (GraphSketch, AHumpDrawnEitherWayReplacesAllBands)
         ASSERT_TRUE (display.isSketchMode());
         EXPECT_TRUE (display.getSelection().empty());
         EXPECT_EQ (display.getPrimaryBand(), -1);
-        EXPECT_EQ (findChild<BandPanel> (*editor)->getBand(), -1);
+        EXPECT_EQ (findChild<BandStrip> (*editor)->getBand(), -1);
 
         stroke (hump (6.0, 200.0, 2000.0, rightToLeft));
 

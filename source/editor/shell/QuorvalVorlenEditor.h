@@ -12,7 +12,7 @@
 #include "FileDialogs.h"
 #include "ShellLayout.h"
 
-#include "display/BandPanel.h"
+#include "display/BandStrip.h"
 #include "display/EqDisplay.h"
 #include "processor/QuorvalVorlenProcessor.h"
 
@@ -139,7 +139,7 @@ private:
 
     // The parts: the graph, the band strip, the two side panels and the global controls strip.
     EqDisplay graph { processor };
-    BandPanel bandStrip { bandEdits, tooltips };
+    BandStrip bandStrip { bandEdits, tooltips };
     MatchPanel matchPanel { processor, tooltips };
     InstancesPanel instancesPanel { processor, tooltips };
     GlobalControlsStrip globalStrip { processor, tooltips };

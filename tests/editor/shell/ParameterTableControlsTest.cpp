@@ -4,7 +4,7 @@
 // English and in Spanish.
 #include "EditorTestSupport.h"
 
-#include "display/BandPanel.h"
+#include "display/BandStrip.h"
 #include "display/EqDisplay.h"
 #include "display/GraphReadouts.h"
 #include "editor/shell/QuorvalVorlenEditor.h"
@@ -54,7 +54,7 @@ struct ParameterTableControls : testing::Test
     QuorvalVorlenProcessor processor;
     std::unique_ptr<QuorvalVorlenEditor> editor = std::make_unique<QuorvalVorlenEditor> (processor);
     EqDisplay& graph = *test::findChild<EqDisplay> (*editor, [] (const EqDisplay&) { return true; });
-    BandPanel& strip = *test::findChild<BandPanel> (*editor, [] (const BandPanel&) { return true; });
+    BandStrip& strip = *test::findChild<BandStrip> (*editor, [] (const BandStrip&) { return true; });
 
     void showLanguage (Language language)
     {

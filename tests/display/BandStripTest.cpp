@@ -7,7 +7,7 @@ using namespace vorlen::test;
 
 namespace
 {
-struct BandStrip : BandStripFixture
+struct BandStripControls : BandStripFixture
 {
 };
 
@@ -28,7 +28,7 @@ double valueOf (const QuorvalVorlenProcessor& processor, int slot, int paramSlot
 
 // A knob drag moves the other selected bands by the same ratio (frequency, Q) or the same
 // difference (gains, threshold), each clamped to its range; the drag is one undo step.
-TEST_F (BandStrip, KnobDragMovesEverySelectedBand)
+TEST_F (BandStripControls, KnobDragMovesEverySelectedBand)
 {
     const struct
     {
@@ -92,7 +92,7 @@ TEST_F (BandStrip, KnobDragMovesEverySelectedBand)
 
 // Bands 2 (1 kHz) and 5 (4 kHz) selected, band 2 shown: a drag that doubles band 2 moves band 5
 // to 8 kHz; typing 2000 into the box moves band 2 only.
-TEST_F (BandStrip, FreqDragFollowsTheSelectionButTypingDoesNot)
+TEST_F (BandStripControls, FreqDragFollowsTheSelectionButTypingDoesNot)
 {
     placeBands ({ { 1, makeBand (shapeBell, 1000.0f, 3.0f) }, { 4, makeBand (shapeBell, 4000.0f, -3.0f) } });
     show (1, { 1, 4 });
@@ -115,7 +115,7 @@ TEST_F (BandStrip, FreqDragFollowsTheSelectionButTypingDoesNot)
     EXPECT_FLOAT_EQ (processor.getBand (4).frequency, 4000.0f);
 }
 
-TEST_F (BandStrip, WithoutASelectionOnlyTheShownBandMoves)
+TEST_F (BandStripControls, WithoutASelectionOnlyTheShownBandMoves)
 {
     placeBands ({ { 1, makeBand (shapeBell, 1000.0f, 3.0f) }, { 4, makeBand (shapeBell, 4000.0f, -3.0f) } });
     panel.getSelection = nullptr;
@@ -132,7 +132,7 @@ TEST_F (BandStrip, WithoutASelectionOnlyTheShownBandMoves)
 // A shape picked with three bands selected makes all three that shape, in one undo step; when
 // the attachment itself changes the box (another band shown, or the host moving the shown
 // band), no other band changes.
-TEST_F (BandStrip, ShapePickFollowsTheSelectionButAttachmentUpdatesDoNot)
+TEST_F (BandStripControls, ShapePickFollowsTheSelectionButAttachmentUpdatesDoNot)
 {
     placeBands ({ { 0, makeBand (shapeBell, 100.0f) }, { 3, makeBand (shapeLowShelf, 1000.0f) },
                   { 7, makeBand (shapeNotch, 5000.0f) } });
@@ -166,7 +166,7 @@ TEST_F (BandStrip, ShapePickFollowsTheSelectionButAttachmentUpdatesDoNot)
     }
 }
 
-TEST_F (BandStrip, UserPickMarkExpiresAfterThePopupClosed)
+TEST_F (BandStripControls, UserPickMarkExpiresAfterThePopupClosed)
 {
     placeBands ({ { 0, makeBand (shapeBell, 100.0f) }, { 1, makeBand (shapeBell, 200.0f) } });
     show (0, { 0, 1 });
@@ -185,7 +185,7 @@ TEST_F (BandStrip, UserPickMarkExpiresAfterThePopupClosed)
 }
 
 // Toggles are carried over only when the user clicks them.
-TEST_F (BandStrip, ToggleClicksFollowTheSelection)
+TEST_F (BandStripControls, ToggleClicksFollowTheSelection)
 {
     auto dynamicBand = makeBand (shapeBell, 1000.0f, 4.0f);
     dynamicBand.dynamic = true;
@@ -223,7 +223,7 @@ TEST_F (BandStrip, ToggleClicksFollowTheSelection)
 
 // Holding the solo icon solos the band; dragging 180 pixels left lowers it by two octaves; the
 // release ends the solo and keeps the frequency; the sweep is one undo step.
-TEST_F (BandStrip, SoloIconSweepsTwoOctavesIn180Pixels)
+TEST_F (BandStripControls, SoloIconSweepsTwoOctavesIn180Pixels)
 {
     placeBands ({ { 3, makeBand (shapeBell, 1000.0f, 6.0f) } });
     show (3, { 3 });
@@ -249,7 +249,7 @@ TEST_F (BandStrip, SoloIconSweepsTwoOctavesIn180Pixels)
     EXPECT_NEAR (processor.getBand (3).frequency, 1000.0f, 0.05f);
 }
 
-TEST_F (BandStrip, SoloSweepClampsAtTheFrequencyRange)
+TEST_F (BandStripControls, SoloSweepClampsAtTheFrequencyRange)
 {
     placeBands ({ { 0, makeBand (shapeBell, 20000.0f) } });
     show (0, { 0 });
@@ -260,7 +260,7 @@ TEST_F (BandStrip, SoloSweepClampsAtTheFrequencyRange)
     release (panel.soloIcon, from, from);
 }
 
-TEST_F (BandStrip, EnablingRulesFollowShapeAndDynamics)
+TEST_F (BandStripControls, EnablingRulesFollowShapeAndDynamics)
 {
     auto flatTilt = makeBand (shapeFlatTilt, 1000.0f, 3.0f);
     auto lowCut = makeBand (shapeLowCut, 80.0f);
@@ -296,7 +296,7 @@ TEST_F (BandStrip, EnablingRulesFollowShapeAndDynamics)
     EXPECT_EQ (enabled(), "GAIN DYN Q RANGE AUTO SC SPEC FREQ shape place") << "dynamic Bell, AUTO on";
 }
 
-TEST_F (BandStrip, StepFindsTheNextUsedSlotRoundTheSlots)
+TEST_F (BandStripControls, StepFindsTheNextUsedSlotRoundTheSlots)
 {
     BandArray bands {};
     const auto use = [&bands] (std::initializer_list<int> slots)
@@ -333,7 +333,7 @@ TEST_F (BandStrip, StepFindsTheNextUsedSlotRoundTheSlots)
 }
 
 // "<" and ">" go through the editor's step; "X" through its deletion.
-TEST_F (BandStrip, ArrowsAndDeleteCallTheEditor)
+TEST_F (BandStripControls, ArrowsAndDeleteCallTheEditor)
 {
     placeBands ({ { 2, makeBand (shapeBell, 100.0f) }, { 8, makeBand (shapeBell, 1000.0f) },
                   { 20, makeBand (shapeBell, 8000.0f) } });
@@ -359,7 +359,7 @@ TEST_F (BandStrip, ArrowsAndDeleteCallTheEditor)
     EXPECT_EQ (deletions, 1);
 }
 
-TEST_F (BandStrip, NoBandHidesTheControls)
+TEST_F (BandStripControls, NoBandHidesTheControls)
 {
     EXPECT_EQ (panel.getBand(), -1);
     for (auto* child : panel.getChildren())
@@ -381,7 +381,7 @@ TEST_F (BandStrip, NoBandHidesTheControls)
     EXPECT_NE (panel.gainKnob.slider.getValue(), 9.0);
 }
 
-TEST_F (BandStrip, ValueTexts)
+TEST_F (BandStripControls, ValueTexts)
 {
     auto b = makeBand (shapeBell, 1200.0f, 2.5f, 12.5f);
     b.dynamicRange = -4.0f;
@@ -403,7 +403,7 @@ TEST_F (BandStrip, ValueTexts)
 
 // A double-click returns a band knob to its parameter's default (the slot's own frequency), as
 // one undo step; Ctrl turns it finely.
-TEST_F (BandStrip, DoubleClickReturnsAKnobToItsDefaultAndCtrlTurnsFinely)
+TEST_F (BandStripControls, DoubleClickReturnsAKnobToItsDefaultAndCtrlTurnsFinely)
 {
     placeBands ({ { 3, makeBand (shapeBell, 2500.0f, 6.0f, 4.0f) } });
     show (3, { 3 });

@@ -1,7 +1,7 @@
-#include "BandPanel.h"
+#include "BandStrip.h"
 
 #include "editor/texts/AccessibleTitles.h"
-#include "editor/texts/BandPanelTexts.h"
+#include "editor/texts/BandStripTexts.h"
 #include "FrequencyText.h"
 #include "GraphGeometry.h"
 #include "editor/look/QuorvaLookAndFeel.h"
@@ -67,7 +67,7 @@ int findSteppedBand (const BandArray& bands, int primaryBand, int direction) noe
     return -1;
 }
 
-BandPanel::BandPanel (BandEdits& e, QuorvaTooltips& tooltips)
+BandStrip::BandStrip (BandEdits& e, QuorvaTooltips& tooltips)
     : edits (e)
 {
     addMouseListener (this, true);
@@ -118,13 +118,13 @@ BandPanel::BandPanel (BandEdits& e, QuorvaTooltips& tooltips)
     soloIcon.onRelease = [this] { soloReleased(); };
 }
 
-BandPanel::~BandPanel()
+BandStrip::~BandStrip()
 {
     removeMouseListener (this);
     detachControls();
 }
 
-std::array<BandPanel::KnobLink, 5> BandPanel::knobLinks() noexcept
+std::array<BandStrip::KnobLink, 5> BandStrip::knobLinks() noexcept
 {
     const auto db = [] (double v) { return signedDb (v); };
     return { {
@@ -137,14 +137,14 @@ std::array<BandPanel::KnobLink, 5> BandPanel::knobLinks() noexcept
     } };
 }
 
-std::array<BandPanel::ComboLink, 3> BandPanel::comboLinks() noexcept
+std::array<BandStrip::ComboLink, 3> BandStrip::comboLinks() noexcept
 {
     return { { { &shapeBox, params::shape, bandtexts::shapeBox, titles::shape, "shapeBox" },
                { &slopeBox, params::slope, bandtexts::slopeBox, titles::slope, "slopeBox" },
                { &placementBox, params::placement, bandtexts::placementBox, titles::placement, "placementBox" } } };
 }
 
-std::array<BandPanel::ButtonLink, 9> BandPanel::buttonLinks() noexcept
+std::array<BandStrip::ButtonLink, 9> BandStrip::buttonLinks() noexcept
 {
     return { {
         { &previousButton, {}, bandtexts::previousButton, titles::previousBand },
@@ -159,7 +159,7 @@ std::array<BandPanel::ButtonLink, 9> BandPanel::buttonLinks() noexcept
     } };
 }
 
-void BandPanel::setUpKnob (const KnobLink& link)
+void BandStrip::setUpKnob (const KnobLink& link)
 {
     auto& knob = *link.knob;
     knob.slider.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
@@ -170,7 +170,7 @@ void BandPanel::setUpKnob (const KnobLink& link)
     knob.caption.setFont (juce::Font (12.0f));
 }
 
-void BandPanel::registerHints (QuorvaTooltips& tooltips)
+void BandStrip::registerHints (QuorvaTooltips& tooltips)
 {
     for (const auto& link : comboLinks())
         tooltips.add (*link.box, link.hover);
@@ -181,7 +181,7 @@ void BandPanel::registerHints (QuorvaTooltips& tooltips)
 }
 
 //==============================================================================
-void BandPanel::setBand (int slot)
+void BandStrip::setBand (int slot)
 {
     if (slot == band && slot != -1)
         return;
@@ -203,7 +203,7 @@ void BandPanel::setBand (int slot)
     repaint();
 }
 
-void BandPanel::attachControls()
+void BandStrip::attachControls()
 {
     auto* undo = &edits.history();
     const auto parameter = [this] (params::BandParam p) -> juce::RangedAudioParameter& {
@@ -222,7 +222,7 @@ void BandPanel::attachControls()
                                                                                             *link.button, undo));
 }
 
-void BandPanel::detachControls()
+void BandStrip::detachControls()
 {
     for (const auto& link : knobLinks())
         link.knob->attachment.reset();
@@ -230,7 +230,7 @@ void BandPanel::detachControls()
     buttonAttachments.clear();
 }
 
-void BandPanel::setValueTexts()
+void BandStrip::setValueTexts()
 {
     for (const auto& link : knobLinks())
     {
@@ -240,13 +240,13 @@ void BandPanel::setValueTexts()
     freqKnob.slider.valueFromTextFunction = [] (const juce::String& text) { return frequencyFromText (text); };
 }
 
-void BandPanel::updateTitle()
+void BandStrip::updateTitle()
 {
     if (band >= 0)
         title.setText (textFor (bandtexts::title, language) + juce::String (band + 1), juce::dontSendNotification);
 }
 
-void BandPanel::setLanguage (Language newLanguage)
+void BandStrip::setLanguage (Language newLanguage)
 {
     language = newLanguage;
     updateTitle();
@@ -260,7 +260,7 @@ void BandPanel::setLanguage (Language newLanguage)
 }
 
 //==============================================================================
-void BandPanel::refresh()
+void BandStrip::refresh()
 {
     const auto now = juce::Time::getMillisecondCounter();
     for (const auto& link : comboLinks())
@@ -296,7 +296,7 @@ void BandPanel::refresh()
 }
 
 //==============================================================================
-std::vector<int> BandPanel::otherSelectedBands() const
+std::vector<int> BandStrip::otherSelectedBands() const
 {
     std::vector<int> others;
     if (! getSelection)
@@ -309,17 +309,17 @@ std::vector<int> BandPanel::otherSelectedBands() const
 
 // Recording what is pending when a gesture ends puts all its writes, the other bands' included,
 // into its own undo step.
-void BandPanel::openUndoStep()
+void BandStrip::openUndoStep()
 {
     edits.beginStep();
 }
 
-void BandPanel::closeUndoStep()
+void BandStrip::closeUndoStep()
 {
     edits.endStep();
 }
 
-void BandPanel::knobDragStarted (const LabelledKnob& knob)
+void BandStrip::knobDragStarted (const LabelledKnob& knob)
 {
     dragStartValue = knob.slider.getValue();
     dragSnapshot.clear();
@@ -328,7 +328,7 @@ void BandPanel::knobDragStarted (const LabelledKnob& knob)
         dragSnapshot.emplace_back (slot, edits.band (slot));
 }
 
-void BandPanel::knobValueChanged (const LabelledKnob& knob, params::BandParam paramSlot)
+void BandStrip::knobValueChanged (const LabelledKnob& knob, params::BandParam paramSlot)
 {
     // Only the user's own drag of this knob moves the others; typed values and the
     // attachment's updates stay with the shown band.
@@ -343,13 +343,13 @@ void BandPanel::knobValueChanged (const LabelledKnob& knob, params::BandParam pa
     edits.moveFieldFrom (dragSnapshot, paramSlot, ratio, delta);
 }
 
-void BandPanel::knobDragEnded()
+void BandStrip::knobDragEnded()
 {
     closeUndoStep();
     dragSnapshot.clear();
 }
 
-void BandPanel::comboChanged (UserComboBox& box, params::BandParam paramSlot)
+void BandStrip::comboChanged (UserComboBox& box, params::BandParam paramSlot)
 {
     if (! box.userPicked)
         return;
@@ -362,7 +362,7 @@ void BandPanel::comboChanged (UserComboBox& box, params::BandParam paramSlot)
     closeUndoStep();
 }
 
-void BandPanel::toggleClicked (const juce::Button& button, params::BandParam paramSlot)
+void BandStrip::toggleClicked (const juce::Button& button, params::BandParam paramSlot)
 {
     if (! mouseIsDown)
         return;
@@ -372,7 +372,7 @@ void BandPanel::toggleClicked (const juce::Button& button, params::BandParam par
 }
 
 //==============================================================================
-void BandPanel::soloPressed()
+void BandStrip::soloPressed()
 {
     if (band < 0)
         return;
@@ -382,7 +382,7 @@ void BandPanel::soloPressed()
     edits.setSolo (band);
 }
 
-void BandPanel::soloDragged (int dx)
+void BandStrip::soloDragged (int dx)
 {
     if (band < 0 || ! soloHeld)
         return;
@@ -392,7 +392,7 @@ void BandPanel::soloDragged (int dx)
     edits.setBand (band, b);
 }
 
-void BandPanel::soloReleased()
+void BandStrip::soloReleased()
 {
     if (! soloHeld)
         return;
@@ -402,26 +402,26 @@ void BandPanel::soloReleased()
 }
 
 //==============================================================================
-void BandPanel::mouseDown (const juce::MouseEvent& e)
+void BandStrip::mouseDown (const juce::MouseEvent& e)
 {
     mouseIsDown = true;
     pressedComponent = e.originalComponent;
 }
 
-void BandPanel::mouseUp (const juce::MouseEvent&)
+void BandStrip::mouseUp (const juce::MouseEvent&)
 {
     mouseIsDown = false;
     pressedComponent = nullptr;
 }
 
 //==============================================================================
-juce::Colour BandPanel::bandColourOrDim() const
+juce::Colour BandStrip::bandColourOrDim() const
 {
     return band >= 0 ? graph::bandColour (band) : colourDim;
 }
 
 // While a band is shown the strip and its controls paint in the band's colours.
-void BandPanel::applyBandAccents()
+void BandStrip::applyBandAccents()
 {
     for (const auto shade : { Accent::light, Accent::deep, Accent::mid })
         removeColour (static_cast<int> (shade));
@@ -434,7 +434,7 @@ void BandPanel::applyBandAccents()
     setColour (static_cast<int> (Accent::mid), scaledRgb (colour, 0.8f));
 }
 
-void BandPanel::paint (juce::Graphics& g)
+void BandStrip::paint (juce::Graphics& g)
 {
     g.setColour (band >= 0 ? bandColourOrDim().withAlpha (0.9f) : colourDim.withAlpha (0.4f));
     g.fillRoundedRectangle (1.0f, 7.0f, 4.0f, static_cast<float> (std::max (0, getHeight() - 14)), 2.0f);
@@ -450,7 +450,7 @@ void BandPanel::paint (juce::Graphics& g)
     }
 }
 
-void BandPanel::resized()
+void BandStrip::resized()
 {
     auto area = getLocalBounds().reduced (10, 5);
 

@@ -30,11 +30,11 @@ int findSteppedBand (const BandArray& bands, int primaryBand, int direction) noe
 // controls are attached to that band's parameters; what the user changes here is carried over
 // to the other selected bands too: knob drags by the same relative amount, combo picks and
 // toggle clicks as the same value. With no band shown it shows a one-line hint.
-class BandPanel : public juce::Component
+class BandStrip : public juce::Component
 {
 public:
-    BandPanel (BandEdits& edits, QuorvaTooltips& tooltips);
-    ~BandPanel() override;
+    BandStrip (BandEdits& edits, QuorvaTooltips& tooltips);
+    ~BandStrip() override;
 
     // Shows a band, or none with -1; the attachments are rebuilt for it.
     void setBand (int slot);
@@ -146,7 +146,7 @@ private:
     float soloStartFrequency = 1000.0f;
 
 
-    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BandPanel)
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BandStrip)
 };
 
 } // namespace vorlen
