@@ -2,6 +2,7 @@
 
 #include "editor/texts/AccessibleTitles.h"
 #include "editor/texts/BandStripTexts.h"
+#include "editor/texts/RangeTexts.h"
 #include "FrequencyText.h"
 #include "GraphGeometry.h"
 #include "editor/look/QuorvaLookAndFeel.h"
@@ -128,8 +129,8 @@ std::array<BandStrip::KnobLink, 5> BandStrip::knobLinks() noexcept
 {
     const auto db = [] (double v) { return signedDb (v); };
     return { {
-        { &freqKnob, params::frequency, "FREQ", [] (double v) { return frequencyText (v); }, bandtexts::freqKnob, titles::frequency },
-        { &gainKnob, params::gain, "GAIN", db, bandtexts::gainKnob, titles::gain },
+        { &freqKnob, params::frequency, "FREQ", [] (double v) { return frequencyText (v); }, rangetexts::bandFrequency(), titles::frequency },
+        { &gainKnob, params::gain, "GAIN", db, rangetexts::bandGain(), titles::gain },
         { &qKnob, params::q, "Q", [] (double v) { return juce::String (v, v < 10.0 ? 2 : 1); }, bandtexts::qKnob, titles::q },
         { &rangeKnob, params::dynamicRange, "RANGE", db, bandtexts::rangeKnob, titles::dynamicRange },
         { &threshKnob, params::threshold, "THRESH", [] (double v) { return juce::String (v, 1) + " dB"; },

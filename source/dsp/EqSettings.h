@@ -20,6 +20,7 @@ constexpr double kMaxFrequencyHz = 30000.0;
 constexpr double kMaxGainDb = 30.0; // gain and dynamic range span -30..+30 dB
 constexpr double kMinBandQ = 0.025;
 constexpr double kMaxBandQ = 40.0;
+constexpr double kMaxOutputDb = 36.0; // the output gain spans -36..+36 dB
 
 enum Shape : int
 {

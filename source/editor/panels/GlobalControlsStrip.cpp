@@ -3,6 +3,7 @@
 #include "display/GraphKeys.h"
 #include "editor/texts/AccessibleTitles.h"
 #include "editor/texts/EditorTexts.h"
+#include "editor/texts/RangeTexts.h"
 #include "editor/texts/GlobalStripTexts.h"
 #include "editor/look/QuorvaPalette.h"
 #include "editor/widgets/QuorvaTooltips.h"
@@ -31,7 +32,7 @@ const std::array<Strip::KnobDescription, 5> Strip::knobs { {
     { &Strip::attackKnob, params::attackMs, captions::attackKnob, hovertexts::attackKnob, striptexts::attackValue, "attack" },
     { &Strip::releaseKnob, params::releaseMs, captions::releaseKnob, hovertexts::releaseKnob, striptexts::releaseValue,
       "release" },
-    { &Strip::outputKnob, params::outputDb, captions::outputKnob, hovertexts::outputKnob, striptexts::outputValue, "output" },
+    { &Strip::outputKnob, params::outputDb, captions::outputKnob, rangetexts::outputGain(), striptexts::outputValue, "output" },
     { &Strip::panKnob, params::pan, captions::panKnob, hovertexts::panKnob, striptexts::panValue, "pan" },
 } };
 

@@ -26,12 +26,6 @@ inline constexpr TextPair placementBox {
     "Where the band acts: both channels, only left, only right, only the centre (Mid) or only the sides (Side).",
     "Dónde actúa la banda: los dos canales, solo el izquierdo, solo el derecho, solo el centro (Mid) o solo los "
     "costados (Side)." };
-inline constexpr TextPair freqKnob {
-    "Frequency of the band, 10 Hz to 30 kHz.",
-    "Frecuencia de la banda, de 10 Hz a 30 kHz." };
-inline constexpr TextPair gainKnob {
-    "Gain, -30 to +30 dB.",
-    "Ganancia, de -30 a +30 dB." };
 inline constexpr TextPair qKnob {
     "Q: how narrow the band is. In cuts and shelves, values above 0.7 add a resonant bump at the frequency.",
     "Q: qué tan angosta es la banda. En cortes y shelves, por encima de 0.7 suma un pico resonante en la "

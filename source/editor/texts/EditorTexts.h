@@ -146,9 +146,6 @@ inline constexpr TextPair attackKnob {
 inline constexpr TextPair releaseKnob {
     "Release of the dynamic bands: how fast they let go.",
     "Release de las bandas dinámicas: qué tan rápido sueltan." };
-inline constexpr TextPair outputKnob {
-    "Output gain, -36 to +36 dB.",
-    "Ganancia de salida, de -36 a +36 dB." };
 inline constexpr TextPair panKnob {
     "Output balance between left and right.",
     "Balance de salida entre izquierda y derecha." };
@@ -162,7 +159,7 @@ inline constexpr TextPair languageSwitch {
     "Language of these hover tips: English / Spanish",
     "Idioma de estos textos de ayuda: inglés / español" };
 
-inline constexpr std::array all { sizeButton, presetButton, aButton, bButton, copyButton, undoButton, redoButton, bypassButton, modeBox, resolutionBox, characterBox, rangeBox, analyzerButton, matchButton, sketchButton, instancesButton, pianoButton, gainQButton, autoGainButton, scaleKnob, attackKnob, releaseKnob, outputKnob, panKnob, phaseButton, helpButton, languageSwitch };
+inline constexpr std::array all { sizeButton, presetButton, aButton, bButton, copyButton, undoButton, redoButton, bypassButton, modeBox, resolutionBox, characterBox, rangeBox, analyzerButton, matchButton, sketchButton, instancesButton, pianoButton, gainQButton, autoGainButton, scaleKnob, attackKnob, releaseKnob, panKnob, phaseButton, helpButton, languageSwitch };
 }
 
 } // namespace vorlen

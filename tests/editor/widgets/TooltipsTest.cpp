@@ -1,5 +1,7 @@
 #include "editor/texts/EditorTexts.h"
 #include "editor/texts/LanguageFile.h"
+#include "editor/texts/RangeTexts.h"
+#include "processor/ParameterTable.h"
 #include "editor/widgets/QuorvaTooltips.h"
 #include "support/ScratchHome.h"
 
@@ -211,4 +213,27 @@ TEST (EditorTexts, AccentsAreDecodedAsUtf8)
         EXPECT_STREQ (textFor (text, Language::english).toRawUTF8(), text.english);
         EXPECT_STREQ (textFor (text, Language::spanish).toRawUTF8(), text.spanish);
     }
+}
+
+// The hover texts that name a range are written from the limits the parameters are built with.
+TEST (RangeTexts, NameTheParametersLimitsInBothLanguages)
+{
+    const struct
+    {
+        const TextPair& text;
+        const char* english;
+        const char* spanish;
+    } cases[] = {
+        { rangetexts::bandFrequency(), "Frequency of the band, 10 Hz to 30 kHz.", "Frecuencia de la banda, de 10 Hz a 30 kHz." },
+        { rangetexts::bandGain(), "Gain, -30 to +30 dB.", "Ganancia, de -30 a +30 dB." },
+        { rangetexts::outputGain(), "Output gain, -36 to +36 dB.", "Ganancia de salida, de -36 a +36 dB." },
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ (textFor (c.text, Language::english), juce::String (c.english));
+        EXPECT_EQ (textFor (c.text, Language::spanish), juce::String::fromUTF8 (c.spanish));
+    }
+    const auto& output = params::specOf (params::outputDb);
+    EXPECT_EQ (output.start, -static_cast<float> (kMaxOutputDb));
+    EXPECT_EQ (output.end, static_cast<float> (kMaxOutputDb));
 }
