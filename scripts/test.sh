@@ -74,10 +74,13 @@ cmake --build build-windows -j"$jobs" --target vorlen_tests
 stage_done "Windows build"
 scripts/wine-prefix.sh start build-windows/wine
 trap 'scripts/wine-prefix.sh stop build-windows/wine' EXIT
+# One Wine server serves every Windows process, so more than four test processes at once gain
+# little and hold back each one's message loop, which the hosting tests wait on.
+windows_jobs=$(( jobs < 4 ? jobs : 4 ))
 # Each exception has its reason in the README ("Windows").
 windows_exceptions='^(UserPresets\.FolderIsInTheDocumentsFolderAndCreatedOnDemand|RenderCommand\.NeverOverwritesTheInput)$'
 WINEPREFIX="$PWD/build-windows/wine" WINEDEBUG=-all \
-    ctest --test-dir build-windows -j"$jobs" --timeout "$timeout" --output-on-failure --no-tests=error \
+    ctest --test-dir build-windows -j"$windows_jobs" --timeout "$timeout" --output-on-failure --no-tests=error \
         -E "$windows_exceptions"
 # The Linux build's tests that run the Windows build's test binary under Wine: the same audio in
 # every mode, and projects saved by either build loaded by the other.
