@@ -48,12 +48,13 @@ void reachable (juce::Component& parent, std::vector<juce::Component*>& found)
 
 struct EditorWindow
 {
-    explicit EditorWindow (float scale, vorlen::Language language)
+    EditorWindow (float scale, vorlen::Language language, juce::Point<int> size = { 1280, 860 })
     {
         vorlen::test::prepareXlibAsAHostDoes();
         processor.setUiProperty (vorlen::ui::uiScale, double (scale));
         processor.loadFactoryPreset (6);
         editor = std::make_unique<vorlen::QuorvalVorlenEditor> (processor);
+        editor->setUiScale (scale, size.x, size.y);
         editor->getTooltips().showLanguage (language);
         editor->addToDesktop (0);
         editor->setVisible (true);
@@ -124,6 +125,7 @@ struct Look
 {
     float scale;
     vorlen::Language language;
+    juce::Point<int> size; // the window's, in design units
 };
 
 class EditorFocus : public testing::TestWithParam<Look>
@@ -134,7 +136,7 @@ class EditorFocus : public testing::TestWithParam<Look>
 // started; Shift+Tab goes the same way back.
 TEST_P (EditorFocus, TabVisitsEveryControlOnceInReadingOrder)
 {
-    EditorWindow window (GetParam().scale, GetParam().language);
+    EditorWindow window (GetParam().scale, GetParam().language, GetParam().size);
     std::vector<juce::Component*> expected;
     reachable (window.editor->getContent(), expected);
 
@@ -193,7 +195,8 @@ TEST_P (EditorFocus, TabVisitsEveryControlOnceInReadingOrder)
 }
 
 INSTANTIATE_TEST_SUITE_P (ScalesAndLanguages, EditorFocus,
-                          testing::Values (Look { 1.0f, vorlen::Language::english }, Look { 1.5f, vorlen::Language::spanish }));
+                          testing::Values (Look { 1.0f, vorlen::Language::english, { 1280, 860 } },
+                                          Look { 1.5f, vorlen::Language::spanish, { 1040, 720 } }));
 
 // A typed frequency, ended by Enter or by Esc, gives the keys back to the graph, where Ctrl+Z
 // undoes the edit; a click on a knob or a pill leaves the focus where it was; Esc in a control
@@ -266,6 +269,17 @@ TEST (EditorFocusOnScreen, TheKeysComeBackToTheGraph)
     const auto image = content.createComponentSnapshot ((*ring)->getBounds(), false);
     EXPECT_EQ (image.getPixelAt (image.getWidth() / 2, 1).getRed(), juce::Colour (vorlen::productAccents.light).getRed()) << "the accent ring";
 
+    // The graph's keys do nothing while another control has the focus; the host gets them.
+    const auto usedBands = [&window] {
+        int used = 0;
+        for (int slot = 0; slot < vorlen::kNumBands; ++slot)
+            used += window.processor.getBand (slot).used ? 1 : 0;
+        return used;
+    };
+    const int bandsBefore = usedBands();
+    EXPECT_FALSE (window.press (K ('N', {}, 'n')));
+    EXPECT_EQ (usedBands(), bandsBefore) << "no band was made";
+
     window.press (K (K::escapeKey, {}, 0));
     EXPECT_EQ (window.focused(), window.graph);
     window.editor->timerCallback();
@@ -276,7 +290,7 @@ TEST (EditorFocusOnScreen, TheKeysComeBackToTheGraph)
 // the value text the strip's read-out shows; the graph's children are the bands in use.
 TEST_P (EditorFocus, EveryControlHasATitleAndTheShownValue)
 {
-    EditorWindow window (GetParam().scale, GetParam().language);
+    EditorWindow window (GetParam().scale, GetParam().language, GetParam().size);
     window.editor->showSidePanel (vorlen::QuorvalVorlenEditor::SidePanel::match, true);
     std::vector<juce::Component*> controls;
     reachable (window.editor->getContent(), controls);
