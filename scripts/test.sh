@@ -78,7 +78,9 @@ trap 'scripts/wine-prefix.sh stop build-windows/wine' EXIT
 # little and hold back each one's message loop, which the hosting tests wait on.
 windows_jobs=$(( jobs < 4 ? jobs : 4 ))
 # Each exception has its reason in the README ("Windows").
-windows_exceptions='^(UserPresets\.FolderIsInTheDocumentsFolderAndCreatedOnDemand|RenderCommand\.NeverOverwritesTheInput)$'
+# The editor test needs windows, which the null driver has none of: it runs below, on a virtual
+# display.
+windows_exceptions='^(UserPresets\.FolderIsInTheDocumentsFolderAndCreatedOnDemand|RenderCommand\.NeverOverwritesTheInput|Vst3EditorWindows\..*)$'
 WINEPREFIX="$PWD/build-windows/wine" WINEDEBUG=-all \
     ctest --test-dir build-windows -j"$windows_jobs" --timeout "$timeout" --output-on-failure --no-tests=error \
         -E "$windows_exceptions"
@@ -89,6 +91,13 @@ WINEPREFIX="$PWD/build-windows/wine" WINEDEBUG=-all \
     ctest --test-dir build --timeout "$timeout" --output-on-failure --no-tests=error -R '^Vst3WindowsBuild\.'
 scripts/wine-prefix.sh stop build-windows/wine
 trap - EXIT
+# The Windows module's editor opened, resized and closed by a host while audio runs, under Wine's
+# X11 driver on a virtual display, in a prefix of its own.
+xvfb-run -a -s "-screen 0 1920x1200x24" bash -c '
+    scripts/wine-prefix.sh start build-windows/wine-x11 x11
+    trap "scripts/wine-prefix.sh stop build-windows/wine-x11" EXIT
+    WINEPREFIX="$PWD/build-windows/wine-x11" WINEDEBUG=-all \
+        ctest --test-dir build-windows --timeout '"$timeout"' --output-on-failure --no-tests=error -R "^Vst3EditorWindows\."'
 stage_done "Windows tests under Wine"
 
 # The same two validators' Windows builds on the Windows bundle, under Wine, where this setup

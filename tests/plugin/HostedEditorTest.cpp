@@ -6,6 +6,7 @@
 // Spanish in turn. Run under xvfb-run (see CMakeLists.txt); the sanitizer build checks for leaks.
 // Also, on the same display, the editor built into this binary: what an idle tick repaints.
 #include "LoadedLv2.h"
+#include "HostAudioThread.h"
 #include "LoadedModule.h"
 #include "XlibAsHosts.h"
 #include "display/EqDisplay.h"
@@ -45,49 +46,7 @@ void setLanguage (const ScratchHome& home, bool spanish)
     file.replaceWithText (spanish ? "tooltips=es\n" : "tooltips=en\n");
 }
 
-// A host's audio thread: blocks of a quiet sine for as long as it runs.
-class AudioThread
-{
-public:
-    explicit AudioThread (juce::AudioPluginInstance& p) : plugin (p)
-    {
-        thread = std::thread ([this] { run(); });
-    }
-
-    ~AudioThread()
-    {
-        running = false;
-        thread.join();
-    }
-
-    AudioThread (const AudioThread&) = delete;
-    AudioThread& operator= (const AudioThread&) = delete;
-
-    int blocksPlayed() const { return blocks.load(); }
-
-private:
-    void run()
-    {
-        juce::AudioBuffer<float> buffer (std::max (plugin.getTotalNumInputChannels(), plugin.getTotalNumOutputChannels()), kBlock);
-        juce::MidiBuffer midi;
-        double phase = 0.0;
-        while (running)
-        {
-            buffer.clear();
-            for (int i = 0; i < kBlock; ++i, phase += 0.06)
-                for (int c = 0; c < 2; ++c)
-                    buffer.setSample (c, i, 0.25f * static_cast<float> (std::sin (phase)));
-            plugin.processBlock (buffer, midi);
-            ++blocks;
-            std::this_thread::sleep_for (std::chrono::milliseconds (2));
-        }
-    }
-
-    juce::AudioPluginInstance& plugin;
-    std::atomic<bool> running { true };
-    std::atomic<int> blocks { 0 };
-    std::thread thread;
-};
+using AudioThread = vorlen::test::HostAudioThread;
 
 void runMessageLoop (int milliseconds)
 {
@@ -128,7 +87,7 @@ TEST_P (HostedEditor, OpensResizesAndClosesAgainAndAgainWhileAudioRuns)
     plugin->prepareToPlay (kRate, kBlock);
 
     {
-        AudioThread audio (*plugin);
+        AudioThread audio (*plugin, kBlock);
         for (int round = 0; round < GetParam().rounds; ++round)
         {
             setLanguage (home, round % 2 == 1);
