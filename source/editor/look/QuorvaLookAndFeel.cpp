@@ -383,7 +383,8 @@ juce::Rectangle<int> QuorvaLookAndFeel::getTooltipBounds (const juce::String& te
 
     int top = mouse.y > area.getCentreY() ? mouse.y - h - 6 : mouse.y + 8;
     int left = mouse.x > area.getCentreX() ? mouse.x - w - 12 : mouse.x + 24;
-    if (tooltipTarget.contains (mouse))
+    // A control's tip goes beside it; a tall area (a whole panel) keeps the tip by the pointer.
+    if (tooltipTarget.contains (mouse) && tooltipTarget.getHeight() <= area.getHeight() / 4)
     {
         constexpr int gap = 6;
         const bool roomBelow = tooltipTarget.getBottom() + gap + h <= area.getBottom();
