@@ -6,7 +6,7 @@
 // Spanish in turn. Run under xvfb-run (see CMakeLists.txt); the sanitizer build checks for leaks.
 // Also, on the same display, the editor built into this binary: what an idle tick repaints.
 #include "LoadedLv2.h"
-#include "HostAudioThread.h"
+#include "HostedEditorRounds.h"
 #include "LoadedModule.h"
 #include "XlibAsHosts.h"
 #include "display/EqDisplay.h"
@@ -92,36 +92,12 @@ TEST_P (HostedEditor, OpensResizesAndClosesAgainAndAgainWhileAudioRuns)
         {
             setLanguage (home, round % 2 == 1);
 
-            juce::Component hostWindow;
-            hostWindow.setSize (1600, 1100);
-            hostWindow.addToDesktop (0);
-            hostWindow.setVisible (true);
-
-            std::unique_ptr<juce::AudioProcessorEditor> editor (plugin->createEditorIfNeeded());
-            ASSERT_NE (editor, nullptr) << round;
-            hostWindow.addAndMakeVisible (*editor);
-            runMessageLoop (60);
-
+            SCOPED_TRACE (round);
             // The display is 1200 pixels high, so the editor opens at 100 %: 1280 x 860.
-            const int width = editor->getWidth(), height = editor->getHeight();
-            EXPECT_EQ (width, 1280) << round;
-            EXPECT_EQ (height, 860) << round;
-
-            // The user drags the window bigger, within the limits, then back.
-            editor->setSize (width + 120, height + 80);
-            runMessageLoop (40);
-            EXPECT_EQ (editor->getWidth(), width + 120) << round;
-            EXPECT_EQ (editor->getHeight(), height + 80) << round;
-            editor->setSize (width, height);
-            runMessageLoop (40);
-
-            // The framework's embedding component (host side) answers the plug-in window's
-            // configure events with a posted call that holds a raw pointer to itself, so the
-            // events of taking the editor out are let through while it still exists.
-            hostWindow.removeChildComponent (editor.get());
-            runMessageLoop (40);
-            editor.reset();
-            runMessageLoop (20);
+            vorlen::test::openResizeAndClose (*plugin, [] (int width, int height) {
+                EXPECT_EQ (width, 1280);
+                EXPECT_EQ (height, 860);
+            });
         }
         EXPECT_GT (audio.blocksPlayed(), 100) << "audio ran throughout";
     }
