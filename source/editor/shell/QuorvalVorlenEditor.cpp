@@ -169,7 +169,6 @@ void QuorvalVorlenEditor::addHeaderControls()
     copyButton.onClick = [this] { processor.copyToOtherAB(); };
     undoButton.onClick = [this] { undo(); };
     redoButton.onClick = [this] { redo(); };
-    tooltips.add (presetButton, hovertexts::presetButton);
     tooltips.add (aButton, hovertexts::aButton);
     tooltips.add (bButton, hovertexts::bButton);
     tooltips.add (copyButton, hovertexts::copyButton);
@@ -523,6 +522,10 @@ void QuorvalVorlenEditor::updateHeader()
     redoButton.setEnabled (processor.getUndoManager().canRedo());
     // Buttons repaint only when their text or state changes.
     presetButton.setButtonText (processor.getPresetName());
+    // The whole name on hover too, for a name too long for the pill.
+    const auto presetTip = processor.getPresetName() + "\n" + textFor (hovertexts::presetButton, language);
+    if (presetButton.getTooltip() != presetTip)
+        presetButton.setTooltip (presetTip);
     aButton.setToggleState (processor.getCurrentAB() == 0, juce::dontSendNotification);
     bButton.setToggleState (processor.getCurrentAB() == 1, juce::dontSendNotification);
     copyButton.setButtonText (processor.getCurrentAB() == 1 ? "B>A" : "A>B");
@@ -605,9 +608,12 @@ void QuorvalVorlenEditor::paintTitle (juce::Graphics& g, juce::Rectangle<int> ar
         g.drawImageWithin (logo, x, y, side, h, juce::RectanglePlacement::centred);
         x += side + std::min (widthLeft() - side, 8);
     }
-    // A narrow window keeps the product's name and leaves out the maker's wordmark.
+    // A narrow window keeps the product's name whole and leaves out the maker's wordmark.
+    const juce::String name ("VORLEN EQ");
+    const auto nameFont = lookAndFeel.getDisplayFont (24.0f);
+    const int nameNeeds = static_cast<int> (std::ceil (nameFont.getStringWidthFloat (name))) + 4;
     constexpr int nameWidth = 150, wordmarkWidth = 190, wordmarkGap = 16;
-    if (wordmark.isValid() && widthLeft() >= wordmarkWidth + wordmarkGap + nameWidth)
+    if (wordmark.isValid() && widthLeft() >= wordmarkWidth + wordmarkGap + nameNeeds)
     {
         g.drawImageWithin (wordmark, x, y + 7, wordmarkWidth, std::max (0, h - 14),
                            juce::RectanglePlacement::xLeft | juce::RectanglePlacement::yMid);
@@ -615,8 +621,8 @@ void QuorvalVorlenEditor::paintTitle (juce::Graphics& g, juce::Rectangle<int> ar
     }
 
     g.setColour (accentOf (content, Accent::light));
-    g.setFont (lookAndFeel.getDisplayFont (24.0f));
-    g.drawText ("VORLEN EQ", x, y, std::min (widthLeft(), nameWidth), h, juce::Justification::centredLeft, true);
+    g.setFont (nameFont);
+    g.drawText (name, x, y, std::min (widthLeft(), nameWidth), h, juce::Justification::centredLeft, true);
 }
 
 void QuorvalVorlenEditor::paintFooter (juce::Graphics& g, juce::Rectangle<int> area)

@@ -576,6 +576,22 @@ TEST_F (EditorShell, RendersTheHeaderAtItsScale)
     }
 }
 
+// A preset name too long for its pill shows whole on hover, above the pill's hover text, in the
+// editor's language.
+TEST_F (EditorShell, PresetPillShowsTheWholeNameOnHover)
+{
+    auto editor = open (1.0);
+    auto* pill = test::findChild<juce::Button> (*editor, [] (juce::Button& b) { return b.getComponentID() == "presetButton"; });
+    ASSERT_NE (pill, nullptr);
+    test::ProcessorSeam::setPresetName (processor, "Hi-hat and cymbals - tame harshness, the long way round");
+    editor->timerCallback();
+    EXPECT_TRUE (pill->getTooltip().startsWith ("Hi-hat and cymbals - tame harshness, the long way round\n"));
+    EXPECT_TRUE (pill->getTooltip().endsWith (textFor (hovertexts::presetButton, Language::english)));
+    editor->getTooltips().showLanguage (Language::spanish);
+    editor->timerCallback();
+    EXPECT_TRUE (pill->getTooltip().endsWith (textFor (hovertexts::presetButton, Language::spanish)));
+}
+
 // The resize grip in the window's corner is the product's (dim ribs), not the framework's grey one.
 TEST_F (EditorShell, ResizeGripIsDrawnInTheDesignsColours)
 {
