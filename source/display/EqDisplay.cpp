@@ -1,6 +1,7 @@
 #include "EqDisplay.h"
 #include "GraphEdits.h"
 #include "GraphMenus.h"
+#include "editor/texts/AccessibleTitles.h"
 #include "editor/widgets/Popups.h"
 
 namespace vorlen
@@ -35,7 +36,7 @@ std::array<juce::Component*, 11> EqDisplay::layers() noexcept
 void EqDisplay::setLanguage (Language language)
 {
     model.language = language;
-    setTitle (textFor ({ "Equaliser graph", "Gráfico del ecualizador" }, language));
+    setTitle (textFor (titles::graph, language));
     access.update (false);
 }
 

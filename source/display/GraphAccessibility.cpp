@@ -2,6 +2,7 @@
 #include "EqDisplay.h"
 #include "GraphEdits.h"
 #include "GraphReadouts.h"
+#include "editor/texts/AccessibleTitles.h"
 
 namespace vorlen
 {
@@ -9,9 +10,6 @@ namespace vorlen
 namespace
 {
     constexpr float itemSide = 24.0f;
-    constexpr TextPair createdText { " created: ", " creada: " };
-    constexpr TextPair deletedText { " deleted", " borrada" };
-    constexpr TextPair bandWord { "Band ", "Banda " };
 
     class BandValue : public juce::AccessibilityTextValueInterface
     {
@@ -116,8 +114,8 @@ void GraphAccessibility::update (bool bandsRead)
         if (bandsRead && band.used != wasUsed[s])
         {
             ++changes;
-            announcement = band.used ? text.replaceFirstOccurrenceOf (": ", textFor (createdText, model.language))
-                                     : textFor (bandWord, model.language) + juce::String (slot + 1) + textFor (deletedText, model.language);
+            announcement = band.used ? text.replaceFirstOccurrenceOf (": ", textFor (titles::bandCreated, model.language))
+                                     : textFor (titles::band, model.language) + juce::String (slot + 1) + textFor (titles::bandDeleted, model.language);
             wasUsed[s] = band.used;
         }
     }

@@ -1,6 +1,7 @@
 #include "GraphReadouts.h"
 
 #include "FrequencyText.h"
+#include "editor/texts/AccessibleTitles.h"
 
 #include "processor/ParameterTable.h"
 
@@ -17,9 +18,6 @@ namespace
 {
     constexpr TextPair dynamicText { "Dyn ", "Din " };
     constexpr TextPair offText { "(off)", "(apagada)" };
-    constexpr TextPair bandWord { "Band ", "Banda " };
-    constexpr TextPair spokenOff { "off", "apagada" };
-    constexpr TextPair spokenDynamic { "dynamic", "dinámica" };
 
     // Gains a dB fraction off zero print as "0.0", not "-0.0".
     double toOneDecimal (double value)
@@ -96,15 +94,15 @@ juce::String bandValueText (const BandSettings& band, Language language)
     const auto& placement = params::specOf (params::placement).choices[(size_t) std::clamp (band.placement, 0, kNumPlacements - 1)];
     parts.add (textFor ({ placement.english, placement.spanish }, language));
     if (band.dynamic && hasDynamicGain (band.shape))
-        parts.add (textFor (spokenDynamic, language));
+        parts.add (textFor (titles::bandDynamic, language));
     if (! band.enabled)
-        parts.add (textFor (spokenOff, language));
+        parts.add (textFor (titles::bandOff, language));
     return parts.joinIntoString (", ");
 }
 
 juce::String bandTitle (int slot, const BandSettings& band, Language language)
 {
-    return textFor (bandWord, language) + juce::String (slot + 1) + ": " + bandValueText (band, language);
+    return textFor (titles::band, language) + juce::String (slot + 1) + ": " + bandValueText (band, language);
 }
 
 SoloZone soloZone (const BandSettings& band)

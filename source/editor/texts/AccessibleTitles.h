@@ -9,6 +9,7 @@
 namespace vorlen::titles
 {
 
+inline constexpr TextPair graph { "Equaliser graph", "Gráfico del ecualizador" };
 inline constexpr TextPair previousBand { "Previous band", "Banda anterior" };
 inline constexpr TextPair nextBand { "Next band", "Banda siguiente" };
 inline constexpr TextPair shape { "Shape", "Forma" };
@@ -36,5 +37,13 @@ inline constexpr TextPair help { "Help", "Ayuda" };
 inline constexpr TextPair bypass { "Bypass", "Bypass" };
 inline constexpr TextPair size { "Window size", "Tamaño de la ventana" };
 inline constexpr TextPair language { "Language", "Idioma" };
+
+// What a screen reader is told of the graph's bands: "Band 3: Bell, ..., dynamic, off", and
+// "Band 3 created: ..." / "Band 3 deleted" when one comes or goes.
+inline constexpr TextPair band { "Band ", "Banda " };
+inline constexpr TextPair bandOff { "off", "apagada" };
+inline constexpr TextPair bandDynamic { "dynamic", "dinámica" };
+inline constexpr TextPair bandCreated { " created: ", " creada: " };
+inline constexpr TextPair bandDeleted { " deleted", " borrada" };
 
 } // namespace vorlen::titles
