@@ -27,33 +27,56 @@ namespace
 
 using Strip = GlobalControlsStrip;
 
+// Left and middle groups: the spans of their design widths. Right group, from the right edge:
+// the ladder, PHASE, PAN, OUTPUT, the GAIN-Q / AUTO GAIN column, RELEASE, ATTACK, SCALE.
 const std::array<Strip::KnobDescription, 5> Strip::knobs { {
-    { &Strip::scaleKnob, params::gainScale, captions::scaleKnob, hovertexts::scaleKnob, striptexts::scaleValue, "scale" },
-    { &Strip::attackKnob, params::attackMs, captions::attackKnob, hovertexts::attackKnob, striptexts::attackValue, "attack" },
+    { &Strip::scaleKnob, params::gainScale, captions::scaleKnob, hovertexts::scaleKnob, striptexts::scaleValue,
+      knobColumn (7), "scale" },
+    { &Strip::attackKnob, params::attackMs, captions::attackKnob, hovertexts::attackKnob, striptexts::attackValue,
+      knobColumn (6), "attack" },
     { &Strip::releaseKnob, params::releaseMs, captions::releaseKnob, hovertexts::releaseKnob, striptexts::releaseValue,
-      "release" },
-    { &Strip::outputKnob, params::outputDb, captions::outputKnob, rangetexts::outputGain(), striptexts::outputValue, "output" },
-    { &Strip::panKnob, params::pan, captions::panKnob, hovertexts::panKnob, striptexts::panValue, "pan" },
+      knobColumn (5, 4), "release" },
+    { &Strip::outputKnob, params::outputDb, captions::outputKnob, rangetexts::outputGain(), striptexts::outputValue,
+      knobColumn (3), "output" },
+    { &Strip::panKnob, params::pan, captions::panKnob, hovertexts::panKnob, striptexts::panValue, knobColumn (2, 2), "pan" },
 } };
 
 const std::array<Strip::PillDescription, 9> Strip::pills { {
-    { &Strip::analyzerButton, {}, false, captions::analyzerButton, hovertexts::analyzerButton, "analyzerButton" },
-    { &Strip::matchButton, {}, true, {}, hovertexts::matchButton, "matchButton" },
-    { &Strip::sketchButton, {}, true, {}, hovertexts::sketchButton, "sketchButton" },
-    { &Strip::instancesButton, {}, true, captions::instancesButton, hovertexts::instancesButton, "instancesButton" },
-    { &Strip::pianoButton, {}, true, {}, hovertexts::pianoButton, "pianoButton" },
-    { &Strip::gainQButton, params::gainQ, true, {}, hovertexts::gainQButton, "gainQButton" },
-    { &Strip::autoGainButton, params::autoGain, true, {}, hovertexts::autoGainButton, "autoGainButton" },
-    { &Strip::phaseButton, params::phaseInvert, true, captions::phaseButton, hovertexts::phaseButton, "phaseButton" },
-    { &Strip::helpButton, {}, false, {}, {}, "helpButton" }, // its hover text lists the graph's keys
+    { &Strip::analyzerButton, {}, false, captions::analyzerButton, hovertexts::analyzerButton,
+      span (Group::middle, Row::firstControl, 0, 100), "analyzerButton" },
+    { &Strip::matchButton, {}, true, {}, hovertexts::matchButton, span (Group::middle, Row::secondControl, 0, 80), "matchButton" },
+    { &Strip::sketchButton, {}, true, {}, hovertexts::sketchButton, span (Group::middle, Row::secondControl, 84, 164), "sketchButton" },
+    { &Strip::instancesButton, {}, true, captions::instancesButton, hovertexts::instancesButton,
+      span (Group::middle, Row::secondControl, 168, 266), "instancesButton" },
+    { &Strip::pianoButton, {}, true, {}, hovertexts::pianoButton, span (Group::middle, Row::firstControl, 282, 348), "pianoButton" },
+    { &Strip::gainQButton, params::gainQ, true, {}, hovertexts::gainQButton, column (4, 92, 12, Row::firstControl), "gainQButton" },
+    { &Strip::autoGainButton, params::autoGain, true, {}, hovertexts::autoGainButton, column (4, 92, 12, Row::secondControl),
+      "autoGainButton" },
+    { &Strip::phaseButton, params::phaseInvert, true, captions::phaseButton, hovertexts::phaseButton,
+      column (1, 60, 8, Row::centred), "phaseButton" },
+    // Its hover text lists the graph's keys.
+    { &Strip::helpButton, {}, false, {}, {}, span (Group::middle, Row::secondControl, 270, 300), "helpButton" },
 } };
 
 const std::array<Strip::BoxDescription, 4> Strip::boxes { {
-    { &Strip::modeBox, params::mode, hovertexts::modeBox, titles::mode, "modeBox" },
-    { &Strip::resolutionBox, params::lpRes, hovertexts::resolutionBox, titles::resolution, "resolutionBox" },
-    { &Strip::characterBox, params::character, hovertexts::characterBox, titles::character, "characterBox" },
-    { &Strip::rangeBox, {}, hovertexts::rangeBox, titles::displayRange, "rangeBox" },
+    { &Strip::modeBox, params::mode, hovertexts::modeBox, titles::mode, span (Group::left, Row::firstControl, 92, 220), "modeBox" },
+    { &Strip::resolutionBox, params::lpRes, hovertexts::resolutionBox, titles::resolution,
+      span (Group::left, Row::firstControl, 224, 316), "resolutionBox" },
+    { &Strip::characterBox, params::character, hovertexts::characterBox, titles::character,
+      span (Group::left, Row::secondControl, 92, 182), "characterBox" },
+    // Narrowed, its caption takes some of its width ("PANTALLA" is long).
+    { &Strip::rangeBox, {}, hovertexts::rangeBox, titles::displayRange, span (Group::middle, Row::firstControl, 172, 276, 24),
+      "rangeBox" },
 } };
+
+const std::array<Strip::LabelDescription, 4> Strip::labels { {
+    { &Strip::processingLabel, captions::processingLabel, span (Group::left, Row::firstCaption, 0, 90), "processingLabel" },
+    { &Strip::characterLabel, captions::characterLabel, span (Group::left, Row::secondCaption, 0, 90), "characterLabel" },
+    { &Strip::latencyLabel, {}, span (Group::left, Row::secondCaption, 186, 318), "latencyLabel" },
+    { &Strip::displayLabel, captions::displayLabel, span (Group::middle, Row::firstCaption, 106, 172, 0, 24), "displayLabel" },
+} };
+
+const Strip::Place Strip::ladderPlace = column (0, 14, 0, Row::meter);
 
 GlobalControlsStrip::GlobalControlsStrip (QuorvalVorlenProcessor& owner, QuorvaTooltips& tooltips)
     : processor (owner)
@@ -79,8 +102,9 @@ GlobalControlsStrip::GlobalControlsStrip (QuorvalVorlenProcessor& owner, QuorvaT
     };
 
     // Labels.
-    for (auto* label : { &processingLabel, &characterLabel, &displayLabel, &latencyLabel })
+    for (const auto& d : labels)
     {
+        auto* label = &(this->*d.label);
         label->setColour (juce::Label::textColourId, colourDim);
         label->setJustificationType (juce::Justification::centredLeft);
         addAndMakeVisible (label);
@@ -163,18 +187,14 @@ void GlobalControlsStrip::nameControls()
         (this->*d.box).setComponentID (d.name);
     for (const auto& d : pills)
         (this->*d.pill).setComponentID (d.name);
+    for (const auto& d : labels)
+        (this->*d.label).setComponentID (d.name);
     for (const auto& d : knobs)
     {
         (this->*d.knob).slider.setComponentID (juce::String (d.name) + "Knob");
         (this->*d.knob).caption.setComponentID (juce::String (d.name) + "Caption");
     }
-    const std::pair<juce::Component*, const char*> others[] = {
-        { &processingLabel, "processingLabel" }, { &characterLabel, "characterLabel" },
-        { &displayLabel, "displayLabel" },       { &latencyLabel, "latencyLabel" },
-        { &ladderMeter, "ladderMeter" },
-    };
-    for (const auto& [component, name] : others)
-        component->setComponentID (name);
+    ladderMeter.setComponentID ("ladderMeter");
 }
 
 void GlobalControlsStrip::registerHoverTexts (QuorvaTooltips& tooltips)
@@ -192,9 +212,9 @@ void GlobalControlsStrip::registerHoverTexts (QuorvaTooltips& tooltips)
 void GlobalControlsStrip::setLanguage (Language newLanguage)
 {
     language = newLanguage;
-    processingLabel.setText (textFor (captions::processingLabel, language), juce::dontSendNotification);
-    characterLabel.setText (textFor (captions::characterLabel, language), juce::dontSendNotification);
-    displayLabel.setText (textFor (captions::displayLabel, language), juce::dontSendNotification);
+    for (const auto& d : labels)
+        if (d.caption)
+            (this->*d.label).setText (textFor (*d.caption, language), juce::dontSendNotification);
     for (const auto& d : pills)
         if (d.caption)
             (this->*d.pill).setButtonText (textFor (*d.caption, language));
@@ -257,86 +277,124 @@ void GlobalControlsStrip::layoutKnob (LabelledKnob& knob, juce::Rectangle<int> a
                            area.getY() + captionHeight + (below - sliderHeight) / 2, sliderWidth, sliderHeight);
 }
 
+std::vector<GlobalControlsStrip::Placed> GlobalControlsStrip::placedControls()
+{
+    std::vector<Placed> placed;
+    for (const auto& d : boxes)
+        placed.push_back ({ d.place, &(this->*d.box), nullptr });
+    for (const auto& d : labels)
+        placed.push_back ({ d.place, &(this->*d.label), nullptr });
+    for (const auto& d : pills)
+        placed.push_back ({ d.place, &(this->*d.pill), nullptr });
+    for (const auto& d : knobs)
+        placed.push_back ({ d.place, nullptr, &(this->*d.knob) });
+    placed.push_back ({ ladderPlace, &ladderMeter, nullptr });
+    return placed;
+}
+
 // Three groups, left to right: processing and character; the analyzer, display and view
 // switches; the knobs and output switches, filled from the right edge. A narrow strip first
 // narrows the two left groups (their texts shrink to fit), down to seven tenths, so that the
 // knobs keep the room their captions need.
 void GlobalControlsStrip::resized()
 {
-    const int w = getWidth();
-    const int usable = std::max (0, getHeight() - 16);
+    struct GroupRule
+    {
+        Group group;
+        int width, gapAfter;
+    };
+    constexpr int margin = 12;
+    constexpr GroupRule leftGroup { Group::left, 318, 12 }, middleGroup { Group::middle, 352, 10 };
+    constexpr float leastSqueeze = 0.7f;
+    constexpr int maximumKnobWidth = 66, minimumKnobWidth = 58, centredPillHeight = 26;
+
+    // Rows from the top: each line a caption over a control, sharing the usable height.
+    constexpr int top = 8;
+    const int usable = std::max (0, getHeight() - 2 * top);
     const int half = usable / 2;
-    const int captionHeight = std::max (0, half - 4);
-    const int controlHeight = std::max (0, half - 8);
-    const int top = 8;
-    const int firstControl = 10;
-    const int secondCaption = top + half + 2;
-    const int secondControl = top + half + 4;
+    const auto vertical = [&] (Row row) -> std::pair<int, int> {
+        const int captionHeight = std::max (0, half - 4), controlHeight = std::max (0, half - 8);
+        switch (row)
+        {
+            case Row::firstCaption: return { top, captionHeight };
+            case Row::firstControl: return { top + 2, controlHeight };
+            case Row::secondCaption: return { top + half + 2, captionHeight };
+            case Row::secondControl: return { top + half + 4, controlHeight };
+            case Row::whole: return { top, usable };
+            case Row::meter: return { top + 2, std::max (0, usable - 4) };
+            case Row::centred: return { top + (usable - centredPillHeight) / 2, centredPillHeight };
+        }
+        return {};
+    };
+    const auto put = [&vertical] (const Placed& p, int x, int width) {
+        const auto [y, height] = vertical (p.place.row);
+        if (p.knob != nullptr)
+            layoutKnob (*p.knob, { x, y, width, height });
+        else
+            p.component->setBounds (x, y, width, height);
+    };
+    const auto placed = placedControls();
 
-    constexpr int margin = 12, leftGap = 12, rightGap = 10;
-    constexpr int leftWidth = 318, middleWidth = 352;
-    constexpr int maximumKnobWidth = 66, minimumKnobWidth = 58, knobCount = 5;
-    constexpr int ladderWidth = 14, phaseWidth = 64, columnWidth = 96, rightGaps = 6 + 8 + 4;
-    const int rightNeeds = ladderWidth + phaseWidth + columnWidth + rightGaps + knobCount * minimumKnobWidth;
-    const float squeeze = std::clamp (static_cast<float> (w - 2 * margin - leftGap - rightGap - rightNeeds)
-                                          / static_cast<float> (leftWidth + middleWidth),
-                                      0.7f, 1.0f);
+    // The right group's columns, counted from the right edge, from their controls' places.
+    struct ColumnRule
+    {
+        int width = 0, gap = 0;
+    };
+    std::vector<ColumnRule> columns;
+    for (const auto& p : placed)
+        if (p.place.group == Group::right)
+        {
+            columns.resize (std::max (columns.size(), size_t (p.place.column) + 1));
+            columns[(size_t) p.place.column] = { p.place.width, p.place.gap };
+        }
+    const auto isKnob = [] (const ColumnRule& c) { return c.width == 0; };
+    const auto firstKnob = (size_t) (std::find_if (columns.begin(), columns.end(), isKnob) - columns.begin());
+    const int knobCount = (int) std::count_if (columns.begin(), columns.end(), isKnob);
+    int fixedBeforeKnobs = 0, fixedAfterFirstKnob = 0, fixedNeeds = 0;
+    for (size_t c = 0; c < columns.size(); ++c)
+    {
+        const int room = columns[c].width + columns[c].gap;
+        fixedNeeds += room;
+        (c <= firstKnob ? fixedBeforeKnobs : fixedAfterFirstKnob) += room;
+    }
+
+    const int w = getWidth();
+    const float squeeze = std::clamp (static_cast<float> (w - 2 * margin - leftGroup.gapAfter - middleGroup.gapAfter
+                                                          - fixedNeeds - knobCount * minimumKnobWidth)
+                                          / static_cast<float> (leftGroup.width + middleGroup.width),
+                                      leastSqueeze, 1.0f);
     const auto sq = [squeeze] (int width) { return juce::roundToInt (static_cast<float> (width) * squeeze); };
+    const auto shifted = [squeeze] (int at, int shift) { return at + juce::roundToInt ((1.0f - squeeze) * static_cast<float> (shift)); };
 
-    // Each group's controls at design offsets within it, narrowed together.
+    // The left and middle groups: each control at its span, the group narrowed as a whole.
     int x = margin;
-    const auto place = [&x, &sq] (juce::Component& c, int from, int to, int y, int height) {
-        c.setBounds (x + sq (from), y, sq (to) - sq (from), height);
-    };
+    for (const auto& group : { leftGroup, middleGroup })
+    {
+        for (const auto& p : placed)
+            if (p.place.group == group.group)
+            {
+                const int from = sq (shifted (p.place.from, p.place.fromShift));
+                put (p, x + from, sq (shifted (p.place.to, p.place.toShift)) - from);
+            }
+        x += sq (group.width) + group.gapAfter;
+    }
 
-    // Left group: processing and character.
-    place (processingLabel, 0, 90, top, captionHeight);
-    place (modeBox, 92, 220, firstControl, controlHeight);
-    place (resolutionBox, 224, 316, firstControl, controlHeight);
-    place (characterLabel, 0, 90, secondCaption, captionHeight);
-    place (characterBox, 92, 182, secondControl, controlHeight);
-    place (latencyLabel, 186, leftWidth, secondCaption, captionHeight);
-
-    // Middle group: analyzer, display range and the view switches.
-    x += sq (leftWidth) + leftGap;
-    place (analyzerButton, 0, 100, firstControl, controlHeight);
-    // Narrowed, the caption takes some of the range box's width ("PANTALLA" is long).
-    const int captionEnd = 172 + juce::roundToInt ((1.0f - squeeze) * 24.0f);
-    place (displayLabel, 106, captionEnd, top, captionHeight);
-    place (rangeBox, captionEnd, 276, firstControl, controlHeight);
-    place (pianoButton, 282, 348, firstControl, controlHeight);
-    place (matchButton, 0, 80, secondControl, controlHeight);
-    place (sketchButton, 84, 164, secondControl, controlHeight);
-    place (instancesButton, 168, 266, secondControl, controlHeight);
-    place (helpButton, 270, 300, secondControl, controlHeight);
-
-    // Right group, filled from the right edge: ladder, phase, two knobs, the gain-Q / auto gain
-    // column, three knobs.
-    const int rightStart = x + sq (middleWidth) + rightGap;
+    // The right group from the right edge. The knobs share what is left, as if there were two
+    // more of them, as wide as the strip allows; never narrower than a caption needs while
+    // there is room for that.
+    const int rest = std::max (0, w - margin - fixedBeforeKnobs - x);
+    const int k = std::min (std::max (rest / (knobCount + 2), std::min (minimumKnobWidth, (rest - fixedAfterFirstKnob) / std::max (1, knobCount))),
+                            maximumKnobWidth);
+    std::vector<int> columnX (columns.size());
     int right = std::max (0, w - margin);
-    const auto take = [&right] (int width) {
-        right -= width;
-        return right;
-    };
-
-    ladderMeter.setBounds (take (ladderWidth), firstControl, ladderWidth, std::max (0, usable - 4));
-    take (6);
-    phaseButton.setBounds (take (phaseWidth) + 2, top + (usable - 26) / 2, phaseWidth - 4, 26);
-
-    // A seventh of what is left, as wide as the strip allows; never narrower than a caption
-    // needs while there is room for that.
-    const int rest = std::max (0, right - rightStart);
-    const int k = std::min (std::max (rest / 7, std::min (minimumKnobWidth, (rest - columnWidth - 12) / knobCount)), maximumKnobWidth);
-    layoutKnob (panKnob, { take (k), top, k, usable });
-    layoutKnob (outputKnob, { take (k), top, k, usable });
-    take (8);
-    const int column = take (columnWidth);
-    gainQButton.setBounds (column, firstControl, columnWidth - 4, controlHeight);
-    autoGainButton.setBounds (column, secondControl, columnWidth - 4, controlHeight);
-    take (4);
-    layoutKnob (releaseKnob, { take (k), top, k, usable });
-    layoutKnob (attackKnob, { take (k), top, k, usable });
-    layoutKnob (scaleKnob, { take (k), top, k, usable });
+    for (size_t c = 0; c < columns.size(); ++c)
+    {
+        right -= columns[c].gap + (isKnob (columns[c]) ? k : columns[c].width);
+        columnX[c] = right;
+    }
+    for (const auto& p : placed)
+        if (p.place.group == Group::right)
+            put (p, columnX[(size_t) p.place.column], p.place.width > 0 ? p.place.width : k);
 }
 
 } // namespace vorlen

@@ -73,9 +73,43 @@ private:
     using ComboBoxAttachment = juce::ComboBoxParameterAttachment;
     using ButtonAttachment = juce::ButtonParameterAttachment;
 
-    // Each control described once: what it is attached to, its texts and its name in the tree
-    // (knobs "<name>Knob" and "<name>Caption", the others as named). The strip builds,
-    // attaches, texts and names its controls from these tables.
+    // Where a control sits. The left and middle groups are two lines, each a row of captions
+    // above a row of controls; a control spans part of its group's design width, and a narrow
+    // strip narrows both groups together. The right group is columns filled from the strip's
+    // right edge: fixed ones, and knob columns that share what the fixed ones leave.
+    enum class Group { left, middle, right };
+    enum class Row
+    {
+        firstCaption, firstControl, secondCaption, secondControl,
+        whole,   // the strip's usable height: a knob with its caption
+        meter,   // from the first control's top to as far above the bottom
+        centred, // a pill centred in the usable height
+    };
+    struct Place
+    {
+        Group group;
+        Row row;
+        int from = 0, to = 0; // left, middle: the span of the group's design width
+        // Left, middle: design units by which the start or end moves right as the group narrows
+        // to its least, so that a long caption keeps its room at the next control's expense.
+        int fromShift = 0, toShift = 0;
+        int column = 0;       // right: counted from the right edge
+        int width = 0;        // right: the column's width; 0 for a knob's share
+        int gap = 0;          // right: the room between it and the column on its right
+    };
+    static constexpr Place span (Group group, Row row, int from, int to, int fromShift = 0, int toShift = 0)
+    {
+        return { group, row, from, to, fromShift, toShift };
+    }
+    static constexpr Place column (int index, int width, int gap, Row row)
+    {
+        return { Group::right, row, 0, 0, 0, 0, index, width, gap };
+    }
+    static constexpr Place knobColumn (int index, int gap = 0) { return column (index, 0, gap, Row::whole); }
+
+    // Each control described once: what it is attached to, its texts, its place and its name
+    // in the tree (knobs "<name>Knob" and "<name>Caption", the others as named). The strip
+    // builds, attaches, texts, names and lays out its controls from these tables.
     struct KnobDescription
     {
         LabelledKnob GlobalControlsStrip::* knob;
@@ -83,6 +117,7 @@ private:
         TextPair caption;
         TextPair hover;
         juce::String (*valueText) (double);
+        Place place;
         const char* name;
     };
     struct PillDescription
@@ -92,6 +127,7 @@ private:
         bool toggles;
         std::optional<TextPair> caption;         // re-texted per language; else its fixed text
         std::optional<TextPair> hover;
+        Place place;
         const char* name;
     };
     struct BoxDescription
@@ -100,11 +136,30 @@ private:
         std::optional<params::Global> parameter; // its choices the parameter's; the range box's its own
         TextPair hover;
         TextPair title;
+        Place place;
+        const char* name;
+    };
+    struct LabelDescription
+    {
+        juce::Label GlobalControlsStrip::* label;
+        std::optional<TextPair> caption; // the latency read-out's text is written per tick
+        Place place;
         const char* name;
     };
     static const std::array<KnobDescription, 5> knobs;
     static const std::array<PillDescription, 9> pills;
     static const std::array<BoxDescription, 4> boxes;
+    static const std::array<LabelDescription, 4> labels;
+    static const Place ladderPlace;
+
+    // A control with its place; a knob is laid out with its caption.
+    struct Placed
+    {
+        Place place;
+        juce::Component* component;
+        LabelledKnob* knob;
+    };
+    std::vector<Placed> placedControls();
 
     void setupKnob (LabelledKnob& knob, params::Global parameter);
     static void layoutKnob (LabelledKnob& knob, juce::Rectangle<int> area);
