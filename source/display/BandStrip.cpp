@@ -129,34 +129,40 @@ std::array<BandStrip::KnobLink, 5> BandStrip::knobLinks() noexcept
 {
     const auto db = [] (double v) { return signedDb (v); };
     return { {
-        { &freqKnob, params::frequency, "FREQ", [] (double v) { return frequencyText (v); }, rangetexts::bandFrequency(), titles::frequency },
-        { &gainKnob, params::gain, "GAIN", db, rangetexts::bandGain(), titles::gain },
-        { &qKnob, params::q, "Q", [] (double v) { return juce::String (v, v < 10.0 ? 2 : 1); }, bandtexts::qKnob, titles::q },
-        { &rangeKnob, params::dynamicRange, "RANGE", db, bandtexts::rangeKnob, titles::dynamicRange },
+        { &freqKnob, params::frequency, "FREQ", [] (double v) { return frequencyText (v); }, rangetexts::bandFrequency(),
+          titles::frequency, Slot::share (Group::knobs, 0) },
+        { &gainKnob, params::gain, "GAIN", db, rangetexts::bandGain(), titles::gain, Slot::share (Group::knobs, 1) },
+        { &qKnob, params::q, "Q", [] (double v) { return juce::String (v, v < 10.0 ? 2 : 1); }, bandtexts::qKnob, titles::q,
+          Slot::share (Group::knobs, 2) },
+        { &rangeKnob, params::dynamicRange, "RANGE", db, bandtexts::rangeKnob, titles::dynamicRange,
+          Slot::share (Group::knobs, 4) },
         { &threshKnob, params::threshold, "THRESH", [] (double v) { return juce::String (v, 1) + " dB"; },
-          bandtexts::threshKnob, titles::threshold },
+          bandtexts::threshKnob, titles::threshold, Slot::share (Group::knobs, 5) },
     } };
 }
 
 std::array<BandStrip::ComboLink, 3> BandStrip::comboLinks() noexcept
 {
-    return { { { &shapeBox, params::shape, bandtexts::shapeBox, titles::shape, "shapeBox" },
-               { &slopeBox, params::slope, bandtexts::slopeBox, titles::slope, "slopeBox" },
-               { &placementBox, params::placement, bandtexts::placementBox, titles::placement, "placementBox" } } };
+    return { {
+        { &shapeBox, params::shape, bandtexts::shapeBox, titles::shape, Slot::share (Group::boxes, 0), "shapeBox" },
+        { &slopeBox, params::slope, bandtexts::slopeBox, titles::slope, Slot::share (Group::boxes, 1), "slopeBox" },
+        { &placementBox, params::placement, bandtexts::placementBox, titles::placement, Slot::share (Group::boxes, 2),
+          "placementBox" },
+    } };
 }
 
 std::array<BandStrip::ButtonLink, 9> BandStrip::buttonLinks() noexcept
 {
     return { {
-        { &previousButton, {}, bandtexts::previousButton, titles::previousBand },
-        { &nextButton, {}, bandtexts::nextButton, titles::nextBand },
-        { &dynButton, params::dynamic, bandtexts::dynButton, titles::dynamic },
-        { &autoButton, params::autoThreshold, bandtexts::autoButton, titles::autoThreshold },
-        { &scButton, params::externalSidechain, bandtexts::scButton, titles::sidechain },
-        { &specButton, params::spectral, bandtexts::specButton, titles::spectral },
-        { &soloIcon, {}, bandtexts::soloIcon, titles::solo },
-        { &onOffIcon, params::enabled, bandtexts::onOffIcon, titles::onOff },
-        { &deleteButton, {}, bandtexts::deleteButton, titles::deleteBand },
+        { &previousButton, {}, bandtexts::previousButton, titles::previousBand, Slot::fixed (Group::header, 0, 24, 24) },
+        { &nextButton, {}, bandtexts::nextButton, titles::nextBand, Slot::fixed (Group::header, 2, 24, 24) },
+        { &dynButton, params::dynamic, bandtexts::dynButton, titles::dynamic, Slot::fixed (Group::knobs, 3, 56, 50, 10) },
+        { &autoButton, params::autoThreshold, bandtexts::autoButton, titles::autoThreshold, Slot::share (Group::switches, 0) },
+        { &scButton, params::externalSidechain, bandtexts::scButton, titles::sidechain, Slot::share (Group::switches, 1) },
+        { &specButton, params::spectral, bandtexts::specButton, titles::spectral, Slot::share (Group::switches, 2) },
+        { &soloIcon, {}, bandtexts::soloIcon, titles::solo, Slot::fixed (Group::icons, 0, 60, 48) },
+        { &onOffIcon, params::enabled, bandtexts::onOffIcon, titles::onOff, Slot::fixed (Group::icons, 1, 56, 48) },
+        { &deleteButton, {}, bandtexts::deleteButton, titles::deleteBand, Slot::fixed (Group::icons, 2, 32, 32) },
     } };
 }
 
@@ -451,44 +457,70 @@ void BandStrip::paint (juce::Graphics& g)
     }
 }
 
+std::vector<BandStrip::Placed> BandStrip::placedControls()
+{
+    auto titleSlot = Slot::fixed (Group::header, 1, 74, 74);
+    titleSlot.fullHeight = true;
+    std::vector<Placed> placed { { titleSlot, &title, nullptr } };
+    for (const auto& link : knobLinks())
+        placed.push_back ({ link.slot, nullptr, link.knob });
+    for (const auto& link : comboLinks())
+        placed.push_back ({ link.slot, link.box, nullptr });
+    for (const auto& link : buttonLinks())
+        placed.push_back ({ link.slot, link.button, nullptr });
+    return placed;
+}
+
 void BandStrip::resized()
 {
-    auto area = getLocalBounds().reduced (10, 5);
-
-    previousButton.setBounds (centred (takeLeft (area, 24), 24, controlHeight));
-    title.setBounds (takeLeft (area, 74));
-    nextButton.setBounds (centred (takeLeft (area, 24), 24, controlHeight));
-    takeLeft (area, 10);
-
-    auto icons = area.removeFromRight (std::min (164, area.getWidth()));
-    soloIcon.setBounds (centred (takeLeft (icons, 60), 48, controlHeight));
-    onOffIcon.setBounds (centred (takeLeft (icons, 56), 48, controlHeight));
-    deleteButton.setBounds (centred (takeLeft (icons, 32), 32, controlHeight));
-
-    const int third = std::min (area.getWidth() / 3, 300) / 3;
-    for (auto* box : { &shapeBox, &slopeBox, &placementBox })
-        box->setBounds (centred (takeLeft (area, third), third - 4, controlHeight));
-
-    takeLeft (area, 8);
-    const int knobSlot = std::min (area.getWidth() / 8, 70);
-    const auto placeKnob = [&area, knobSlot] (LabelledKnob& knob)
+    // The groups in the order they take their room. A share is the group's slot width: the
+    // boxes take up to a third of the room between the two ends, the knobs an eighth each of
+    // what the boxes leave, the switches a third of the rest.
+    struct GroupRule
     {
-        auto slot = takeLeft (area, knobSlot);
-        knob.caption.setBounds (slot.removeFromTop (13));
-        knob.slider.setTextBoxStyle (juce::Slider::TextBoxBelow, false, std::max (knobSlot - 4, 58), 14);
-        knob.slider.setBounds (slot);
+        Group group;
+        int endWidth;       // at the right end, up to this wide; 0 from the left
+        int shareDivisor, shareCap;
+        int gapAfter;
     };
-    placeKnob (freqKnob);
-    placeKnob (gainKnob);
-    placeKnob (qKnob);
-    takeLeft (area, 10);
-    dynButton.setBounds (centred (takeLeft (area, 56), 50, controlHeight));
-    placeKnob (rangeKnob);
-    placeKnob (threshKnob);
-    takeLeft (area, 6);
-    const int buttonSlot = std::min (56, area.getWidth() / 3);
-    for (auto* button : { &autoButton, &scButton, &specButton })
-        button->setBounds (centred (takeLeft (area, buttonSlot), buttonSlot - 4, controlHeight));
+    constexpr GroupRule groups[] = {
+        { Group::header, 0, 0, 0, 10 },     { Group::icons, 164, 0, 0, 0 }, { Group::boxes, 0, 9, 100, 8 },
+        { Group::knobs, 0, 8, 70, 6 },      { Group::switches, 0, 3, 56, 0 },
+    };
+    constexpr int spacing = 4, knobCaptionHeight = 13, knobValueHeight = 14, knobValueWidth = 58;
+
+    auto placed = placedControls();
+    std::stable_sort (placed.begin(), placed.end(), [] (const Placed& a, const Placed& b) { return a.slot.index < b.slot.index; });
+
+    auto area = getLocalBounds().reduced (10, 5);
+    for (const auto& rule : groups)
+    {
+        juce::Rectangle<int> end;
+        auto& room = rule.endWidth > 0 ? (end = area.removeFromRight (std::min (rule.endWidth, area.getWidth()))) : area;
+        const int share = rule.shareDivisor > 0 ? std::min (room.getWidth() / rule.shareDivisor, rule.shareCap) : 0;
+
+        for (const auto& p : placed)
+        {
+            if (p.slot.group != rule.group)
+                continue;
+            takeLeft (room, p.slot.gapBefore);
+            const int width = p.slot.width > 0 ? p.slot.width : share;
+            auto cell = takeLeft (room, width);
+            if (p.knob != nullptr)
+            {
+                p.knob->caption.setBounds (cell.removeFromTop (knobCaptionHeight));
+                p.knob->slider.setTextBoxStyle (juce::Slider::TextBoxBelow, false, std::max (width - spacing, knobValueWidth),
+                                                knobValueHeight);
+                p.knob->slider.setBounds (cell);
+            }
+            else
+            {
+                p.component->setBounds (centred (cell, p.slot.controlWidth > 0 ? p.slot.controlWidth : width - spacing,
+                                                 p.slot.fullHeight ? cell.getHeight() : controlHeight));
+            }
+        }
+        takeLeft (area, rule.gapAfter);
+    }
 }
 
 } // namespace vorlen

@@ -73,9 +73,29 @@ public:
     QuorvaPillButton deleteButton { "X" };
 
 private:
+    // Where a control sits. The strip is laid out left to right in groups: "<", the title and
+    // ">"; the solo, on/off and delete icons at the right end; then, in the room between, the
+    // three boxes, the knobs with DYN, and AUTO, SC and SPEC. A group's controls sit in slots,
+    // either fixed ones or the group's share of the room the group starts with.
+    enum class Group { header, icons, boxes, knobs, switches };
+    struct Slot
+    {
+        Group group;
+        int index;            // left to right within the group
+        int width = 0;        // up to this wide; 0 for the group's share
+        int controlWidth = 0; // centred in the slot; 0 for the slot less the spacing between controls
+        int gapBefore = 0;
+        bool fullHeight = false; // else a control's height, centred
+        static constexpr Slot fixed (Group group, int index, int width, int controlWidth, int gapBefore = 0)
+        {
+            return { group, index, width, controlWidth, gapBefore };
+        }
+        static constexpr Slot share (Group group, int index) { return { group, index }; }
+    };
+
     // Each control described once, left to right: the band parameter it is attached to, its
-    // caption and value texts, its hover text and its title for screen readers. The strip
-    // builds, attaches, texts and carries over edits from these lists.
+    // caption and value texts, its hover text, its title for screen readers and its slot. The
+    // strip builds, attaches, texts, carries over edits and lays out from these lists.
     struct KnobLink
     {
         LabelledKnob* knob;
@@ -84,6 +104,7 @@ private:
         juce::String (*valueText) (double);
         TextPair hover;
         TextPair title;
+        Slot slot;
     };
 
     struct ComboLink
@@ -92,6 +113,7 @@ private:
         params::BandParam paramSlot;
         TextPair hover;
         TextPair title;
+        Slot slot;
         const char* name;
     };
 
@@ -101,11 +123,21 @@ private:
         std::optional<params::BandParam> paramSlot; // the toggles'
         TextPair hover;
         TextPair title;
+        Slot slot;
     };
 
     std::array<KnobLink, 5> knobLinks() noexcept;
     std::array<ComboLink, 3> comboLinks() noexcept;
     std::array<ButtonLink, 9> buttonLinks() noexcept;
+
+    // A control with its slot; a knob is laid out with its caption.
+    struct Placed
+    {
+        Slot slot;
+        juce::Component* component;
+        LabelledKnob* knob;
+    };
+    std::vector<Placed> placedControls();
 
     void setUpKnob (const KnobLink& link);
     void registerHints (QuorvaTooltips& tooltips);
