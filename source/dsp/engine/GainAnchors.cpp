@@ -1,23 +1,13 @@
 #include "dsp/engine/GainAnchors.h"
 
-#include "dsp/filters/DigitalConversion.h"
-#include "dsp/filters/FilterDesign.h"
 
 #include <cmath>
 
 namespace vorlen
 {
 
-BiquadCascade designDigital (const BandDesignKey& key, double gainDb, ConversionScratch& scratch,
-                             SweepCache& sweep) noexcept
-{
-    const double q = effectiveQ (std::exp (key.logQ), gainDb, key.shape, key.gainQ);
-    return toDigital (designBand (key.shape, key.slope, std::exp (key.logFrequency), gainDb, q, false), key.sampleRate,
-                      scratch, sweep);
-}
-
-bool GainAnchors::interpolate (const BandDesignKey& key, double gainDb, ConversionScratch& scratch, SweepCache& sweep,
-                               BiquadCascade& out) noexcept
+bool GainAnchors::interpolate (const BandDesignKey& key, double gainDb, BandDesigner& designer,
+                               ConversionScratch& scratch, BiquadCascade& out) noexcept
 {
     const double position = gainDb / kStepDb;
     const double floor = std::floor (position);
@@ -29,24 +19,26 @@ bool GainAnchors::interpolate (const BandDesignKey& key, double gainDb, Conversi
         return false;
 
     const auto index = static_cast<long> (floor);
-    const auto design = [&] (long i) { return designDigital (key, static_cast<double> (i) * kStepDb, scratch, sweep); };
+    const auto design = [&] (long i, BiquadCascade& anchor) {
+        designer.design (key, static_cast<double> (i) * kStepDb, scratch, anchor);
+    };
     if (! sameBand || index != lowIndex)
     {
         // A gain that moves on by one step keeps the design it passed.
         if (sameBand && index == lowIndex + 1)
         {
             low = high;
-            high = design (index + 1);
+            design (index + 1, high);
         }
         else if (sameBand && index == lowIndex - 1)
         {
             high = low;
-            low = design (index);
+            design (index, low);
         }
         else
         {
-            low = design (index);
-            high = design (index + 1);
+            design (index, low);
+            design (index + 1, high);
         }
         designedFor = key;
         lowIndex = index;

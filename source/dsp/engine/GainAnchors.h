@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dsp/EqSettings.h"
+#include "dsp/engine/BandDesigner.h"
 #include "dsp/filters/BiquadCascade.h"
 #include "dsp/filters/ConversionScratch.h"
 
@@ -8,24 +9,6 @@
 
 namespace vorlen
 {
-
-// What a band's digital design depends on besides its gain.
-struct BandDesignKey
-{
-    int shape = -1;
-    int slope = 0;
-    double logFrequency = 0.0;
-    double logQ = 0.0;
-    bool gainQ = false;
-    double sampleRate = 0.0;
-
-    bool operator== (const BandDesignKey&) const = default;
-};
-
-// The exact digital design of a band at the given gain (dB, dynamic offset included): the analog
-// prototype with the effective Q, converted at the key's rate.
-BiquadCascade designDigital (const BandDesignKey& key, double gainDb, ConversionScratch& scratch,
-                             SweepCache& sweep) noexcept;
 
 // The coefficients of a band whose only moving value is its gain (an automated gain or a dynamic
 // band's offset), taken between exact designs at the two neighbouring gains of a grid kStepDb
@@ -51,9 +34,9 @@ public:
 
     // Sets out and returns true, or returns false where there is nothing to interpolate: within
     // one step of 0 dB (where a band turns from boost to cut and its sections change), where the
-    // design is not smooth in the gain, and between designs of different section counts. The exact designs are made as needed, with
-    // the band's own sweep cache.
-    bool interpolate (const BandDesignKey& key, double gainDb, ConversionScratch& scratch, SweepCache& sweep,
+    // design is not smooth in the gain, and between designs of different section counts. The exact
+    // designs are made as needed, by the band's designer.
+    bool interpolate (const BandDesignKey& key, double gainDb, BandDesigner& designer, ConversionScratch& scratch,
                       BiquadCascade& out) noexcept;
 
 private:

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "dsp/EqSettings.h"
+#include "dsp/engine/BandDesigner.h"
 #include "dsp/engine/CascadeState.h"
 #include "dsp/engine/GainAnchors.h"
 #include "dsp/engine/OnePoleSmoother.h"
 #include "dsp/filters/BiquadCascade.h"
-#include "dsp/filters/SectionConversion.h"
 
 #include <limits>
 
@@ -53,7 +53,7 @@ struct IirBand
     // the exact design follows once it stops.
     bool approximate = false;
     GainAnchors gainAnchors;
-    SweepCache sweepCache;  // the band's own, so that its fit sweeps survive the other bands' designs
+    BandDesigner designer;
     CascadeState state;
 };
 

@@ -269,7 +269,7 @@ void IirBandBank::updateCoefficients (IirBand& b, double dynamicOffset) noexcept
 
     // While only the gain moves, interpolated coefficients follow it at every chunk.
     if (due && logFrequency == b.designedLogFrequency && logQ == b.designedLogQ
-        && b.gainAnchors.interpolate (key, gain, conversionScratch, b.sweepCache, b.filter))
+        && b.gainAnchors.interpolate (key, gain, b.designer, conversionScratch, b.filter))
     {
         designed (true);
         return;
@@ -282,7 +282,7 @@ void IirBandBank::updateCoefficients (IirBand& b, double dynamicOffset) noexcept
     if (due && ! neverDesigned && b.chunksSinceDesign < interval)
         return;
 
-    b.filter = designDigital (key, gain, conversionScratch, b.sweepCache);
+    b.designer.design (key, gain, conversionScratch, b.filter);
     designed (false);
 }
 

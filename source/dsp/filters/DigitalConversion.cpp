@@ -97,9 +97,9 @@ void refineJointly (const AnalogCascade& cascade, int n, double fs, const bool* 
     }
 }
 
-// The reciprocal of a boost section: its zeros become the poles, pulled just inside the unit
-// circle when the boost had zeros on or outside it.
-Biquad invert (const Biquad& b) noexcept
+} // namespace
+
+Biquad invertBoost (const Biquad& b) noexcept
 {
     const double beta = b.b0;
     const double c1 = b.b1 / beta, c2 = b.b2 / beta;
@@ -119,7 +119,6 @@ Biquad invert (const Biquad& b) noexcept
     }
     return r;
 }
-} // namespace
 
 BiquadCascade toDigital (const AnalogCascade& cascade, double fs, ConversionScratch& sc) noexcept
 {
@@ -148,7 +147,7 @@ BiquadCascade toDigital (const AnalogCascade& cascade, double fs, ConversionScra
 
     for (int i = 0; i < n; ++i)
         if (cascade.sections[i].inverted)
-            out.biquads[i] = invert (out.biquads[i]);
+            out.biquads[i] = invertBoost (out.biquads[i]);
 
     if (std::abs (cascade.gain - 1.0) > 1e-12)
     {

@@ -22,4 +22,8 @@ BiquadCascade toDigital (const AnalogCascade& cascade, double fs, ConversionScra
 BiquadCascade toDigital (const AnalogCascade& cascade, double fs, ConversionScratch& scratch,
                          SweepCache& sweep) noexcept;
 
+// The reciprocal of a boost section (how a cut section is realised): its zeros become the poles,
+// pulled just inside the unit circle when the boost had zeros on or outside it.
+Biquad invertBoost (const Biquad& boost) noexcept;
+
 } // namespace vorlen

@@ -52,14 +52,6 @@ AnalogSection firstOrder (double w0, double num0, double num1) noexcept
     return s;
 }
 
-void designBell (AnalogCascade& c, double w0, double gainDb, double q) noexcept
-{
-    const double r = std::sqrt (std::pow (10.0, std::abs (gainDb) / 20.0));
-    AnalogSection s = secondOrder (w0, 1.0, r / q, 1.0, 1.0 / (r * q));
-    s.inverted = gainDb < 0.0;
-    c.add (s);
-}
-
 void designCut (AnalogCascade& c, bool highCut, int slope, double frequencyHz, double q, bool idealBrickwall) noexcept
 {
     if (slope == slopeBrickwall && idealBrickwall)
@@ -135,6 +127,14 @@ void designFlatTilt (AnalogCascade& c, double frequencyHz, double gainDb) noexce
 }
 } // namespace
 
+AnalogSection bellSection (double w0, double gainDb, double q) noexcept
+{
+    const double r = std::sqrt (std::pow (10.0, std::abs (gainDb) / 20.0));
+    AnalogSection s = secondOrder (w0, 1.0, r / q, 1.0, 1.0 / (r * q));
+    s.inverted = gainDb < 0.0;
+    return s;
+}
+
 int slopeOrder (int slope) noexcept
 {
     return kOrders[std::clamp (slope, 0, kNumSlopes - 1)];
@@ -160,7 +160,7 @@ AnalogCascade designBand (int shape, int slope, double frequencyHz, double gainD
 
     switch (shape)
     {
-        case shapeBell:       designBell (c, w0, gainDb, q); break;
+        case shapeBell:       c.add (bellSection (w0, gainDb, q)); break;
         case shapeLowShelf:   designShelf (c, true, slope, frequencyHz, gainDb, q); break;
         case shapeLowCut:     designCut (c, false, slope, frequencyHz, q, idealBrickwall); break;
         case shapeHighShelf:  designShelf (c, false, slope, frequencyHz, gainDb, q); break;

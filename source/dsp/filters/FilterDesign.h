@@ -23,6 +23,9 @@ double effectiveQ (double q, double gainDb, int shape, bool gainQ) noexcept;
 AnalogCascade designBand (int shape, int slope, double frequencyHz, double gainDb, double q,
                           bool idealBrickwall) noexcept;
 
+// The one section of a bell at w0 (rad/s): a boost, inverted for a cut; q is the effective Q.
+AnalogSection bellSection (double w0, double gainDb, double q) noexcept;
+
 // The filter that selects the part of the spectrum a band works on: at most one section.
 // forDetector: the level detector of dynamic bands (true) or solo and zone shading (false).
 AnalogCascade designZoneFilter (int shape, double frequencyHz, double q, bool forDetector) noexcept;

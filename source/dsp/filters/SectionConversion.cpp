@@ -52,63 +52,7 @@ double normalisedCentre (const SectionFrequencies& f, double fs) noexcept
 // Bilinear transform prewarped at the section's centre (capped at 0.9 Nyquist).
 Biquad bilinear (const AnalogSection& s, double fs, double centre) noexcept
 {
-    const double wm = std::min (0.9 * kPi * fs, centre);
-    const double halfT = wm / (2.0 * fs);
-    const double k = halfT > 1e-12 ? wm / std::tan (halfT) : 2.0 * fs;
-    const double beta = k / s.w0;
-
-    Biquad b;
-    if (s.firstOrder)
-    {
-        const double e = s.den0 + beta;
-        b.b0 = (s.num0 + s.num1 * beta) / e;
-        b.b1 = (s.num0 - s.num1 * beta) / e;
-        b.a1 = (s.den0 - beta) / e;
-        return b;
-    }
-
-    const double beta2 = beta * beta;
-    const double e = s.den0 + s.den1 * beta + beta2;
-    b.b0 = (s.num0 + s.num1 * beta + s.num2 * beta2) / e;
-    b.b1 = 2.0 * (s.num0 - s.num2 * beta2) / e;
-    b.b2 = (s.num0 - s.num1 * beta + s.num2 * beta2) / e;
-    b.a1 = 2.0 * (s.den0 - beta2) / e;
-    b.a2 = (s.den0 - s.den1 * beta + beta2) / e;
-    return b;
-}
-
-// Impulse-invariant roots of s^2 + c1 s + c0 (s normalised to w0): the digital polynomial
-// 1 + a1 z^-1 + a2 z^-2. Complex pairs are kept at or below 0.95 pi.
-void impulseInvariantPair (double c0, double c1, double wT, double& a1, double& a2) noexcept
-{
-    const double d = c1 * c1 - 4.0 * c0;
-    if (d < 0.0)
-    {
-        const double r = std::exp (-0.5 * c1 * wT);
-        const double theta = std::min (0.5 * std::sqrt (-d) * wT, kMaxPoleAngle);
-        a1 = -2.0 * r * std::cos (theta);
-        a2 = r * r;
-    }
-    else
-    {
-        const double root = std::sqrt (d);
-        const double p1 = std::exp (0.5 * (root - c1) * wT);
-        const double p2 = std::exp (0.5 * (-c1 - root) * wT);
-        a1 = -(p1 + p2);
-        a2 = p1 * p2;
-    }
-}
-
-void setPoles (const AnalogSection& s, double fs, Biquad& b) noexcept
-{
-    const double wT = s.w0 / fs;
-    if (s.firstOrder)
-    {
-        b.a1 = -std::exp (-s.den0 * wT);
-        b.a2 = 0.0;
-        return;
-    }
-    impulseInvariantPair (s.den0, s.den1, wT, b.a1, b.a2);
+    return bilinearWith (s, bilinearFactor (s.w0, fs, centre));
 }
 
 // A general second-order section whose numerator fit failed (no real factorisation, or a cut
@@ -218,6 +162,73 @@ void fitAxisZeros (const AnalogSection& s, double fs, double wn, double zero, Bi
 
 } // namespace
 
+double bilinearFactor (double w0, double fs, double centre) noexcept
+{
+    const double wm = std::min (0.9 * kPi * fs, centre);
+    const double halfT = wm / (2.0 * fs);
+    const double k = halfT > 1e-12 ? wm / std::tan (halfT) : 2.0 * fs;
+    return k / w0;
+}
+
+Biquad bilinearWith (const AnalogSection& s, double beta) noexcept
+{
+    Biquad b;
+    if (s.firstOrder)
+    {
+        const double e = s.den0 + beta;
+        b.b0 = (s.num0 + s.num1 * beta) / e;
+        b.b1 = (s.num0 - s.num1 * beta) / e;
+        b.a1 = (s.den0 - beta) / e;
+        return b;
+    }
+
+    const double beta2 = beta * beta;
+    const double e = s.den0 + s.den1 * beta + beta2;
+    b.b0 = (s.num0 + s.num1 * beta + s.num2 * beta2) / e;
+    b.b1 = 2.0 * (s.num0 - s.num2 * beta2) / e;
+    b.b2 = (s.num0 - s.num1 * beta + s.num2 * beta2) / e;
+    b.a1 = 2.0 * (s.den0 - beta2) / e;
+    b.a2 = (s.den0 - s.den1 * beta + beta2) / e;
+    return b;
+}
+
+void impulseInvariantPair (double c0, double c1, double wT, double& a1, double& a2) noexcept
+{
+    const double d = c1 * c1 - 4.0 * c0;
+    if (d < 0.0)
+    {
+        const double r = std::exp (-0.5 * c1 * wT);
+        const double theta = std::min (0.5 * std::sqrt (-d) * wT, kMaxPoleAngle);
+        a1 = -2.0 * r * std::cos (theta);
+        a2 = r * r;
+    }
+    else
+    {
+        const double root = std::sqrt (d);
+        const double p1 = std::exp (0.5 * (root - c1) * wT);
+        const double p2 = std::exp (0.5 * (-c1 - root) * wT);
+        a1 = -(p1 + p2);
+        a2 = p1 * p2;
+    }
+}
+
+void setPoles (const AnalogSection& s, double fs, Biquad& b) noexcept
+{
+    const double wT = s.w0 / fs;
+    if (s.firstOrder)
+    {
+        b.a1 = -std::exp (-s.den0 * wT);
+        b.a2 = 0.0;
+        return;
+    }
+    impulseInvariantPair (s.den0, s.den1, wT, b.a1, b.a2);
+}
+
+double sectionCentre (const AnalogSection& s) noexcept
+{
+    return frequenciesOf (s).centre;
+}
+
 ConversionClass conversionClass (const AnalogSection& s, double fs) noexcept
 {
     const SectionFrequencies f = frequenciesOf (s);
@@ -248,22 +259,37 @@ double maxZeroRadius (const AnalogSection& s, double fs) noexcept
     return 1.0 - 0.25 * (1.0 - analogZeros);
 }
 
+double normalisedCentre (const AnalogSection& s, double fs) noexcept
+{
+    return normalisedCentre (frequenciesOf (s), fs);
+}
+
+double clusterSpacing (const AnalogSection& s) noexcept
+{
+    const double poleQ = s.firstOrder ? 0.5 : std::sqrt (s.den0) / std::max (s.den1, 1e-9);
+    return std::clamp (1.4427 / poleQ, 0.05, 2.0);
+}
+
+void centreCluster (double wn, double spacing, double fs, FitPoints& cluster) noexcept
+{
+    cluster.count = 0;
+    for (int j = -4; j <= 4; ++j)
+    {
+        const double omega = wn * std::exp2 (j * spacing / 8.0);
+        if (omega < kPi)
+            cluster.add (omega, centreWeight (omega, fs));
+    }
+}
+
 void fillSectionGrid (const AnalogSection& s, double fs, FitPoints& grid, SweepCache& cache) noexcept
 {
-    const double wn = normalisedCentre (frequenciesOf (s), fs);
+    const double wn = normalisedCentre (s, fs);
     grid = logSweep (std::clamp (wn / 16.0, 1e-5, 0.05), fs, cache);
 
-    const double poleQ = s.firstOrder ? 0.5 : std::sqrt (s.den0) / std::max (s.den1, 1e-9);
-    const double spacing = std::clamp (1.4427 / poleQ, 0.05, 2.0);
+    const double spacing = clusterSpacing (s);
     if (cache.centre != wn || cache.spacing != spacing || cache.clusterFs != fs)
     {
-        cache.cluster.count = 0;
-        for (int j = -4; j <= 4; ++j)
-        {
-            const double omega = wn * std::exp2 (j * spacing / 8.0);
-            if (omega < kPi)
-                cache.cluster.add (omega, centreWeight (omega, fs));
-        }
+        centreCluster (wn, spacing, fs, cache.cluster);
         cache.centre = wn;
         cache.spacing = spacing;
         cache.clusterFs = fs;

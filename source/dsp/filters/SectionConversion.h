@@ -46,6 +46,29 @@ struct SweepCache
 
 void fillSectionGrid (const AnalogSection& section, double fs, FitPoints& grid, SweepCache& sweep) noexcept;
 
+// The steps of a conversion, for a design that repeats them at other gains (BellGainDesign).
+// A section's centre frequency (rad/s), the geometric mean of its pole and zero frequencies, and
+// that centre in rad/sample, clamped below pi, where a general section's cluster sits.
+double sectionCentre (const AnalogSection& section) noexcept;
+double normalisedCentre (const AnalogSection& section, double fs) noexcept;
+
+// The cluster of a general section's fit grid: up to nine points around wn (rad/sample), spacing/8
+// octaves apart, below pi; the spacing follows the sharpness of the section's poles.
+double clusterSpacing (const AnalogSection& section) noexcept;
+void centreCluster (double wn, double spacing, double fs, FitPoints& cluster) noexcept;
+
+// The bilinear transform of the low class: its factor beta = k / w0 for a section of frequency
+// w0 (rad/s) prewarped at centre (capped at 0.9 Nyquist), and the biquad it gives a section.
+double bilinearFactor (double w0, double fs, double centre) noexcept;
+Biquad bilinearWith (const AnalogSection& section, double beta) noexcept;
+
+// Impulse-invariant roots of s^2 + c1 s + c0 (s normalised to w0, wT = w0 / fs): the digital
+// polynomial 1 + a1 z^-1 + a2 z^-2. Complex pairs are kept at or below 0.95 pi.
+void impulseInvariantPair (double c0, double c1, double wT, double& a1, double& a2) noexcept;
+
+// The section's impulse-invariant poles as a1 and a2 of b.
+void setPoles (const AnalogSection& section, double fs, Biquad& b) noexcept;
+
 // One section converted on its own, in its boost form; the cascade conversion inverts it
 // afterwards when it is marked inverted (which only makes its numerator fit stricter). A section of the general class leaves the points it
 // was fitted on in grid; for the other classes grid.count is 0.
