@@ -29,7 +29,7 @@ using Strip = GlobalControlsStrip;
 
 // Left and middle groups: the spans of their design widths. Right group, from the right edge:
 // the ladder, PHASE, PAN, OUTPUT, the GAIN-Q / AUTO GAIN column, RELEASE, ATTACK, SCALE.
-const std::array<Strip::KnobDescription, 5> Strip::knobs { {
+const Strip::KnobDescription Strip::knobs[] {
     { &Strip::scaleKnob, params::gainScale, captions::scaleKnob, hovertexts::scaleKnob, striptexts::scaleValue,
       knobColumn (7), "scale" },
     { &Strip::attackKnob, params::attackMs, captions::attackKnob, hovertexts::attackKnob, striptexts::attackValue,
@@ -39,9 +39,9 @@ const std::array<Strip::KnobDescription, 5> Strip::knobs { {
     { &Strip::outputKnob, params::outputDb, captions::outputKnob, rangetexts::outputGain(), striptexts::outputValue,
       knobColumn (3), "output" },
     { &Strip::panKnob, params::pan, captions::panKnob, hovertexts::panKnob, striptexts::panValue, knobColumn (2, 2), "pan" },
-} };
+};
 
-const std::array<Strip::PillDescription, 9> Strip::pills { {
+const Strip::PillDescription Strip::pills[] {
     { &Strip::analyzerButton, {}, false, captions::analyzerButton, hovertexts::analyzerButton,
       span (Group::middle, Row::firstControl, 0, 100), "analyzerButton" },
     { &Strip::matchButton, {}, true, {}, hovertexts::matchButton, span (Group::middle, Row::secondControl, 0, 80), "matchButton" },
@@ -56,9 +56,9 @@ const std::array<Strip::PillDescription, 9> Strip::pills { {
       column (1, 60, 8, Row::centred), "phaseButton" },
     // Its hover text lists the graph's keys.
     { &Strip::helpButton, {}, false, {}, {}, span (Group::middle, Row::secondControl, 270, 300), "helpButton" },
-} };
+};
 
-const std::array<Strip::BoxDescription, 4> Strip::boxes { {
+const Strip::BoxDescription Strip::boxes[] {
     { &Strip::modeBox, params::mode, hovertexts::modeBox, titles::mode, span (Group::left, Row::firstControl, 92, 220), "modeBox" },
     { &Strip::resolutionBox, params::lpRes, hovertexts::resolutionBox, titles::resolution,
       span (Group::left, Row::firstControl, 224, 316), "resolutionBox" },
@@ -67,14 +67,14 @@ const std::array<Strip::BoxDescription, 4> Strip::boxes { {
     // Narrowed, its caption takes some of its width ("PANTALLA" is long).
     { &Strip::rangeBox, {}, hovertexts::rangeBox, titles::displayRange, span (Group::middle, Row::firstControl, 172, 276, 24),
       "rangeBox" },
-} };
+};
 
-const std::array<Strip::LabelDescription, 4> Strip::labels { {
+const Strip::LabelDescription Strip::labels[] {
     { &Strip::processingLabel, captions::processingLabel, span (Group::left, Row::firstCaption, 0, 90), "processingLabel" },
     { &Strip::characterLabel, captions::characterLabel, span (Group::left, Row::secondCaption, 0, 90), "characterLabel" },
     { &Strip::latencyLabel, {}, span (Group::left, Row::secondCaption, 186, 318), "latencyLabel" },
     { &Strip::displayLabel, captions::displayLabel, span (Group::middle, Row::firstCaption, 106, 172, 0, 24), "displayLabel" },
-} };
+};
 
 const Strip::Place Strip::ladderPlace = column (0, 14, 0, Row::meter);
 

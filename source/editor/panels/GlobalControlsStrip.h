@@ -10,7 +10,6 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -82,7 +81,7 @@ private:
     {
         firstCaption, firstControl, secondCaption, secondControl,
         whole,   // the strip's usable height: a knob with its caption
-        meter,   // from the first control's top to as far above the bottom
+        meter,   // from the first control's top down to as far from the bottom
         centred, // a pill centred in the usable height
     };
     struct Place
@@ -90,8 +89,9 @@ private:
         Group group;
         Row row;
         int from = 0, to = 0; // left, middle: the span of the group's design width
-        // Left, middle: design units by which the start or end moves right as the group narrows
-        // to its least, so that a long caption keeps its room at the next control's expense.
+        // Left, middle: how far the start or end moves right as the group narrows, in design
+        // units per whole width lost (three tenths of it at the narrowest), so that a long
+        // caption keeps its room at the next control's expense.
         int fromShift = 0, toShift = 0;
         int column = 0;       // right: counted from the right edge
         int width = 0;        // right: the column's width; 0 for a knob's share
@@ -146,10 +146,11 @@ private:
         Place place;
         const char* name;
     };
-    static const std::array<KnobDescription, 5> knobs;
-    static const std::array<PillDescription, 9> pills;
-    static const std::array<BoxDescription, 4> boxes;
-    static const std::array<LabelDescription, 4> labels;
+    // Sized by their rows.
+    static const KnobDescription knobs[];
+    static const PillDescription pills[];
+    static const BoxDescription boxes[];
+    static const LabelDescription labels[];
     static const Place ladderPlace;
 
     // A control with its place; a knob is laid out with its caption.
