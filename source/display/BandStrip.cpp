@@ -68,6 +68,48 @@ int findSteppedBand (const BandArray& bands, int primaryBand, int direction) noe
     return -1;
 }
 
+// The tables come first: the strip reads them from its constructor on.
+auto BandStrip::knobLinks() noexcept
+{
+    const auto db = [] (double v) { return signedDb (v); };
+    return std::to_array<KnobLink> ({
+        { &freqKnob, params::frequency, "FREQ", [] (double v) { return frequencyText (v); }, rangetexts::bandFrequency(),
+          titles::frequency, Slot::share (Group::knobs, 0) },
+        { &gainKnob, params::gain, "GAIN", db, rangetexts::bandGain(), titles::gain, Slot::share (Group::knobs, 1) },
+        { &qKnob, params::q, "Q", [] (double v) { return juce::String (v, v < 10.0 ? 2 : 1); }, bandtexts::qKnob, titles::q,
+          Slot::share (Group::knobs, 2) },
+        { &rangeKnob, params::dynamicRange, "RANGE", db, bandtexts::rangeKnob, titles::dynamicRange,
+          Slot::share (Group::knobs, 4) },
+        { &threshKnob, params::threshold, "THRESH", [] (double v) { return juce::String (v, 1) + " dB"; },
+          bandtexts::threshKnob, titles::threshold, Slot::share (Group::knobs, 5) },
+    });
+}
+
+auto BandStrip::comboLinks() noexcept
+{
+    return std::to_array<ComboLink> ({
+        { &shapeBox, params::shape, bandtexts::shapeBox, titles::shape, Slot::share (Group::boxes, 0), "shapeBox" },
+        { &slopeBox, params::slope, bandtexts::slopeBox, titles::slope, Slot::share (Group::boxes, 1), "slopeBox" },
+        { &placementBox, params::placement, bandtexts::placementBox, titles::placement, Slot::share (Group::boxes, 2),
+          "placementBox" },
+    });
+}
+
+auto BandStrip::buttonLinks() noexcept
+{
+    return std::to_array<ButtonLink> ({
+        { &previousButton, {}, bandtexts::previousButton, titles::previousBand, Slot::fixed (Group::header, 0, 24, 24) },
+        { &nextButton, {}, bandtexts::nextButton, titles::nextBand, Slot::fixed (Group::header, 2, 24, 24) },
+        { &dynButton, params::dynamic, bandtexts::dynButton, titles::dynamic, Slot::fixed (Group::knobs, 3, 56, 50, 10) },
+        { &autoButton, params::autoThreshold, bandtexts::autoButton, titles::autoThreshold, Slot::share (Group::switches, 0) },
+        { &scButton, params::externalSidechain, bandtexts::scButton, titles::sidechain, Slot::share (Group::switches, 1) },
+        { &specButton, params::spectral, bandtexts::specButton, titles::spectral, Slot::share (Group::switches, 2) },
+        { &soloIcon, {}, bandtexts::soloIcon, titles::solo, Slot::fixed (Group::icons, 0, 60, 48) },
+        { &onOffIcon, params::enabled, bandtexts::onOffIcon, titles::onOff, Slot::fixed (Group::icons, 1, 56, 48) },
+        { &deleteButton, {}, bandtexts::deleteButton, titles::deleteBand, Slot::fixed (Group::icons, 2, 32, 32) },
+    });
+}
+
 BandStrip::BandStrip (BandEdits& e, QuorvaTooltips& tooltips)
     : edits (e)
 {
@@ -123,47 +165,6 @@ BandStrip::~BandStrip()
 {
     removeMouseListener (this);
     detachControls();
-}
-
-std::array<BandStrip::KnobLink, 5> BandStrip::knobLinks() noexcept
-{
-    const auto db = [] (double v) { return signedDb (v); };
-    return { {
-        { &freqKnob, params::frequency, "FREQ", [] (double v) { return frequencyText (v); }, rangetexts::bandFrequency(),
-          titles::frequency, Slot::share (Group::knobs, 0) },
-        { &gainKnob, params::gain, "GAIN", db, rangetexts::bandGain(), titles::gain, Slot::share (Group::knobs, 1) },
-        { &qKnob, params::q, "Q", [] (double v) { return juce::String (v, v < 10.0 ? 2 : 1); }, bandtexts::qKnob, titles::q,
-          Slot::share (Group::knobs, 2) },
-        { &rangeKnob, params::dynamicRange, "RANGE", db, bandtexts::rangeKnob, titles::dynamicRange,
-          Slot::share (Group::knobs, 4) },
-        { &threshKnob, params::threshold, "THRESH", [] (double v) { return juce::String (v, 1) + " dB"; },
-          bandtexts::threshKnob, titles::threshold, Slot::share (Group::knobs, 5) },
-    } };
-}
-
-std::array<BandStrip::ComboLink, 3> BandStrip::comboLinks() noexcept
-{
-    return { {
-        { &shapeBox, params::shape, bandtexts::shapeBox, titles::shape, Slot::share (Group::boxes, 0), "shapeBox" },
-        { &slopeBox, params::slope, bandtexts::slopeBox, titles::slope, Slot::share (Group::boxes, 1), "slopeBox" },
-        { &placementBox, params::placement, bandtexts::placementBox, titles::placement, Slot::share (Group::boxes, 2),
-          "placementBox" },
-    } };
-}
-
-std::array<BandStrip::ButtonLink, 9> BandStrip::buttonLinks() noexcept
-{
-    return { {
-        { &previousButton, {}, bandtexts::previousButton, titles::previousBand, Slot::fixed (Group::header, 0, 24, 24) },
-        { &nextButton, {}, bandtexts::nextButton, titles::nextBand, Slot::fixed (Group::header, 2, 24, 24) },
-        { &dynButton, params::dynamic, bandtexts::dynButton, titles::dynamic, Slot::fixed (Group::knobs, 3, 56, 50, 10) },
-        { &autoButton, params::autoThreshold, bandtexts::autoButton, titles::autoThreshold, Slot::share (Group::switches, 0) },
-        { &scButton, params::externalSidechain, bandtexts::scButton, titles::sidechain, Slot::share (Group::switches, 1) },
-        { &specButton, params::spectral, bandtexts::specButton, titles::spectral, Slot::share (Group::switches, 2) },
-        { &soloIcon, {}, bandtexts::soloIcon, titles::solo, Slot::fixed (Group::icons, 0, 60, 48) },
-        { &onOffIcon, params::enabled, bandtexts::onOffIcon, titles::onOff, Slot::fixed (Group::icons, 1, 56, 48) },
-        { &deleteButton, {}, bandtexts::deleteButton, titles::deleteBand, Slot::fixed (Group::icons, 2, 32, 32) },
-    } };
 }
 
 void BandStrip::setUpKnob (const KnobLink& link)
@@ -459,8 +460,7 @@ void BandStrip::paint (juce::Graphics& g)
 
 std::vector<BandStrip::Placed> BandStrip::placedControls()
 {
-    auto titleSlot = Slot::fixed (Group::header, 1, 74, 74);
-    titleSlot.fullHeight = true;
+    constexpr Slot titleSlot { Group::header, 1, 74, 74, 0, true };
     std::vector<Placed> placed { { titleSlot, &title, nullptr } };
     for (const auto& link : knobLinks())
         placed.push_back ({ link.slot, nullptr, link.knob });

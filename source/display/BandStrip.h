@@ -126,9 +126,9 @@ private:
         Slot slot;
     };
 
-    std::array<KnobLink, 5> knobLinks() noexcept;
-    std::array<ComboLink, 3> comboLinks() noexcept;
-    std::array<ButtonLink, 9> buttonLinks() noexcept;
+    auto knobLinks() noexcept;
+    auto comboLinks() noexcept;
+    auto buttonLinks() noexcept;
 
     // A control with its slot; a knob is laid out with its caption.
     struct Placed
