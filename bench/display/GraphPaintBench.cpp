@@ -90,7 +90,11 @@ struct GraphUnderTest
 {
     QuorvaLookAndFeel lookAndFeel { productAccents };
     QuorvalVorlenProcessor processor;
-    EqDisplay display { processor };
+    BandEdits bandEdits { processor };
+    GlobalEdits globalEdits { processor };
+    ViewSettings view { processor };
+    Readings readings { processor };
+    EqDisplay display { bandEdits, globalEdits, view, readings };
 
     GraphUnderTest (bool stress, bool selectAll)
     {

@@ -12,6 +12,13 @@ BandSettings BandEdits::band (int slot) const noexcept
     return processor.getBand (slot);
 }
 
+BandArray BandEdits::bands() const noexcept
+{
+    BandArray all;
+    processor.fillBandSettings (all);
+    return all;
+}
+
 void BandEdits::setBand (int slot, const BandSettings& band)
 {
     processor.setBand (slot, band);

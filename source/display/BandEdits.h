@@ -22,8 +22,9 @@ class BandEdits
 public:
     explicit BandEdits (QuorvalVorlenProcessor& processor);
 
-    // The band as its parameters now hold it.
+    // The band, and all bands, as their parameters now hold them.
     BandSettings band (int slot) const noexcept;
+    BandArray bands() const noexcept;
     // Every field written, "used" last so that a band appears complete.
     void setBand (int slot, const BandSettings& band);
     // Snapped to the parameter's range; a value it already has is not written again.

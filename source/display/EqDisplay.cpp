@@ -7,7 +7,8 @@
 namespace vorlen
 {
 
-EqDisplay::EqDisplay (QuorvalVorlenProcessor& p) : model (p)
+EqDisplay::EqDisplay (BandEdits& bandEdits, const GlobalEdits& globalEdits, ViewSettings& viewSettings, Readings& readings)
+    : model (bandEdits, globalEdits, viewSettings, readings)
 {
     setWantsKeyboardFocus (true);
     // Screen readers list the band items as the graph's children; Tab does not stop at them.

@@ -19,19 +19,18 @@
 namespace vorlen
 {
 
-class QuorvalVorlenProcessor;
-
 // The interactive graph: every band's response and the summed curves on a logarithmic
 // frequency axis, a dot per band, and the gestures that create, select, shape and delete bands.
 // It owns the model every layer draws from, the layers as children (which take no events), and
 // the gestures its mouse and key events go to. It holds no parameter values of its own: the
-// model copies the band records out of the processor on every refresh and every edit is written
-// back as parameter changes, one undo step per gesture.
+// model copies the band records out of the parameters on every refresh and every edit is written
+// back as parameter changes through the band edits, one undo step per gesture.
 class EqDisplay : public juce::Component,
                   public juce::SettableTooltipClient
 {
 public:
-    explicit EqDisplay (QuorvalVorlenProcessor& processor);
+    // The editor's services, which the graph shares with its other parts.
+    EqDisplay (BandEdits& bandEdits, const GlobalEdits& globalEdits, ViewSettings& viewSettings, Readings& readings);
     ~EqDisplay() override;
 
     // Called on every editor tick: reads the bands and globals, recomputes the curves that

@@ -4,7 +4,6 @@
 
 #include "dsp/filters/FilterDesign.h"
 #include "dsp/filters/FilterResponse.h"
-#include "processor/QuorvalVorlenProcessor.h"
 
 #include <algorithm>
 #include <cmath>
@@ -45,7 +44,9 @@ namespace
     }
 }
 
-GraphModel::GraphModel (QuorvalVorlenProcessor& p) : processor (p), viewSettings (p), bandEdits (p)
+GraphModel::GraphModel (BandEdits& bandEditsToUse, const GlobalEdits& globalEditsToUse, ViewSettings& viewSettingsToUse,
+                        Readings& readingsToUse)
+    : bandEdits (bandEditsToUse), globalEdits (globalEditsToUse), viewSettings (viewSettingsToUse), readings (readingsToUse)
 {
     selected.reserve (kNumBands);
 }
@@ -77,7 +78,7 @@ int GraphModel::soloBand() const noexcept
 //==============================================================================
 bool GraphModel::refresh()
 {
-    processor.fillBandSettings (bands);
+    bands = bandEdits.bands();
     readGlobals();
     updateCurves();
     updateSums();
@@ -102,14 +103,13 @@ bool GraphModel::refresh()
 
 void GraphModel::readGlobals()
 {
-    GlobalSettings globals;
-    processor.fillGlobalSettings (globals);
+    const auto globals = globalEdits.globals();
     scaleOfGain = globals.gainScale;
     qFollowsGain = globals.gainQ;
     linearPhaseMode = globals.mode == modeLinearPhase;
 
     for (int slot = 0; slot < kNumBands; ++slot)
-        offsets[(size_t) slot] = isActiveDynamic (slot) ? processor.getEngine().getDynamicGainDb (slot) : 0.0f;
+        offsets[(size_t) slot] = isActiveDynamic (slot) ? readings.dynamicGainDb (slot) : 0.0f;
 }
 
 DisplayCurve GraphModel::designCurve (const BandSettings& band, double extraGainDb) const
@@ -214,7 +214,7 @@ juce::uint64 GraphModel::computeSignature()
     key.add (soloBand());
     key.add (comparedVersion);
     // The marks also follow this instance's own output spectrum.
-    key.add (drawsCollisionMarks() ? processor.getOutputAnalyzer().frameCounter() : 0);
+    key.add (drawsCollisionMarks() ? readings.output().frameCounter() : 0);
 
     const auto& state = view().tree;
     key.add (state.getNumProperties());
@@ -321,27 +321,27 @@ juce::Rectangle<float> GraphModel::boxOf (int slot) const
 //==============================================================================
 const DisplayCurve& GraphModel::inputSpectrum() const noexcept
 {
-    return processor.getInputAnalyzer().spectrumDb();
+    return readings.input().spectrumDb();
 }
 
 const DisplayCurve& GraphModel::outputSpectrum() const noexcept
 {
-    return processor.getOutputAnalyzer().spectrumDb();
+    return readings.output().spectrumDb();
 }
 
 const DisplayCurve& GraphModel::outputPeaks() const noexcept
 {
-    return processor.getOutputAnalyzer().peakDb();
+    return readings.output().peakDb();
 }
 
 void GraphModel::resetOutputPeaks() noexcept
 {
-    processor.resetOutputPeakHold();
+    readings.resetOutputPeakHold();
 }
 
 const DisplayCurve& GraphModel::sidechainSpectrum() const noexcept
 {
-    return processor.getSidechainAnalyzer().spectrumDb();
+    return readings.sidechain().spectrumDb();
 }
 
 bool GraphModel::drawsCollisionMarks() const
@@ -352,8 +352,8 @@ bool GraphModel::drawsCollisionMarks() const
 // An enabled sidechain bus that carries silence would otherwise draw a line along the floor.
 bool GraphModel::sidechainShown() const
 {
-    return view().showSidechain && processor.isSidechainActive()
-        && processor.getSidechainAnalyzer().peakLevelDb() > sidechainPresentDb;
+    return view().showSidechain && readings.sidechainActive()
+        && readings.sidechain().peakLevelDb() > sidechainPresentDb;
 }
 
 int GraphModel::findSpectrumPeak (juce::Point<float> p) const

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "BandEdits.h"
+#include "GlobalEdits.h"
 #include "GraphGeometry.h"
+#include "Readings.h"
 #include "ViewSettings.h"
 #include "dsp/EqSettings.h"
 #include "dsp/filters/DisplayGrid.h"
@@ -19,8 +21,6 @@
 
 namespace vorlen
 {
-
-class QuorvalVorlenProcessor;
 
 // What a held mouse button is doing on the graph.
 enum class GraphDrag
@@ -66,14 +66,15 @@ struct GraphSums
 };
 
 // What every layer of the graph draws from. It holds no parameter values of its own: refresh()
-// copies the band records and globals out of the processor, recomputes the curves that changed
+// copies the band records and globals out of the parameters, recomputes the curves that changed
 // and decides whether anything drawn changed. The gestures keep the selection and the pointer
-// here; the live parts (spectra, solo) are read from the processor at paint time. The view
-// settings are copied out of the processor once per change of them.
+// here; the live parts (spectra, solo) are read from the readings at paint time. The view
+// settings are copied out once per change of them. The services it reads and edits through are
+// the editor's, shared with its other parts.
 class GraphModel
 {
 public:
-    explicit GraphModel (QuorvalVorlenProcessor& processor);
+    GraphModel (BandEdits& bandEdits, const GlobalEdits& globalEdits, ViewSettings& viewSettings, Readings& readings);
 
     // Returns whether anything drawn changed since the last refresh that said so. Bands no
     // longer in use leave the selection.
@@ -183,11 +184,12 @@ private:
     DisplayCurve designCurve (const BandSettings& band, double extraGainDb) const;
     void selectionChanged();
 
-    QuorvalVorlenProcessor& processor;
+    BandEdits& bandEdits;
+    const GlobalEdits& globalEdits;
+    ViewSettings& viewSettings;
+    Readings& readings;
     juce::Rectangle<float> plot;
     juce::Rectangle<float> piano;
-    ViewSettings viewSettings;
-    BandEdits bandEdits;
 
     std::array<BandSettings, kNumBands> bands {};
     std::array<DisplayCurve, kNumBands> atRest {};

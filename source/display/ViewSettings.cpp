@@ -30,6 +30,7 @@ ViewSnapshot ViewSnapshot::read (const juce::ValueTree& uiState)
     v.peakHold = ui::readFlag (uiState, ui::anaPeaks);
     v.freeze = ui::readFlag (uiState, ui::anaFreeze);
     v.collisions = ui::readFlag (uiState, ui::collisions);
+    v.windowScale = static_cast<double> (uiState.getProperty (ui::uiScale, 0.0));
     return v;
 }
 
@@ -53,6 +54,11 @@ const ViewSnapshot& ViewSettings::get() const
 void ViewSettings::set (const ui::Property& property, const juce::var& value)
 {
     processor.setUiProperty (property.name, value);
+}
+
+void ViewSettings::setWindowScale (double scale)
+{
+    processor.setUiProperty (ui::uiScale, scale);
 }
 
 void ViewSettings::invert (const ui::Property& property)

@@ -28,12 +28,15 @@ struct ViewSnapshot
     bool peakHold = false;
     bool freeze = false;
     bool collisions = true;
+    // The window's scale as stored, 0 when none is.
+    double windowScale = 0.0;
 
     static ViewSnapshot read (const juce::ValueTree& uiState);
 };
 
-// An editor part's access to the view settings: read as a typed snapshot, copied out of the
-// processor again only after they changed; written through the processor (without undo).
+// The editor's access to the view settings, shared by its parts: read as a typed snapshot,
+// copied out of the processor again only after they changed; written through the processor
+// (without undo).
 class ViewSettings
 {
 public:
@@ -41,6 +44,7 @@ public:
 
     const ViewSnapshot& get() const;
     void set (const ui::Property& property, const juce::var& value);
+    void setWindowScale (double scale);
     // A switch turned over from its live value (not from a snapshot that may be older).
     void invert (const ui::Property& property);
     // The spectral latency reserve: stored with the view settings, read by the engine too.

@@ -213,7 +213,10 @@ private:
     Language language;
     QuorvalVorlenProcessor processor;
     QuorvaTooltips tooltips { *this };
-    GlobalControlsStrip strip { processor, tooltips };
+    GlobalEdits edits { processor };
+    ViewSettings view { processor };
+    Readings readings { processor };
+    GlobalControlsStrip strip { edits, view, readings, tooltips };
     QuorvaPillButton presetPill { "Factory: Vocal Presence" }, aPill { "A" }, bPill { "B" }, copyPill { "A>B" },
         undoPill { "UNDO" }, redoPill { "REDO" }, matchPill { "MATCH" }, sketchPill { "SKETCH" }, pianoPill { "PIANO" };
     QuorvaLangSwitch languageSwitch;

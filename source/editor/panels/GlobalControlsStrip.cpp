@@ -7,7 +7,6 @@
 #include "editor/texts/GlobalStripTexts.h"
 #include "editor/look/QuorvaPalette.h"
 #include "editor/widgets/QuorvaTooltips.h"
-#include "processor/QuorvalVorlenProcessor.h"
 #include "processor/UiProperties.h"
 #include "processor/UiReading.h"
 
@@ -78,8 +77,9 @@ const Strip::LabelDescription Strip::labels[] {
 
 const Strip::Place Strip::ladderPlace = column (0, 14, 0, Row::meter);
 
-GlobalControlsStrip::GlobalControlsStrip (QuorvalVorlenProcessor& owner, QuorvaTooltips& tooltips)
-    : processor (owner)
+GlobalControlsStrip::GlobalControlsStrip (GlobalEdits& globalEdits, ViewSettings& viewSettings, const Readings& readingsToShow,
+                                          QuorvaTooltips& tooltips)
+    : edits (globalEdits), view (viewSettings), readings (readingsToShow)
 {
     // Boxes; the combo texts are the host's in both languages.
     for (const auto& d : boxes)
@@ -88,8 +88,8 @@ GlobalControlsStrip::GlobalControlsStrip (QuorvalVorlenProcessor& owner, QuorvaT
         if (d.parameter)
         {
             box.addItemList (params::choiceNames (params::specOf (*d.parameter)), 1);
-            boxAttachments.push_back (std::make_unique<ComboBoxAttachment> (processor.getGlobalParameter (*d.parameter),
-                                                                            box, &processor.getUndoManager()));
+            boxAttachments.push_back (std::make_unique<ComboBoxAttachment> (edits.parameter (*d.parameter), box,
+                                                                            &edits.history()));
         }
         addAndMakeVisible (box);
     }
@@ -117,8 +117,8 @@ GlobalControlsStrip::GlobalControlsStrip (QuorvalVorlenProcessor& owner, QuorvaT
         addAndMakeVisible (pill);
         pill.setClickingTogglesState (d.toggles);
         if (d.parameter)
-            pillAttachments.push_back (std::make_unique<ButtonAttachment> (processor.getGlobalParameter (*d.parameter),
-                                                                           pill, &processor.getUndoManager()));
+            pillAttachments.push_back (std::make_unique<ButtonAttachment> (edits.parameter (*d.parameter), pill,
+                                                                           &edits.history()));
     }
     pianoButton.setToggleState (view.get().piano, juce::dontSendNotification);
 
@@ -173,11 +173,11 @@ void GlobalControlsStrip::setupKnob (LabelledKnob& knob, params::Global paramete
     knob.caption.setColour (juce::Label::textColourId, colourText);
     addAndMakeVisible (knob.caption);
 
-    knob.attach (processor.getGlobalParameter (parameter), &processor.getUndoManager());
+    knob.attach (edits.parameter (parameter), &edits.history());
 
     // One drag (or double-click, or wheel movement) is one undo step, complete when it ends.
-    knob.slider.onDragStart = [this] { processor.beginUndoStep ({}); };
-    knob.slider.onDragEnd = [this] { processor.recordPendingParameterChanges(); };
+    knob.slider.onDragStart = [this] { edits.beginStep(); };
+    knob.slider.onDragEnd = [this] { edits.endStep(); };
 }
 
 // Component IDs after the controls' roles, so that tests and tools find them in the tree.
@@ -231,20 +231,18 @@ void GlobalControlsStrip::setLanguage (Language newLanguage)
 
 void GlobalControlsStrip::refreshStatus()
 {
-    const int latency = processor.getLastLatency();
-    latencyLabel.setText (striptexts::latencyStatus (latency, processor.getPreparedSampleRate(),
-                                                     latency > 0 && processor.needsSpectralProcessing(), language),
+    const int latency = readings.latencySamples();
+    latencyLabel.setText (striptexts::latencyStatus (latency, readings.sampleRate(),
+                                                     latency > 0 && readings.spectralLatency(), language),
                           juce::dontSendNotification);
 
-    GlobalSettings globals;
-    processor.fillGlobalSettings (globals);
+    const auto globals = edits.globals();
     const bool linearPhase = globals.mode == modeLinearPhase;
     resolutionBox.setEnabled (linearPhase);
     resolutionBox.setAlpha (linearPhase ? 1.0f : disabledBoxAlpha);
 
     // Button texts repaint only when they change.
-    autoGainButton.setButtonText (striptexts::autoGainPill (globals.autoGain,
-                                                            processor.getEngine().getAutoGainDb()));
+    autoGainButton.setButtonText (striptexts::autoGainPill (globals.autoGain, readings.autoGainDb()));
 }
 
 void GlobalControlsStrip::followViewSettings()
@@ -261,7 +259,7 @@ void GlobalControlsStrip::showOutputLevel (float levelDb)
 
 void GlobalControlsStrip::mouseDown (const juce::MouseEvent&)
 {
-    processor.beginUndoStep ({});
+    edits.beginStep();
 }
 
 void GlobalControlsStrip::layoutKnob (LabelledKnob& knob, juce::Rectangle<int> area)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "display/GlobalEdits.h"
+#include "display/Readings.h"
 #include "display/ViewSettings.h"
 #include "editor/texts/EditorTexts.h"
 #include "editor/widgets/LabelledKnob.h"
@@ -18,20 +20,20 @@
 namespace vorlen
 {
 
-class QuorvalVorlenProcessor;
 class QuorvaTooltips;
 
 // The bottom strip of the editor: the controls that act on the whole equaliser (processing
 // mode and linear phase resolution, character, display range, the panel and view switches,
 // gain-Q, auto gain, five knobs, phase invert), the output ladder and the latency read-out.
-// Its parameter controls are attached to the processor's parameters; the panel switches and the
+// Its parameter controls are attached to the global parameters; the panel switches and the
 // analyzer button reach the rest of the editor through the callbacks it installs. Laid out in
 // design units for the editor's bottom area; painted over the editor's panel frame.
 class GlobalControlsStrip : public juce::Component
 {
 public:
-    // Registers every control's hover texts with the tooltips.
-    GlobalControlsStrip (QuorvalVorlenProcessor& processor, QuorvaTooltips& tooltips);
+    // The controls attach to the global parameters and write the view settings; the status
+    // shows the readings. Registers every control's hover texts with the tooltips.
+    GlobalControlsStrip (GlobalEdits& edits, ViewSettings& view, const Readings& readings, QuorvaTooltips& tooltips);
 
     // Actions of the controls that act outside the strip, installed by the editor.
     std::function<void()> onAnalyzerClicked;        // opens the graph's options menu
@@ -167,10 +169,11 @@ private:
     void registerHoverTexts (QuorvaTooltips& tooltips);
     void nameControls();
 
-    QuorvalVorlenProcessor& processor;
+    GlobalEdits& edits;
     // The range box and the PIANO pill show and write these; a stored range outside the list
     // selects no item, and the box stays empty until the user picks one.
-    ViewSettings view { processor };
+    ViewSettings& view;
+    const Readings& readings;
     Language language = Language::english;
 
     juce::ComboBox modeBox, resolutionBox, characterBox, rangeBox;

@@ -4,7 +4,6 @@
 #include "editor/look/QuorvaPalette.h"
 #include "editor/widgets/QuorvaTooltips.h"
 #include "processor/InstanceRegistry.h"
-#include "processor/QuorvalVorlenProcessor.h"
 #include "processor/UiReading.h"
 
 #include <algorithm>
@@ -29,8 +28,8 @@ namespace
     constexpr int scrollBarWidth = 8;
 }
 
-InstancesPanel::InstancesPanel (QuorvalVorlenProcessor& owner, QuorvaTooltips& tooltips)
-    : processor (owner)
+InstancesPanel::InstancesPanel (const Readings& readingsToShow, ViewSettings& viewSettings, QuorvaTooltips& tooltips)
+    : readings (readingsToShow), view (viewSettings)
 {
     for (juce::Component* child : std::initializer_list<juce::Component*> {
              &noneButton, &collisionsButton, &infoLabel, &rowView })
@@ -70,7 +69,7 @@ void InstancesPanel::refreshList (Language newLanguage)
     // A restored project or another editor may have changed it meanwhile.
     collisionsButton.setToggleState (view.get().collisions, juce::dontSendNotification);
 
-    const auto others = InstanceRegistry::instance().getOthers (processor.getRegistryId());
+    const auto others = InstanceRegistry::instance().getOthers (readings.registryId());
     std::vector<int> ids;
     ids.reserve (others.size());
     for (const auto& entry : others)

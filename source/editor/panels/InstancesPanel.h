@@ -1,5 +1,6 @@
 #pragma once
 
+#include "display/Readings.h"
 #include "display/ViewSettings.h"
 #include "editor/texts/EditorTexts.h"
 #include "SidePanel.h"
@@ -14,7 +15,6 @@
 namespace vorlen
 {
 
-class QuorvalVorlenProcessor;
 class QuorvaTooltips;
 
 // The Instances side panel: one pill per other copy of the equaliser in the host process, from
@@ -25,8 +25,9 @@ class QuorvaTooltips;
 class InstancesPanel : public SidePanel
 {
 public:
-    // Registers the hover text of COLLISIONS with the tooltips.
-    InstancesPanel (QuorvalVorlenProcessor& processor, QuorvaTooltips& tooltips);
+    // Lists the instances other than the readings' own; COLLISIONS shows and writes the view
+    // setting. Registers the hover text of COLLISIONS with the tooltips.
+    InstancesPanel (const Readings& readings, ViewSettings& view, QuorvaTooltips& tooltips);
 
     std::function<void()> onSelectionChanged; // the user chose an instance or NONE
 
@@ -46,9 +47,9 @@ private:
     void layoutRows();
     void keepChosenInView();
 
+    const Readings& readings;
+    ViewSettings& view;
     int selectedId = 0;
-    QuorvalVorlenProcessor& processor;
-    ViewSettings view { processor };
 
     juce::Viewport rowView;
     juce::Component rowHolder;

@@ -5,7 +5,6 @@
 #include "editor/look/QuorvaPalette.h"
 #include "editor/widgets/QuorvaTooltips.h"
 #include "processor/InstanceRegistry.h"
-#include "processor/QuorvalVorlenProcessor.h"
 
 #include <algorithm>
 
@@ -21,8 +20,8 @@ namespace
     constexpr double defaultAmount = 100.0;
 }
 
-MatchPanel::MatchPanel (QuorvalVorlenProcessor& owner, QuorvaTooltips& tooltips)
-    : processor (owner)
+MatchPanel::MatchPanel (BandEdits& bandEdits, const Readings& readingsToShow, QuorvaTooltips& tooltips)
+    : edits (bandEdits), readings (readingsToShow)
 {
     for (juce::Component* child : std::initializer_list<juce::Component*> {
              &referenceBox, &learnButton, &applyButton, &clearButton, &bandsSlider, &amountSlider,
@@ -95,7 +94,7 @@ void MatchPanel::refresh (Language newLanguage)
 
     std::vector<int> ids { 0 };
     juce::StringArray names { "Sidechain" };
-    for (const auto& entry : InstanceRegistry::instance().getOthers (processor.getRegistryId()))
+    for (const auto& entry : InstanceRegistry::instance().getOthers (readings.registryId()))
     {
         ids.push_back (entry.id);
         names.add (entry.name);
@@ -128,11 +127,11 @@ int MatchPanel::selectedReferenceId() const
 
 void MatchPanel::learnStep (int referenceId)
 {
-    const auto& own = processor.getInputAnalyzer();
+    const auto& own = readings.input();
     if (referenceId == 0)
     {
-        const auto& sidechain = processor.getSidechainAnalyzer();
-        learner.learnTick (MatchLearner::sidechainPresent (processor.isSidechainActive(), sidechain.peakLevelDb()),
+        const auto& sidechain = readings.sidechain();
+        learner.learnTick (MatchLearner::sidechainPresent (readings.sidechainActive(), sidechain.peakLevelDb()),
                            sidechain.spectrumDb(), own.spectrumDb(), own.peakLevelDb());
         return;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "display/BandEdits.h"
+#include "display/Readings.h"
 #include "dsp/match/MatchLearner.h"
 #include "editor/texts/EditorTexts.h"
 #include "SidePanel.h"
@@ -15,7 +16,6 @@
 namespace vorlen
 {
 
-class QuorvalVorlenProcessor;
 class QuorvaTooltips;
 
 // The EQ Match side panel: the user picks a reference (the sidechain or another instance in the
@@ -25,8 +25,9 @@ class QuorvaTooltips;
 class MatchPanel : public SidePanel
 {
 public:
-    // Registers the hover texts of its controls with the tooltips.
-    MatchPanel (QuorvalVorlenProcessor& processor, QuorvaTooltips& tooltips);
+    // Learns from the readings' spectra and installs bands through the edits. Registers the
+    // hover texts of its controls with the tooltips.
+    MatchPanel (BandEdits& edits, const Readings& readings, QuorvaTooltips& tooltips);
 
     std::function<void()> onApplied; // APPLY installed bands
 
@@ -46,8 +47,8 @@ private:
     void learnStep (int referenceId);
     int selectedReferenceId() const;
 
-    QuorvalVorlenProcessor& processor;
-    BandEdits edits { processor };
+    BandEdits& edits;
+    const Readings& readings;
 
     juce::ComboBox referenceBox;
     QuorvaPillButton learnButton { "LEARN" }, applyButton { "APPLY" }, clearButton { "CLEAR" };

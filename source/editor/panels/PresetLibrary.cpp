@@ -12,6 +12,11 @@ PresetLibrary::PresetLibrary (QuorvalVorlenProcessor& p) : processor (p)
 {
 }
 
+juce::String PresetLibrary::currentName() const
+{
+    return processor.getPresetName();
+}
+
 juce::Array<juce::File> PresetLibrary::listUserPresets() const
 {
     return presetmenu::listUserPresets (processor.getUserPresetFolder());
@@ -65,7 +70,7 @@ PresetLibrary::Outcome PresetLibrary::saveAs (const juce::File& chosen, Language
 juce::File PresetLibrary::eqFileStart (bool forExport) const
 {
     const auto documents = juce::File::getSpecialLocation (juce::File::userDocumentsDirectory);
-    return forExport ? documents.getChildFile (juce::File::createLegalFileName (processor.getPresetName() + ".txt"))
+    return forExport ? documents.getChildFile (juce::File::createLegalFileName (currentName() + ".txt"))
                      : documents;
 }
 

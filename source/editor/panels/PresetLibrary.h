@@ -17,6 +17,9 @@ class PresetLibrary
 public:
     explicit PresetLibrary (QuorvalVorlenProcessor& processor);
 
+    // The name of the preset last loaded or saved.
+    juce::String currentName() const;
+
     // What a choice did: whether the bands were replaced (the selection then ends) and what to
     // tell the user (nothing when empty).
     struct Outcome

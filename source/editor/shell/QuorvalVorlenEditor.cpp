@@ -42,7 +42,7 @@ QuorvalVorlenEditor::QuorvalVorlenEditor (QuorvalVorlenProcessor& p)
       processor (p)
 {
     setLookAndFeel (&lookAndFeel);
-    processor.setEditorOpen (true);
+    readings.setShown (true);
 
     logo = loadImage (embedded::logoImage());
     wordmark = loadImage (embedded::wordmarkImage());
@@ -88,7 +88,7 @@ QuorvalVorlenEditor::QuorvalVorlenEditor (QuorvalVorlenProcessor& p)
     popups::markAsParent (content);
     lookAndFeel.onValueBoxEditEnded = [this] { returnFocusToGraph(); };
 
-    const auto stored = static_cast<double> (processor.copyUiState().getProperty (ui::uiScale, 0.0));
+    const auto stored = viewSettings.get().windowScale;
     const float scale = scaling::initialScale (stored, mainDisplayHeight());
 
     setResizable (true, true);
@@ -106,8 +106,8 @@ QuorvalVorlenEditor::QuorvalVorlenEditor (QuorvalVorlenProcessor& p)
 QuorvalVorlenEditor::~QuorvalVorlenEditor()
 {
     stopTimer();
-    InstanceRegistry::instance().setWatching (processor.getRegistryId(), false);
-    processor.setEditorOpen (false);
+    InstanceRegistry::instance().setWatching (readings.registryId(), false);
+    readings.setShown (false);
     // Closing the window ends any band solo.
     bandEdits.setSolo (-1);
     // A menu of this window must not outlive the look and feel it draws with.
@@ -128,9 +128,7 @@ void QuorvalVorlenEditor::connectParts()
     bandStrip.getSelection = [this] { return graph.getSelection(); };
     bandStrip.deleteBand = [this] { graph.deleteSelectedBands(); };
     bandStrip.stepBand = [this] (int direction) {
-        BandArray bands;
-        processor.fillBandSettings (bands);
-        const int slot = findSteppedBand (bands, graph.getPrimaryBand(), direction);
+        const int slot = findSteppedBand (bandEdits.bands(), graph.getPrimaryBand(), direction);
         if (slot >= 0)
             graph.selectOnly (slot);
     };
@@ -158,15 +156,9 @@ void QuorvalVorlenEditor::addHeaderControls()
         addAndMakeVisible (pill);
 
     presetButton.onClick = [this] { showPresetMenu(); };
-    aButton.onClick = [this] {
-        if (processor.getCurrentAB() != 0)
-            processor.toggleAB();
-    };
-    bButton.onClick = [this] {
-        if (processor.getCurrentAB() != 1)
-            processor.toggleAB();
-    };
-    copyButton.onClick = [this] { processor.copyToOtherAB(); };
+    aButton.onClick = [this] { abSlots.choose (0); };
+    bButton.onClick = [this] { abSlots.choose (1); };
+    copyButton.onClick = [this] { abSlots.copyToOther(); };
     undoButton.onClick = [this] { undo(); };
     redoButton.onClick = [this] { redo(); };
     tooltips.add (aButton, hovertexts::aButton);
@@ -181,8 +173,8 @@ void QuorvalVorlenEditor::addHeaderControls()
 
     addAndMakeVisible (bypassButton);
     addAndMakeVisible (vuArc);
-    bypassAttachment = std::make_unique<juce::ButtonParameterAttachment> (processor.getGlobalParameter (params::bypass),
-                                                                          bypassButton, &processor.getUndoManager());
+    bypassAttachment = std::make_unique<juce::ButtonParameterAttachment> (globalEdits.parameter (params::bypass),
+                                                                          bypassButton, &globalEdits.history());
     tooltips.add (bypassButton, hovertexts::bypassButton);
 }
 
@@ -256,7 +248,7 @@ void QuorvalVorlenEditor::setUiScale (float scale, int designWidth, int designHe
 {
     uiScale = scaling::clampScale (scale);
     // The tree only reports a change of value.
-    processor.setUiProperty (ui::uiScale, static_cast<double> (uiScale));
+    viewSettings.setWindowScale (static_cast<double> (uiScale));
     sizeButton.setButtonText (scaling::pillText (uiScale));
 
     setResizeLimits (scaling::scaled (scaling::minimumWidth, uiScale), scaling::scaled (scaling::minimumHeight, uiScale),
@@ -452,14 +444,14 @@ bool QuorvalVorlenEditor::keyPressed (const juce::KeyPress& key)
 // the undo takes back.
 void QuorvalVorlenEditor::undo()
 {
-    processor.recordPendingParameterChanges();
-    processor.getUndoManager().undo();
+    globalEdits.endStep();
+    globalEdits.history().undo();
 }
 
 void QuorvalVorlenEditor::redo()
 {
-    processor.recordPendingParameterChanges();
-    processor.getUndoManager().redo();
+    globalEdits.endStep();
+    globalEdits.history().redo();
 }
 
 //==============================================================================
@@ -507,7 +499,7 @@ void QuorvalVorlenEditor::followFocus()
 
 void QuorvalVorlenEditor::updateMeters()
 {
-    const float level = std::max (processor.getOutputLevelDb (0), processor.getOutputLevelDb (1));
+    const float level = readings.outputLevelDb();
     if (std::abs (level - lastMeterDb) <= meterStepDb)
         return;
     lastMeterDb = level;
@@ -518,24 +510,26 @@ void QuorvalVorlenEditor::updateMeters()
 
 void QuorvalVorlenEditor::updateHeader()
 {
-    undoButton.setEnabled (processor.getUndoManager().canUndo());
-    redoButton.setEnabled (processor.getUndoManager().canRedo());
+    undoButton.setEnabled (globalEdits.history().canUndo());
+    redoButton.setEnabled (globalEdits.history().canRedo());
     // Buttons repaint only when their text or state changes.
-    presetButton.setButtonText (processor.getPresetName());
+    const auto presetName = presets.currentName();
+    presetButton.setButtonText (presetName);
     // The whole name on hover too, for a name too long for the pill.
-    const auto presetTip = processor.getPresetName() + "\n" + textFor (hovertexts::presetButton, language);
+    const auto presetTip = presetName + "\n" + textFor (hovertexts::presetButton, language);
     if (presetButton.getTooltip() != presetTip)
         presetButton.setTooltip (presetTip);
-    aButton.setToggleState (processor.getCurrentAB() == 0, juce::dontSendNotification);
-    bButton.setToggleState (processor.getCurrentAB() == 1, juce::dontSendNotification);
-    copyButton.setButtonText (processor.getCurrentAB() == 1 ? "B>A" : "A>B");
+    const int slot = abSlots.current();
+    aButton.setToggleState (slot == 0, juce::dontSendNotification);
+    bButton.setToggleState (slot == 1, juce::dontSendNotification);
+    copyButton.setButtonText (slot == 1 ? "B>A" : "A>B");
 }
 
 void QuorvalVorlenEditor::updateWatching()
 {
-    InstanceRegistry::instance().setWatching (processor.getRegistryId(), instancesPanel.isVisible()
-                                                                            || graph.getCompareInstance() != 0
-                                                                            || matchPanel.isVisible());
+    InstanceRegistry::instance().setWatching (readings.registryId(), instancesPanel.isVisible()
+                                                                       || graph.getCompareInstance() != 0
+                                                                       || matchPanel.isVisible());
 }
 
 void QuorvalVorlenEditor::applyLanguage()
@@ -631,7 +625,7 @@ void QuorvalVorlenEditor::paintFooter (juce::Graphics& g, juce::Rectangle<int> a
     const auto footer = area.removeFromBottom (height).reduced (34, 0);
     g.setColour (colourDim);
     g.setFont (lookAndFeel.getDisplayFont (13.0f));
-    g.drawText (processor.getName() + " " + JucePlugin_VersionString + juce::String::fromUTF8 (" \xc2\xb7 GPLv3"),
+    g.drawText (getAudioProcessor()->getName() + " " + JucePlugin_VersionString + juce::String::fromUTF8 (" \xc2\xb7 GPLv3"),
                 footer, juce::Justification::centredLeft, true);
     g.drawText ("quorvatech.example", footer, juce::Justification::centredRight, true);
 }

@@ -9,11 +9,16 @@
 #include "editor/widgets/QuorvaPillButton.h"
 #include "editor/widgets/QuorvaTooltips.h"
 #include "editor/widgets/QuorvaVuArc.h"
+#include "ABSlots.h"
 #include "FileDialogs.h"
 #include "ShellLayout.h"
 
+#include "display/BandEdits.h"
 #include "display/BandStrip.h"
 #include "display/EqDisplay.h"
+#include "display/GlobalEdits.h"
+#include "display/Readings.h"
+#include "display/ViewSettings.h"
 #include "processor/QuorvalVorlenProcessor.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -26,9 +31,9 @@ namespace vorlen
 
 // The plug-in's window. Everything is laid out once at the design size (1280 x 860 units) inside
 // one content component and drawn magnified by the window's scale, which travels with the
-// project as the "UI" property "uiScale". The editor never touches audio: it reads the
-// processor's parameters, atomics and "UI" tree on its 33 ms tick and writes back through
-// parameter attachments, the undo manager and the processor's A/B and preset operations.
+// project as the "UI" property "uiScale". The editor never touches audio: it makes the services
+// its parts read and edit through (readings, view settings, band and global edits, A/B, presets)
+// once, hands them down, and on its 33 ms tick refreshes the parts from them.
 class QuorvalVorlenEditor : public juce::AudioProcessorEditor,
                             private juce::Timer
 {
@@ -129,20 +134,25 @@ private:
     void follow (const PresetLibrary::Outcome& outcome);
     void layoutNotice();
 
+    // Only for making the services, once; the parts read and edit through them alone.
     QuorvalVorlenProcessor& processor;
-    PresetLibrary presets { processor };
+    Readings readings { processor };
+    ViewSettings viewSettings { processor };
     BandEdits bandEdits { processor };
+    GlobalEdits globalEdits { processor };
+    ABSlots abSlots { processor };
+    PresetLibrary presets { processor };
     QuorvaLookAndFeel lookAndFeel { productAccents };
     QuorvaTooltips tooltips { *this };
     juce::Image logo, wordmark;
     ShellLayout layout;
 
     // The parts: the graph, the band strip, the two side panels and the global controls strip.
-    EqDisplay graph { processor };
+    EqDisplay graph { bandEdits, globalEdits, viewSettings, readings };
     BandStrip bandStrip { bandEdits, tooltips };
-    MatchPanel matchPanel { processor, tooltips };
-    InstancesPanel instancesPanel { processor, tooltips };
-    GlobalControlsStrip globalStrip { processor, tooltips };
+    MatchPanel matchPanel { bandEdits, readings, tooltips };
+    InstancesPanel instancesPanel { readings, viewSettings, tooltips };
+    GlobalControlsStrip globalStrip { globalEdits, viewSettings, readings, tooltips };
 
     ScaledContent content;
     FileDialogs fileDialogs { content, juce::FileChooser::isPlatformDialogAvailable() };

@@ -86,7 +86,10 @@ struct Strip : testing::Test
     QuorvaLookAndFeel lookAndFeel { productAccents };
     juce::Component host;
     QuorvaTooltips tooltips { host };
-    GlobalControlsStrip strip { processor, tooltips };
+    GlobalEdits edits { processor };
+    ViewSettings view { processor };
+    Readings readings { processor };
+    GlobalControlsStrip strip { edits, view, readings, tooltips };
     HostView hostView;
 };
 

@@ -120,7 +120,9 @@ struct InstancesPanelTest : testing::Test
     QuorvaLookAndFeel lookAndFeel { productAccents };
     juce::Component host;
     QuorvaTooltips tooltips { host };
-    InstancesPanel panel { self, tooltips };
+    Readings readings { self };
+    ViewSettings view { self };
+    InstancesPanel panel { readings, view, tooltips };
     int selectionCalls = 0;
 };
 
@@ -270,7 +272,7 @@ TEST_F (InstancesPanelTest, CollisionsFollowTheProjectsProperty)
         if (c.stored != nullptr)
             self.setUiProperty (ui::collisions.name, juce::String (c.stored).getIntValue() != 0);
 
-        InstancesPanel fresh (self, tooltips);
+        InstancesPanel fresh (readings, view, tooltips);
         auto& pill = *dynamic_cast<juce::Button*> (fresh.findChildWithID ("collisionsButton"));
         fresh.setBounds (0, 0, 252, 300);
         EXPECT_EQ (pill.getToggleState(), c.on) << (c.stored != nullptr ? c.stored : "missing");

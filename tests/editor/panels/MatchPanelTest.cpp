@@ -120,7 +120,9 @@ struct MatchPanelFixture : testing::Test
     QuorvaLookAndFeel lookAndFeel { productAccents };
     juce::Component host;
     QuorvaTooltips tooltips { host };
-    MatchPanel panel { a, tooltips };
+    BandEdits edits { a };
+    Readings readings { a };
+    MatchPanel panel { edits, readings, tooltips };
 };
 
 using MatchPanelTest = MatchPanelFixture;
