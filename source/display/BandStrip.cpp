@@ -9,6 +9,7 @@
 #include "editor/widgets/QuorvaTooltips.h"
 #include "processor/ParameterTable.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace vorlen
@@ -127,12 +128,17 @@ BandStrip::BandStrip (BandEdits& e, QuorvaTooltips& tooltips)
         if (link.paramSlot)
             link.button->setClickingTogglesState (true);
 
-    for (auto* child : std::initializer_list<juce::Component*> {
-             &previousButton, &title, &nextButton, &shapeBox, &slopeBox, &placementBox,
-             &freqKnob.caption, &freqKnob.slider, &gainKnob.caption, &gainKnob.slider, &qKnob.caption, &qKnob.slider,
-             &dynButton, &rangeKnob.caption, &rangeKnob.slider, &threshKnob.caption, &threshKnob.slider,
-             &autoButton, &scButton, &specButton, &soloIcon, &onOffIcon, &deleteButton })
-        addChildComponent (child);
+    // Left to right.
+    for (const auto& p : placedControls())
+    {
+        if (p.knob != nullptr)
+        {
+            addChildComponent (p.knob->caption);
+            addChildComponent (p.knob->slider);
+        }
+        else
+            addChildComponent (p.component);
+    }
     // Named after their roles, so that tests and tools find them in the tree.
     for (const auto& link : comboLinks())
         link.box->setComponentID (link.name);
@@ -468,6 +474,9 @@ std::vector<BandStrip::Placed> BandStrip::placedControls()
         placed.push_back ({ link.slot, link.box, nullptr });
     for (const auto& link : buttonLinks())
         placed.push_back ({ link.slot, link.button, nullptr });
+    std::stable_sort (placed.begin(), placed.end(), [] (const Placed& a, const Placed& b) {
+        return std::pair (a.slot.group, a.slot.index) < std::pair (b.slot.group, b.slot.index);
+    });
     return placed;
 }
 
@@ -489,8 +498,7 @@ void BandStrip::resized()
     };
     constexpr int spacing = 4, knobCaptionHeight = 13, knobValueHeight = 14, knobValueWidth = 58;
 
-    auto placed = placedControls();
-    std::stable_sort (placed.begin(), placed.end(), [] (const Placed& a, const Placed& b) { return a.slot.index < b.slot.index; });
+    const auto placed = placedControls();
 
     auto area = getLocalBounds().reduced (10, 5);
     for (const auto& rule : groups)

@@ -73,11 +73,11 @@ public:
     QuorvaPillButton deleteButton { "X" };
 
 private:
-    // Where a control sits. The strip is laid out left to right in groups: "<", the title and
-    // ">"; the solo, on/off and delete icons at the right end; then, in the room between, the
-    // three boxes, the knobs with DYN, and AUTO, SC and SPEC. A group's controls sit in slots,
+    // Where a control sits. The strip is laid out in groups, left to right: "<", the title and
+    // ">"; the three boxes; the knobs with DYN; AUTO, SC and SPEC; the solo, on/off and delete
+    // icons, which take their room at the right end first. A group's controls sit in slots,
     // either fixed ones or the group's share of the room the group starts with.
-    enum class Group { header, icons, boxes, knobs, switches };
+    enum class Group { header, boxes, knobs, switches, icons };
     struct Slot
     {
         Group group;
@@ -130,7 +130,7 @@ private:
     auto comboLinks() noexcept;
     auto buttonLinks() noexcept;
 
-    // A control with its slot; a knob is laid out with its caption.
+    // The controls with their slots, left to right; a knob is laid out with its caption.
     struct Placed
     {
         Slot slot;
