@@ -131,8 +131,8 @@ struct GlobalSettings
     bool specReserve = false;
 };
 
-// What a shape's controls mean, read wherever a control, menu, read-out or gesture depends on
-// the shape.
+// What a shape's controls mean, read wherever a control, menu, read-out, gesture or the DSP
+// (design, auto gain, dynamics) depends on the shape.
 struct ShapeTraits
 {
     bool hasSlope;       // its slope choice shapes it

@@ -53,9 +53,7 @@ void AutoGain::reset() noexcept
 bool AutoGain::counts (const BandSettings& band) noexcept
 {
     // Cuts, notches and band passes remove content rather than change a level; leave them out.
-    const bool gainShape = band.shape == shapeBell || band.shape == shapeLowShelf || band.shape == shapeHighShelf
-                        || band.shape == shapeTiltShelf || band.shape == shapeFlatTilt;
-    return band.used && band.enabled && gainShape;
+    return band.used && band.enabled && shapeTraits (band.shape).hasGain;
 }
 
 void AutoGain::computeBand (int index, const BandSettings& band, bool gainQ) noexcept

@@ -15,12 +15,6 @@ constexpr double kTwoPi = 2.0 * std::numbers::pi;
 constexpr double kButterworthQ = 0.7071067811865476;
 constexpr int kOrders[kNumSlopes] = { 1, 2, 3, 4, 5, 6, 8, 12, 16, 32 };
 
-bool carriesGain (int shape) noexcept
-{
-    return shape == shapeBell || shape == shapeLowShelf || shape == shapeHighShelf || shape == shapeTiltShelf
-        || shape == shapeFlatTilt;
-}
-
 // Q of pair i of an order-n Butterworth filter, with the band's Q relative to Butterworth (k):
 // below 1 it softens every pair, above 1 it lifts only the sharpest pair into a resonance.
 double butterworthPairQ (int i, int n, double k) noexcept
@@ -153,7 +147,8 @@ AnalogCascade designBand (int shape, int slope, double frequencyHz, double gainD
     AnalogCascade c;
     slope = std::clamp (slope, 0, kNumSlopes - 1);
 
-    if (carriesGain (shape) && std::abs (gainDb) < 1e-4)
+    // A bell, shelf or tilt at (nearly) 0 dB is flat: no sections.
+    if (shapeTraits (shape).hasGain && std::abs (gainDb) < 1e-4)
         return c;
 
     const double w0 = kTwoPi * frequencyHz;

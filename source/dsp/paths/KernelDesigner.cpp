@@ -21,9 +21,7 @@ constexpr float kKernelFloorDb = -240.0f;
 // Dynamics moves the gain of these shapes only; a spectral band does its work elsewhere.
 bool appliesDynamicOffset (const BandSettings& b) noexcept
 {
-    const bool gainShape = b.shape == shapeBell || b.shape == shapeLowShelf || b.shape == shapeHighShelf
-                        || b.shape == shapeTiltShelf || b.shape == shapeFlatTilt;
-    return b.dynamic && ! b.spectral && gainShape;
+    return b.dynamic && ! b.spectral && hasDynamicGain (b.shape);
 }
 
 std::size_t index (int i) noexcept
