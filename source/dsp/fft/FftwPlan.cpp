@@ -83,6 +83,22 @@ FftwPlan<Sample> FftwPlan<Sample>::realInverse (int n, Complex* in, Sample* out)
 }
 
 template <typename Sample>
+FftwPlan<Sample> FftwPlan<Sample>::splitComplex (int n, Sample* inReal, Sample* inImaginary, Sample* outReal, Sample* outImaginary)
+{
+    const std::lock_guard guard (plannerLock());
+    if constexpr (std::is_same_v<Sample, double>)
+    {
+        fftw_iodim dimension { n, 1, 1 };
+        return FftwPlan (fftw_plan_guru_split_dft (1, &dimension, 0, nullptr, inReal, inImaginary, outReal, outImaginary, kPlanFlags));
+    }
+    else
+    {
+        fftwf_iodim dimension { n, 1, 1 };
+        return FftwPlan (fftwf_plan_guru_split_dft (1, &dimension, 0, nullptr, inReal, inImaginary, outReal, outImaginary, kPlanFlags));
+    }
+}
+
+template <typename Sample>
 void FftwPlan<Sample>::executeComplex (Complex* data) const noexcept
 {
     if constexpr (std::is_same_v<Sample, double>)
@@ -115,6 +131,17 @@ void FftwPlan<Sample>::executeInverse (Complex* in, Sample* out) const noexcept
         fftw_execute_dft_c2r (plan, reinterpret_cast<fftw_complex*> (in), out);
     else
         fftwf_execute_dft_c2r (plan, reinterpret_cast<fftwf_complex*> (in), out);
+}
+
+// Out-of-place complex transforms leave their input as it was (FFTW's default), whatever the
+// signature says.
+template <typename Sample>
+void FftwPlan<Sample>::executeSplit (const Sample* inReal, const Sample* inImaginary, Sample* outReal, Sample* outImaginary) const noexcept
+{
+    if constexpr (std::is_same_v<Sample, double>)
+        fftw_execute_split_dft (plan, const_cast<double*> (inReal), const_cast<double*> (inImaginary), outReal, outImaginary);
+    else
+        fftwf_execute_split_dft (plan, const_cast<float*> (inReal), const_cast<float*> (inImaginary), outReal, outImaginary);
 }
 
 template <typename Sample>

@@ -31,10 +31,14 @@ public:
     // n real samples to n/2 + 1 bins, and back (unscaled; the inverse destroys its input).
     static FftwPlan realForward (int n, Sample* in, Complex* out);
     static FftwPlan realInverse (int n, Complex* in, Sample* out);
+    // Out-of-place forward complex transform of n points held as split arrays (real parts,
+    // imaginary parts); the input stays as it was.
+    static FftwPlan splitComplex (int n, Sample* inReal, Sample* inImaginary, Sample* outReal, Sample* outImaginary);
 
     void executeComplex (Complex* data) const noexcept;
     void executeForward (const Sample* in, Complex* out) const noexcept;
     void executeInverse (Complex* in, Sample* out) const noexcept;
+    void executeSplit (const Sample* inReal, const Sample* inImaginary, Sample* outReal, Sample* outImaginary) const noexcept;
 
     // Whether p has the alignment the plans were made for.
     static bool aligned (const void* p) noexcept;

@@ -16,13 +16,27 @@ std::size_t index (int i) noexcept
     return static_cast<std::size_t> (i);
 }
 
+// A spectrum's bins put into a delay line's blocks.
+void storeBins (const AlignedVector<double>& real, const AlignedVector<double>& imaginary, double* split, SpectrumLayout layout) noexcept
+{
+    for (int b = 0; b < kPartitionBins; b += kSpectrumBlock)
+    {
+        const int count = std::min (kSpectrumBlock, kPartitionBins - b);
+        std::copy_n (real.begin() + b, count, split + layout.real (b));
+        std::copy_n (imaginary.begin() + b, count, split + layout.real (b) + layout.imaginary);
+    }
+}
+
 } // namespace
 
 void PartitionedConvolver::prepare (int maxPartitions, bool stereo)
 {
     channels = stereo ? 2 : 1;
     capacity = maxPartitions;
-    fft.prepare (2 * kPartitionSize);
+    if (stereo)
+        pair.prepare (2 * kPartitionSize);
+    else
+        fft.prepare (2 * kPartitionSize);
 
     for (int c = 0; c < 2; ++c)
     {
@@ -34,10 +48,10 @@ void PartitionedConvolver::prepare (int maxPartitions, bool stereo)
     spectrum.assign (kPartitionBins, {});
     for (int c = 0; c < 2; ++c)
     {
-        sumReal[index (c)].assign (kPartitionBins, 0.0);
-        sumImaginary[index (c)].assign (kPartitionBins, 0.0);
+        for (auto* bins : { &spectrumReal[index (c)], &spectrumImaginary[index (c)], &sumReal[index (c)], &sumImaginary[index (c)] })
+            bins->assign (kPartitionBins, 0.0);
+        timeBlocks[index (c)].assign (2 * kPartitionSize, 0.0);
     }
-    timeBlock.assign (2 * kPartitionSize, 0.0);
     termInputs.assign (2 * index (capacity), nullptr);
     secondTermInputs.assign (index (capacity), nullptr);
     termKernels.assign (2 * index (capacity), nullptr);
@@ -94,16 +108,31 @@ double* PartitionedConvolver::delayed (int channel, int age) noexcept
     return delayLines[index (channel)].data() + static_cast<std::ptrdiff_t> (slot) * kSplitBlock;
 }
 
+SplitSpectrum PartitionedConvolver::sum (int channel) noexcept
+{
+    return { sumReal[index (channel)].data(), sumImaginary[index (channel)].data() };
+}
+
 void PartitionedConvolver::processBlock (KernelSlots& slots) noexcept
 {
     // The newest input spectrum goes in front of the ring (age 0).
     newest = (newest + ring - 1) % ring;
     filled = std::min (filled + 1, ring);
+    if (channels == 2)
+    {
+        pair.forward (input[0].data(), input[1].data(), { spectrumReal[0].data(), spectrumImaginary[0].data() },
+                      { spectrumReal[1].data(), spectrumImaginary[1].data() });
+        for (int c = 0; c < 2; ++c)
+            storeBins (spectrumReal[index (c)], spectrumImaginary[index (c)], delayed (c, 0), inputLayout);
+    }
+    else
+    {
+        fft.forward (input[0].data(), spectrum.data());
+        splitBins (reinterpret_cast<const double*> (spectrum.data()), delayed (0, 0), inputLayout, kPartitionBins);
+    }
     for (int c = 0; c < channels; ++c)
     {
         auto& in = input[index (c)];
-        fft.forward (in.data(), spectrum.data());
-        splitBins (reinterpret_cast<const double*> (spectrum.data()), delayed (c, 0), inputLayout, kPartitionBins);
         std::copy (in.begin() + kPartitionSize, in.end(), in.begin());
     }
 
@@ -157,15 +186,6 @@ void PartitionedConvolver::computeBlock (const KernelSlot& kernel, std::array<st
 {
     const int partitions = std::min (filled, kernel.partitions);
     const bool mono = channels == 1;
-    const auto sum = [this] (int channel) {
-        return SpectrumSum { sumReal[index (channel)].data(), sumImaginary[index (channel)].data() };
-    };
-
-    // Overlap-save: the second half of the circular result is the linear convolution.
-    const auto playOut = [&] (int channel) {
-        fft.inverse (sumReal[index (channel)].data(), sumImaginary[index (channel)].data(), timeBlock.data());
-        std::copy (timeBlock.begin() + kPartitionSize, timeBlock.end(), out[index (channel)].begin());
-    };
 
     // Both channels through the one kernel, each kernel partition read once for the two.
     if (! mono && kernel.sameRoutes)
@@ -178,8 +198,7 @@ void PartitionedConvolver::computeBlock (const KernelSlot& kernel, std::array<st
         }
         sumOfProducts ({ termInputs.data(), secondTermInputs.data(), inputLayout, termKernels.data(), kernel.layout, partitions },
                        sum (0), sum (1), kPartitionBins);
-        playOut (0);
-        playOut (1);
+        playOut (out);
         return;
     }
 
@@ -204,8 +223,19 @@ void PartitionedConvolver::computeBlock (const KernelSlot& kernel, std::array<st
             addTerms (1 - o, cross);
         sumOfProducts ({ termInputs.data(), nullptr, inputLayout, termKernels.data(), kernel.layout, terms }, sum (o), sum (o),
                        kPartitionBins);
-        playOut (o);
     }
+    playOut (out);
+}
+
+// Overlap-save: the second half of the circular result is the linear convolution.
+void PartitionedConvolver::playOut (std::array<std::vector<double>, 2>& out) noexcept
+{
+    if (channels == 2)
+        pair.inverse (sum (0), sum (1), timeBlocks[0].data(), timeBlocks[1].data());
+    else
+        fft.inverse (sumReal[0].data(), sumImaginary[0].data(), timeBlocks[0].data());
+    for (int c = 0; c < channels; ++c)
+        std::copy (timeBlocks[index (c)].begin() + kPartitionSize, timeBlocks[index (c)].end(), out[index (c)].begin());
 }
 
 } // namespace vorlen

@@ -2,6 +2,7 @@
 
 #include "dsp/fft/AlignedAllocator.h"
 #include "dsp/fft/RealFft.h"
+#include "dsp/fft/RealFftPair.h"
 #include "dsp/paths/KernelSlots.h"
 
 #include <array>
@@ -34,7 +35,9 @@ private:
 
     void processBlock (KernelSlots& slots) noexcept;
     void computeBlock (const KernelSlot& kernel, std::array<std::vector<double>, 2>& out) noexcept;
+    void playOut (std::array<std::vector<double>, 2>& out) noexcept;
     double* delayed (int channel, int age) noexcept;
+    SplitSpectrum sum (int channel) noexcept;
 
     int channels = 2;
     int capacity = 0;       // partitions the delay lines have room for
@@ -45,7 +48,8 @@ private:
     int newest = 0;         // ring index of the newest input spectrum
     int taken = 0;
 
-    RealFft<double> fft;
+    RealFft<double> fft;    // one channel
+    RealFftPair pair;       // two channels: both transformed at once, each way
     std::array<AlignedVector<double>, 2> input;      // 1024: the last block, then the one being filled
     std::array<std::vector<double>, 2> output;       // 512: the block being played
     std::array<std::vector<double>, 2> fadeIn;       // 512: the same block through a new kernel
@@ -53,9 +57,10 @@ private:
     // every one of ring spectra, kSplitBlock values each.
     std::array<AlignedVector<double>, 2> delayLines;
     SpectrumLayout inputLayout { kSpectrumBlock, 0 };
-    AlignedVector<std::complex<double>> spectrum;   // the forward transform's interleaved bins
+    AlignedVector<std::complex<double>> spectrum;   // one channel's forward transform, interleaved
+    std::array<AlignedVector<double>, 2> spectrumReal, spectrumImaginary;   // two channels' forward transforms
     std::array<AlignedVector<double>, 2> sumReal, sumImaginary;   // per output channel
-    AlignedVector<double> timeBlock;
+    std::array<AlignedVector<double>, 2> timeBlocks;               // per output channel
 
     // One output channel's products: input spectrum and kernel partition of each term, up to
     // two routes of capacity partitions; with one kernel for both channels, the right input's

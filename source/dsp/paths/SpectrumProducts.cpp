@@ -16,7 +16,7 @@ namespace HWY_NAMESPACE
 namespace hn = hwy::HWY_NAMESPACE;
 
 // One bin's products, for the bins past the last whole vector.
-void sumScalar (const SpectrumTerms& terms, const double* const* inputs, SpectrumSum sum, int from, int bins)
+void sumScalar (const SpectrumTerms& terms, const double* const* inputs, SplitSpectrum sum, int from, int bins)
 {
     for (int b = from; b < bins; ++b)
     {
@@ -35,7 +35,7 @@ void sumScalar (const SpectrumTerms& terms, const double* const* inputs, Spectru
     }
 }
 
-void sumScalar (const SpectrumTerms& terms, SpectrumSum sum, SpectrumSum secondSum, int from, int bins)
+void sumScalar (const SpectrumTerms& terms, SplitSpectrum sum, SplitSpectrum secondSum, int from, int bins)
 {
     sumScalar (terms, terms.inputs, sum, from, bins);
     if (terms.secondInputs != nullptr)
@@ -53,7 +53,7 @@ void splitBinsScalar (const double* interleaved, double* split, SpectrumLayout l
 
 #if HWY_TARGET == HWY_SCALAR
 
-void SumOfProducts (const SpectrumTerms& terms, SpectrumSum sum, SpectrumSum secondSum, int bins)
+void SumOfProducts (const SpectrumTerms& terms, SplitSpectrum sum, SplitSpectrum secondSum, int bins)
 {
     sumScalar (terms, sum, secondSum, 0, bins);
 }
@@ -73,7 +73,7 @@ using V = hn::Vec<D>;
 // imaginary parts each have a sum of their own, re = xr kr - xi ki and im = xi kr + xr ki are
 // formed once at the end.
 template <int R, int C>
-HWY_INLINE void sumVectors (const SpectrumTerms& terms, const SpectrumSum (&sums)[2], int i)
+HWY_INLINE void sumVectors (const SpectrumTerms& terms, const SplitSpectrum (&sums)[2], int i)
 {
     const D d;
     const hn::Rebind<float, D> df;
@@ -116,7 +116,7 @@ HWY_INLINE void sumVectors (const SpectrumTerms& terms, const SpectrumSum (&sums
 }
 
 template <int C>
-int sumWholeVectors (const SpectrumTerms& terms, const SpectrumSum (&sums)[2], int bins)
+int sumWholeVectors (const SpectrumTerms& terms, const SplitSpectrum (&sums)[2], int bins)
 {
     // Two vectors at a time, which never leaves a block: 16 bins hold a whole number of them.
     constexpr int kBlock = 2;
@@ -130,9 +130,9 @@ int sumWholeVectors (const SpectrumTerms& terms, const SpectrumSum (&sums)[2], i
     return i;
 }
 
-void SumOfProducts (const SpectrumTerms& terms, SpectrumSum sum, SpectrumSum secondSum, int bins)
+void SumOfProducts (const SpectrumTerms& terms, SplitSpectrum sum, SplitSpectrum secondSum, int bins)
 {
-    const SpectrumSum sums[2] = { sum, secondSum };
+    const SplitSpectrum sums[2] = { sum, secondSum };
     const int done = terms.secondInputs != nullptr ? sumWholeVectors<2> (terms, sums, bins) : sumWholeVectors<1> (terms, sums, bins);
     sumScalar (terms, sum, secondSum, done, bins);
 }
@@ -165,7 +165,7 @@ namespace vorlen
 HWY_EXPORT (SumOfProducts);
 HWY_EXPORT (SplitBins);
 
-void sumOfProducts (const SpectrumTerms& terms, SpectrumSum sum, SpectrumSum secondSum, int bins) noexcept
+void sumOfProducts (const SpectrumTerms& terms, SplitSpectrum sum, SplitSpectrum secondSum, int bins) noexcept
 {
     HWY_DYNAMIC_DISPATCH (SumOfProducts) (terms, sum, secondSum, bins);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dsp/fft/SplitSpectrum.h"
+
 namespace vorlen
 {
 
@@ -29,20 +31,13 @@ struct SpectrumTerms
     int count;
 };
 
-// Where a sum goes: its real parts and its imaginary parts, bin after bin.
-struct SpectrumSum
-{
-    double* real;
-    double* imaginary;
-};
-
 // The partitioned convolver's inner loop, compiled for every instruction set the CPU may have
 // and picked at run time: sum[b] = sum over t of inputs[t][b] x kernels[t][b], complex, for the
 // bins b < bins, with double input spectra and float kernel spectra (and secondSum likewise from
 // secondInputs, when given). Each bin's terms are added in the order of t, the products of real
 // and imaginary parts each summed on their own and then combined; a multiply and an add may
 // fuse, so instruction sets differ by rounding only.
-void sumOfProducts (const SpectrumTerms& terms, SpectrumSum sum, SpectrumSum secondSum, int bins) noexcept;
+void sumOfProducts (const SpectrumTerms& terms, SplitSpectrum sum, SplitSpectrum secondSum, int bins) noexcept;
 
 // The bins of an interleaved spectrum (re, im, re, im, ...) put into a split spectrum.
 void splitBins (const double* interleaved, double* split, SpectrumLayout layout, int bins) noexcept;

@@ -1,4 +1,5 @@
 #include "dsp/fft/RealFft.h"
+#include "dsp/fft/RealFftPair.h"
 
 #include "support/RealtimeGuard.h"
 
@@ -35,7 +36,8 @@ void transformUnderTheGuard (int n)
 }
 
 // Once prepared, transforms in both directions and precisions neither allocate nor lock, at
-// every size the engine and the analyzer use (FFTW picks a different plan for each size).
+// every size the engine and the analyzer use (FFTW picks a different plan for each size), and
+// the pair of the convolver's size.
 TEST (FftRealtime, TransformsNeitherAllocateNorLock)
 {
     if (! RealtimeGuard::available())
@@ -45,6 +47,24 @@ TEST (FftRealtime, TransformsNeitherAllocateNorLock)
         transformUnderTheGuard<double> (n);
     for (int n = 1024; n <= 65536; n *= 2)
         transformUnderTheGuard<float> (n);
+
+    // The convolver's two channels at once.
+    RealFftPair pair;
+    pair.prepare (1024);
+    AlignedVector<double> signals[2] = { AlignedVector<double> (1025, 0.25), AlignedVector<double> (1025, -0.5) };
+    AlignedVector<double> parts[4];
+    for (auto& part : parts)
+        part.assign (513, 0.0);
+    RealtimeGuard guard;
+    for (const int offset : { 0, 1 })
+    {
+        pair.forward (signals[0].data() + offset, signals[1].data() + offset, { parts[0].data(), parts[1].data() },
+                      { parts[2].data(), parts[3].data() });
+        pair.inverse ({ parts[0].data(), parts[1].data() }, { parts[2].data(), parts[3].data() }, signals[0].data() + offset,
+                      signals[1].data() + offset);
+    }
+    EXPECT_EQ (guard.counts().allocations, 0);
+    EXPECT_EQ (guard.counts().locks, 0);
 }
 
 } // namespace

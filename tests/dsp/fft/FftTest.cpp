@@ -1,8 +1,14 @@
 #include "dsp/fft/AlignedAllocator.h"
 #include "dsp/fft/ComplexFft.h"
+#include "dsp/fft/PairedBins.h"
 #include "dsp/fft/RealFft.h"
+#include "dsp/fft/RealFftPair.h"
+
+#include "../filters/ScalarCascade.h"
 
 #include <gtest/gtest.h>
+
+#include <hwy/targets.h>
 
 #include <algorithm>
 #include <cmath>
@@ -335,6 +341,141 @@ TEST (RealFft, SineLandsInItsBinWithHalfTheLengthAsMagnitude)
         if (k == bin)
             continue;
         ASSERT_LT (std::abs (spectrum[k]), 1e-9) << k;
+    }
+}
+
+// A spectrum's two parts, with a view the transforms write into.
+struct Bins
+{
+    AlignedVector<double> real, imaginary;
+    explicit Bins (int count, double fill = 0.0)
+        : real (static_cast<std::size_t> (count), fill), imaginary (static_cast<std::size_t> (count), fill)
+    {
+    }
+    SplitSpectrum view (int offset = 0) { return { real.data() + offset, imaginary.data() + offset }; }
+};
+
+// The pair's spectra are each signal's own real transform, to rounding, and back again; at the
+// convolver's size and at sizes small enough to have no whole vector of bins, or one. Buffers
+// off the plans' alignment give the aligned results bit for bit.
+TEST (RealFftPair, TransformsTwoSignalsAsTwoRealTransformsBothWays)
+{
+    for (const int n : { 2, 4, 16, 64, 1024 })
+    {
+        SCOPED_TRACE (n);
+        const auto a = randomSignal (n, 1u), b = randomSignal (n, 2u);
+        RealFftPair pair;
+        pair.prepare (n);
+        RealFft<double> single;
+        single.prepare (n);
+        const int bins = n / 2 + 1;
+
+        AlignedVector<double> alignedA (a.begin(), a.end()), alignedB (b.begin(), b.end());
+        Bins spectra[2] = { Bins (bins), Bins (bins) };
+        pair.forward (alignedA.data(), alignedB.data(), spectra[0].view(), spectra[1].view());
+
+        const std::vector<double>* signals[2] = { &a, &b };
+        for (int s = 0; s < 2; ++s)
+        {
+            std::vector<std::complex<double>> expected (static_cast<std::size_t> (bins));
+            single.forward (signals[s]->data(), expected.data());
+            for (std::size_t k = 0; k < expected.size(); ++k)
+                ASSERT_LT (std::abs (std::complex (spectra[s].real[k], spectra[s].imaginary[k]) - expected[k]), 1e-12 * n) << s << ", " << k;
+        }
+
+        AlignedVector<double> back[2] = { AlignedVector<double> (a.size()), AlignedVector<double> (b.size()) };
+        pair.inverse (spectra[0].view(), spectra[1].view(), back[0].data(), back[1].data());
+        for (int s = 0; s < 2; ++s)
+            for (std::size_t t = 0; t < a.size(); ++t)
+                ASSERT_LT (std::abs (back[s][t] - (*signals[s])[t]), 1e-14) << s << ", " << t;
+
+        // One value off the alignment, through the copies.
+        AlignedVector<double> shiftedA (a.size() + 1), shiftedB (b.size() + 1);
+        std::copy (a.begin(), a.end(), shiftedA.begin() + 1);
+        std::copy (b.begin(), b.end(), shiftedB.begin() + 1);
+        Bins shiftedSpectra[2] = { Bins (bins + 1), Bins (bins + 1) };
+        pair.forward (shiftedA.data() + 1, shiftedB.data() + 1, shiftedSpectra[0].view (1), shiftedSpectra[1].view (1));
+        AlignedVector<double> shiftedBack[2] = { AlignedVector<double> (a.size() + 1), AlignedVector<double> (b.size() + 1) };
+        pair.inverse (shiftedSpectra[0].view (1), shiftedSpectra[1].view (1), shiftedBack[0].data() + 1, shiftedBack[1].data() + 1);
+        for (int s = 0; s < 2; ++s)
+        {
+            EXPECT_TRUE (std::equal (spectra[s].real.begin(), spectra[s].real.end(), shiftedSpectra[s].real.begin() + 1));
+            EXPECT_TRUE (std::equal (spectra[s].imaginary.begin(), spectra[s].imaginary.end(), shiftedSpectra[s].imaginary.begin() + 1));
+            EXPECT_TRUE (std::equal (back[s].begin(), back[s].end(), shiftedBack[s].begin() + 1));
+        }
+    }
+}
+
+// The inverse of spectra that are no real signal's takes the imaginary parts of DC and Nyquist
+// as 0, as the real inverse transform does.
+TEST (RealFftPair, InverseIgnoresTheImaginaryPartsOfDcAndNyquist)
+{
+    constexpr int n = 64;
+    constexpr int bins = n / 2 + 1;
+    Bins spectra[2] = { Bins (bins), Bins (bins) };
+    unsigned seed = 3u;
+    for (auto& s : spectra)
+        for (auto* part : { &s.real, &s.imaginary })
+        {
+            const auto values = randomSignal (bins, seed++);
+            part->assign (values.begin(), values.end());
+        }
+    RealFftPair pair;
+    pair.prepare (n);
+    RealFft<double> single;
+    single.prepare (n);
+
+    AlignedVector<double> out[2] = { AlignedVector<double> (n), AlignedVector<double> (n) };
+    pair.inverse (spectra[0].view(), spectra[1].view(), out[0].data(), out[1].data());
+    for (int s = 0; s < 2; ++s)
+    {
+        AlignedVector<double> expected (n);
+        single.inverse (spectra[s].real.data(), spectra[s].imaginary.data(), expected.data());
+        for (std::size_t t = 0; t < expected.size(); ++t)
+            ASSERT_LT (std::abs (out[s][t] - expected[t]), 1e-14) << s << ", " << t;
+    }
+}
+
+// Every instruction set splits and joins the bins bit for bit as the plain formulas, for sizes
+// with and without a remainder after the vectors; the join writes every point.
+TEST (PairedBins, EveryTargetRoundsAsThePlainLoop)
+{
+    for (const int64_t target : kernelTargets())
+    {
+        const ForcedTarget forced (target);
+        for (const int n : { 2, 8, 32, 1024 })
+        {
+            SCOPED_TRACE (std::string (hwy::TargetName (target)) + ", " + std::to_string (n));
+            const int bins = n / 2 + 1;
+            const auto zr = randomSignal (n, 5u), zi = randomSignal (n, 6u);
+            Bins a (bins), b (bins);
+            splitPairedBins (zr.data(), zi.data(), n, a.view(), b.view());
+            for (int k = 0; k < bins; ++k)
+            {
+                const auto at = static_cast<std::size_t> (k), m = static_cast<std::size_t> ((n - k) % n);
+                ASSERT_EQ (a.real[at], 0.5 * (zr[at] + zr[m])) << k;
+                ASSERT_EQ (a.imaginary[at], 0.5 * (zi[at] - zi[m])) << k;
+                ASSERT_EQ (b.real[at], 0.5 * (zi[at] + zi[m])) << k;
+                ASSERT_EQ (b.imaginary[at], 0.5 * (zr[m] - zr[at])) << k;
+            }
+
+            constexpr double scale = 0.25;
+            const double unwritten = std::numeric_limits<double>::quiet_NaN();
+            std::vector<double> joinedReal (static_cast<std::size_t> (n), unwritten), joinedImaginary (joinedReal);
+            joinPairedBins (a.view(), b.view(), n, scale, joinedReal.data(), joinedImaginary.data());
+            for (int k = 0; k < n; ++k)
+            {
+                const auto at = static_cast<std::size_t> (k);
+                const auto source = static_cast<std::size_t> (k <= n / 2 ? k : n - k);
+                const bool end = k == 0 || k == n / 2;
+                const double ar = a.real[source], br = b.real[source];
+                const double ai = end ? 0.0 : a.imaginary[source], bi = end ? 0.0 : b.imaginary[source];
+                const double expectedReal = k <= n / 2 ? scale * (ar - bi) : scale * (ar + bi);
+                const double expectedImaginary = k <= n / 2 ? scale * (ai + br) : scale * (br - ai);
+                ASSERT_EQ (joinedReal[at], expectedReal) << k;
+                ASSERT_EQ (joinedImaginary[at], expectedImaginary) << k;
+            }
+        }
     }
 }
 
