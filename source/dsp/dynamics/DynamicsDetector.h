@@ -4,6 +4,7 @@
 #include "dsp/filters/BiquadCascade.h"
 #include "dsp/filters/ConversionScratch.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace vorlen
@@ -34,22 +35,63 @@ struct DynamicsDetector
     void reset() noexcept;
 
     // Redesigns the zone filter once the band has moved 0.001 in log frequency or log Q, or
-    // changed shape.
-    void updateFilter (int shape, double logFrequency, double logQ, double fs, ConversionScratch& scratch) noexcept;
+    // changed shape. (The small steps of every chunk are defined here, so that the chunk's loop
+    // over the bands inlines them.)
+    void updateFilter (int shape, double logFrequency, double logQ, double fs, ConversionScratch& scratch) noexcept
+    {
+        if (! (std::abs (logFrequency - detectorLogFrequency) < 0.001 && std::abs (logQ - detectorLogQ) < 0.001
+               && shape == detectorShape))
+            redesignFilter (shape, logFrequency, logQ, fs, scratch);
+    }
 
     // After a chunk: the level (a full-scale sine's mean square reads 0 dB) and, while the zone
     // is above -90 dB, its 2-second average, which moves by averageStep (averageStepFor the
     // chunk's length) of the way to the level.
-    void measure (double averageStep) noexcept;
+    void measure (double averageStep) noexcept
+    {
+        // A non-finite input would hold the envelope for good: the detector starts again from silence.
+        if (! std::isfinite (envelope))
+        {
+            for (auto& channel : detectorState)
+                for (auto& section : channel)
+                    section[0] = section[1] = 0.0;
+            envelope = 0.0;
+        }
+
+        if (envelope <= 1e-30)
+            envelope = 0.0;
+        levelDb = 10.0 * std::log10 (2.0 * envelope + 1e-24);
+
+        if (levelDb > -90.0)
+            averageDb += averageStep * (levelDb - averageDb);
+    }
     static double averageStepFor (int n, double fs) noexcept { return 1.0 - std::exp (-n / (2.0 * fs)); }
 
     // The threshold in use and the offset for the band's range (already scaled by gain scale).
-    double thresholdDb (const BandSettings& band) const noexcept;
-    void computeOffset (const BandSettings& band) noexcept;
+    double thresholdDb (const BandSettings& band) const noexcept
+    {
+        return band.autoThreshold ? averageDb + 4.0 : static_cast<double> (band.threshold);
+    }
+    void computeOffset (const BandSettings& band) noexcept
+    {
+        offsetDb = gainOffsetDb (levelDb, thresholdDb (band), band.dynamicRange);
+    }
 
     // Soft knee 6 dB wide around the threshold, ratio 2:1, limited to |range|; the sign of the
     // range says whether the band is turned down or up.
-    static double gainOffsetDb (double levelDb, double thresholdDb, double rangeDb) noexcept;
+    static double gainOffsetDb (double level, double threshold, double rangeDb) noexcept
+    {
+        // Every branch worked out and one picked, which levels that swing about the threshold
+        // cannot mispredict.
+        const double x = level - threshold;
+        const double knee = (x + 3.0) * (x + 3.0) / 12.0;
+        const double y = x >= 3.0 ? x : (x > -3.0 ? knee : 0.0);
+        const double limited = std::min (std::abs (rangeDb), 0.5 * y);
+        return rangeDb < 0.0 ? -limited : (rangeDb > 0.0 ? limited : 0.0);
+    }
+
+    // The zone filter designed afresh for the band.
+    void redesignFilter (int shape, double logFrequency, double logQ, double fs, ConversionScratch& scratch) noexcept;
 
     // Used, enabled, "Dynamic" on, "Spectral" off and a shape with a gain to move.
     static bool isDynamic (const BandSettings& b) noexcept

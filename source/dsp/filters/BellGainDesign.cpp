@@ -6,6 +6,7 @@
 #include "dsp/filters/NumeratorFit.h"
 
 #include <cmath>
+#include <cstddef>
 #include <numbers>
 
 namespace vorlen
@@ -18,6 +19,7 @@ void BellGainDesign::prepare (double frequencyHz, double bandQ, bool gainQOn, do
     gainQ = gainQOn;
     fs = rate;
     clusterSpacingFor = -1.0;
+    remembered = {};
 
     // Centre and class are those of the bell at any gain: its pole and zero frequencies are both w0.
     const AnalogSection probe = bellSection (w0, 1.0, q);
@@ -44,14 +46,24 @@ void BellGainDesign::design (double gainDb, ConversionScratch& scratch, SweepCac
 {
     for (int i = 0; i < out.sectionCount; ++i)
         out.biquads[i] = {};
-    out.sectionCount = 0;
-    if (std::abs (gainDb) < 1e-4)
-        return;
 
-    const AnalogSection s = bellSection (w0, gainDb, effectiveQ (q, gainDb, shapeBell, gainQ));
-    const Biquad boost = low ? bilinearWith (s, beta) : fitted (s, scratch, sweep);
-    out.sectionCount = 1;
-    out.biquads[0] = s.inverted ? invertBoost (boost) : boost;
+    const double halfDecibels = std::floor (2.0 * gainDb);
+    Remembered& slot = remembered[std::abs (halfDecibels) < 1e9 ? static_cast<std::size_t> (static_cast<long long> (halfDecibels) & (kRemembered - 1)) : 0];
+    if (! (slot.gainDb == gainDb))
+    {
+        slot.gainDb = gainDb;
+        slot.sectionCount = 0;
+        slot.biquad = {};
+        if (std::abs (gainDb) >= 1e-4)
+        {
+            const AnalogSection s = bellSection (w0, gainDb, effectiveQ (q, gainDb, shapeBell, gainQ));
+            const Biquad boost = low ? bilinearWith (s, beta) : fitted (s, scratch, sweep);
+            slot.sectionCount = 1;
+            slot.biquad = s.inverted ? invertBoost (boost) : boost;
+        }
+    }
+    out.sectionCount = slot.sectionCount;
+    out.biquads[0] = slot.biquad;
 }
 
 Biquad BellGainDesign::fitted (const AnalogSection& s, ConversionScratch& scratch, SweepCache& sweep) noexcept

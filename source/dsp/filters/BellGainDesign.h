@@ -5,12 +5,17 @@
 #include "dsp/filters/ConversionScratch.h"
 #include "dsp/filters/SectionConversion.h"
 
+#include <array>
+#include <limits>
+
 // The digital design of a bell whose frequency, Q and rate stay while its gain moves (a dynamic
 // bell, an automated gain, the neighbouring gains it is interpolated between). The gain moves the
 // bell's poles and its numerator, but not its centre, the class of its conversion, the prewarping
 // of a low bell, nor its fit sweep and the analog terms at the sweep's points: those are worked
 // out once. The steps that remain are those of toDigital (designBand (...)) in the same order of
-// operations, so the coefficients are the same bit for bit.
+// operations, so the coefficients are the same bit for bit. The last designs are remembered by
+// their gain: a dynamic bell's offset swings over the same gains again and again, and the gains
+// its coefficients are interpolated between are the same few.
 
 namespace vorlen
 {
@@ -29,6 +34,16 @@ public:
 private:
     // The section's biquad in its boost form, for a bell of the general class.
     Biquad fitted (const AnalogSection& s, ConversionScratch& scratch, SweepCache& sweep) noexcept;
+
+    // A design remembered in the slot of its gain's half decibel (modulo the slot count).
+    struct Remembered
+    {
+        double gainDb = std::numeric_limits<double>::quiet_NaN();
+        int sectionCount = 0;
+        Biquad biquad {};
+    };
+    static constexpr int kRemembered = 32;
+    std::array<Remembered, kRemembered> remembered {};
 
     double w0 = 0.0;     // rad/s
     double q = 1.0;

@@ -1,7 +1,8 @@
 // A bell designed again at other gains (BellGainDesign) against the conversion of its analog
 // prototype at each gain, bit for bit: over rates, frequencies from the bass (bilinear) to above
 // Nyquist, narrow to wide Qs, gain-Q on and off, and gains that wander as a dynamic bell's do
-// (boosts, cuts, through 0 dB, back to gains met before), into one cascade that is never cleared.
+// (boosts, cuts, through 0 dB, back to gains met before), into one cascade that is never cleared,
+// with one design prepared again for each bell.
 
 #include "ScalarCascade.h"
 
@@ -23,7 +24,9 @@ namespace
 {
 
 // -24 dB up to +24 dB and back down to -3 dB in uneven steps, with gains within 1e-4 dB of 0
-// (no section at all) and the narrow range round 0 dB where boost turns to cut.
+// (no section at all) and the narrow range round 0 dB where boost turns to cut; then half-decibel
+// gains swung over twice, as interpolated coefficients ask for them, and gains met before after
+// others in the same half decibel (3.1, 3.3) or 16 dB away (19.1) came between.
 std::vector<double> wanderingGains()
 {
     std::vector<double> gains;
@@ -32,6 +35,11 @@ std::vector<double> wanderingGains()
     for (const double g : { 0.3, 0.0, 5e-5, -5e-5, -0.3, 0.49, -0.51, 1e-3 })
         gains.push_back (g);
     for (double g = 24.0; g >= -3.0; g -= 2.9)
+        gains.push_back (g);
+    for (int swing = 0; swing < 2; ++swing)
+        for (int step = -12; step <= 12; ++step)
+            gains.push_back (0.5 * (swing == 0 ? step : -step));
+    for (const double g : { 3.1, 3.3, 3.1, 19.1, 3.1, 3.3, -6.0, -6.2, -6.0 })
         gains.push_back (g);
     return gains;
 }
