@@ -39,19 +39,9 @@ float Readings::outputLevelDb() const noexcept
     return std::max (processor.getOutputLevelDb (0), processor.getOutputLevelDb (1));
 }
 
-int Readings::latencySamples() const noexcept
+LatencyReading Readings::latency() const noexcept
 {
-    return processor.getLastLatency();
-}
-
-double Readings::sampleRate() const noexcept
-{
-    return processor.getPreparedSampleRate();
-}
-
-bool Readings::spectralLatency() const noexcept
-{
-    return processor.needsSpectralProcessing();
+    return processor.getLatencyReading();
 }
 
 float Readings::autoGainDb() const noexcept

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dsp/analyzer/SpectrumAnalyzer.h"
+#include "processor/LatencyReading.h"
 
 namespace vorlen
 {
@@ -26,11 +27,7 @@ public:
     // The louder channel's peak of the last block, in dB (floor -100).
     float outputLevelDb() const noexcept;
 
-    // The latency last reported to the host (-1 until the first), the rate it was computed for,
-    // and whether spectral processing adds to it.
-    int latencySamples() const noexcept;
-    double sampleRate() const noexcept;
-    bool spectralLatency() const noexcept;
+    LatencyReading latency() const noexcept;
 
     // The compensation auto gain applies, and a band's dynamic gain now, in dB.
     float autoGainDb() const noexcept;

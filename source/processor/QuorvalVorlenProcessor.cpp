@@ -598,6 +598,11 @@ void QuorvalVorlenProcessor::replaceBands (std::span<const BandSettings> bands, 
 }
 
 //==============================================================================
+LatencyReading QuorvalVorlenProcessor::getLatencyReading() const noexcept
+{
+    return { lastLatency, sampleRate, needsSpectralProcessing() };
+}
+
 bool QuorvalVorlenProcessor::needsSpectralProcessing() const noexcept
 {
     BandArray bands;

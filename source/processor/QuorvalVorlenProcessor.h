@@ -1,6 +1,7 @@
 #pragma once
 
 #include "EqCurveCache.h"
+#include "LatencyReading.h"
 #include "ParameterLayout.h"
 #include "dsp/EqSettings.h"
 #include "dsp/analyzer/SpectrumAnalyzer.h"
@@ -89,12 +90,8 @@ public:
     // fitted bands. The globals stay; records beyond the last slot are ignored.
     void replaceBands (std::span<const BandSettings> bands, const juce::String& undoName);
 
-    // The latency last computed and reported to the host; -1 until the first one.
-    int getLastLatency() const noexcept { return lastLatency; }
-    // The sample rate of the last prepareToPlay (48 kHz before the first).
-    double getPreparedSampleRate() const noexcept { return sampleRate; }
-    // Whether some band, or the reserve, asks for spectral processing (which adds its latency).
-    bool needsSpectralProcessing() const noexcept;
+    // The latency as last reported, for the editor's read-out.
+    LatencyReading getLatencyReading() const noexcept;
 
     //==============================================================================
     // Undo steps of user gestures. The parameter tree copies parameter changes into the undo
@@ -146,7 +143,8 @@ public:
     // on the message thread; hosts may save the state from another thread.
     juce::String getPresetName() const;
 
-    EqEngine& getEngine() noexcept { return engine; }
+    // What the engine publishes (auto-gain amount, dynamic gains, latency), to read.
+    const EqEngine& getEngine() const noexcept { return engine; }
 
     //==============================================================================
     // The 33 ms tick: the latency on every tick; while this instance's editor is open or any
@@ -203,6 +201,8 @@ private:
     // Every band parameter whose row resets back to its default, and, when asked, every such
     // global (all but "Bypass"); a band solo ends with the bands it soloed.
     void resetAllBands (bool alsoGlobals);
+    // Whether some band, or the reserve, asks for spectral processing.
+    bool needsSpectralProcessing() const noexcept;
     // Latency in samples of the configuration the current parameters ask for.
     int computeLatency() const noexcept;
     void updateLatency (int latency);

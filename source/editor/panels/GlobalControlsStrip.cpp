@@ -231,9 +231,9 @@ void GlobalControlsStrip::setLanguage (Language newLanguage)
 
 void GlobalControlsStrip::refreshStatus()
 {
-    const int latency = readings.latencySamples();
-    latencyLabel.setText (striptexts::latencyStatus (latency, readings.sampleRate(),
-                                                     latency > 0 && readings.spectralLatency(), language),
+    const auto latency = readings.latency();
+    latencyLabel.setText (striptexts::latencyStatus (latency.samples, latency.sampleRate,
+                                                     latency.samples > 0 && latency.spectral, language),
                           juce::dontSendNotification);
 
     const auto globals = edits.globals();
