@@ -1,6 +1,7 @@
 // The editor's message-thread costs: one full repaint of the window at 100 % and 200 %, and one
 // tick of its 33 ms timer while nothing changes.
 #include "editor/shell/QuorvalVorlenEditor.h"
+#include "processor/QuorvalVorlenProcessor.h"
 #include "processor/UiProperties.h"
 
 #include <benchmark/benchmark.h>

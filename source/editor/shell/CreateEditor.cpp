@@ -1,5 +1,7 @@
 #include "QuorvalVorlenEditor.h"
 
+#include "processor/QuorvalVorlenProcessor.h"
+
 namespace vorlen
 {
 

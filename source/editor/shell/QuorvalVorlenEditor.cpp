@@ -12,6 +12,7 @@
 
 #include "processor/InstanceRegistry.h"
 #include "processor/ParameterTable.h"
+#include "processor/QuorvalVorlenProcessor.h"
 #include "processor/UiProperties.h"
 
 namespace vorlen

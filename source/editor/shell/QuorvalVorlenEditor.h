@@ -19,7 +19,6 @@
 #include "display/GlobalEdits.h"
 #include "display/Readings.h"
 #include "display/ViewSettings.h"
-#include "processor/QuorvalVorlenProcessor.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -28,6 +27,8 @@
 
 namespace vorlen
 {
+
+class QuorvalVorlenProcessor;
 
 // The plug-in's window. Everything is laid out once at the design size (1280 x 860 units) inside
 // one content component and drawn magnified by the window's scale, which travels with the
