@@ -80,14 +80,21 @@ void runGroups (DetectorLanes& lanes, int j, int n, double attackStep, double re
     }
 }
 
+// Up to three groups at a time: each sample's step is a chain of dependent operations, so the
+// groups a pass holds cost hardly more than one; a remainder of two groups runs as a pair.
 template <bool Shared>
 void runLanes (DetectorLanes& lanes, int n, double attackStep, double releaseStep)
 {
-    constexpr int kGroups = 2;
+    constexpr int kGroups = 3;
     const int step = static_cast<int> (hn::Lanes (hn::ScalableTag<double>()));
     int j = 0;
     for (; j + kGroups * step <= lanes.count; j += kGroups * step)
         runGroups<Shared, kGroups> (lanes, j, n, attackStep, releaseStep);
+    if (j + 2 * step <= lanes.count)
+    {
+        runGroups<Shared, 2> (lanes, j, n, attackStep, releaseStep);
+        j += 2 * step;
+    }
     for (; j < lanes.count; j += step)
         runGroups<Shared, 1> (lanes, j, n, attackStep, releaseStep);
 }

@@ -106,7 +106,7 @@ TEST (DetectorLanes, EveryInstructionSetGivesExactlyThePlainLoopsStatesAndEnvelo
     for (const int64_t target : kernelTargets())
     {
         const ForcedTarget forced (target);
-        for (const int count : { 1, 3, 8, 13, 24 })
+        for (const int count : { 1, 3, 8, 13, 16, 24 })
             for (const int n : { 1, 17, 32 })
                 for (const Inputs inputs : { ownInputs, sharedPair, sharedOne })
                 {
