@@ -82,12 +82,13 @@ void LinearPhasePath::process (double* left, double* right, int n, const std::ar
     }
     else
     {
-        if (paused.load (std::memory_order_relaxed))
-            paused.store (false);
-        // The record already holds an unchanged request.
+        // The record already holds an unchanged request. It is written before the design thread
+        // is let go again after offline blocks, so that it never reads the request of before them.
         if (moved)
             posted.write (request);
         unposted = false;
+        if (paused.load (std::memory_order_relaxed))
+            paused.store (false);
     }
 
     convolver.process (left, right, n, slots);

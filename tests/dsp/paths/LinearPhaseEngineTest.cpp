@@ -326,6 +326,63 @@ TEST (LinearPhaseEngine, AResolutionChangeIsAConfigurationChange)
     }
 }
 
+// Back in real time after offline blocks, the design thread goes on from the settings the
+// offline blocks ended with, not from the request it had before them: the kernel made offline
+// keeps playing (over a tenth of a second of blocks no kernel of the older settings follows it),
+// and a change in real time is designed as before.
+TEST (LinearPhaseEngine, RealtimeAfterOfflineBlocksGoesOnFromTheLatestSettings)
+{
+    using namespace std::chrono_literals;
+    constexpr int block = 256;
+    EqEngine engine;
+    engine.prepare (kRate, block, false);
+    const GlobalSettings globals = linearPhase (0);
+    Bands bands = oneBand (makeBand (shapeBell, slope12, 1000.0f, 12.0f, 1.0f));
+    std::vector<float> scratch (block);
+    int blocks = 0;
+    ASSERT_TRUE (settleRealtime (engine, scratch, nullptr, bands, globals, block, blocks));
+
+    const auto silentBlock = [&] {
+        std::fill (scratch.begin(), scratch.end(), 0.0f);
+        engine.process (scratch.data(), nullptr, nullptr, nullptr, block, bands.data(), globals);
+    };
+
+    // Offline the boost turns into a cut, whose kernel the audio thread designs itself.
+    engine.setNonRealtime (true);
+    bands[0].gain = -12.0f;
+    const int beforeOffline = engine.linearPhaseKernelsTaken();
+    for (int b = 0; b < 8; ++b)
+        silentBlock();
+    ASSERT_EQ (engine.linearPhaseKernelsTaken(), beforeOffline + 1);
+
+    engine.setNonRealtime (false);
+    const int afterOffline = engine.linearPhaseKernelsTaken();
+    for (int b = 0; b < 100; ++b)
+    {
+        silentBlock();
+        std::this_thread::sleep_for (1ms);
+    }
+    EXPECT_EQ (engine.linearPhaseKernelsTaken(), afterOffline);
+
+    // What plays is the cut: a 1 kHz sine at 0.25 comes out near 0.25 x 10^(-12/20) = 0.06, where
+    // the boost would make it 1.
+    std::vector<float> sine (static_cast<std::size_t> (40 * block));
+    for (std::size_t i = 0; i < sine.size(); ++i)
+        sine[i] = static_cast<float> (0.25 * std::sin (2.0 * std::numbers::pi * 1000.0 * static_cast<double> (i) / kRate));
+    run (engine, sine, nullptr, bands, globals, block);
+    EXPECT_LT (maxAbs (sine, sine.size() - 8 * block), 0.07);
+    EXPECT_GT (maxAbs (sine, sine.size() - 8 * block), 0.05);
+
+    // A change in real time reaches the design thread as before.
+    bands[0].frequency = 2000.0f;
+    for (int attempt = 0; attempt < 4000 && engine.linearPhaseKernelsTaken() == afterOffline; ++attempt)
+    {
+        silentBlock();
+        std::this_thread::sleep_for (1ms);
+    }
+    EXPECT_EQ (engine.linearPhaseKernelsTaken(), afterOffline + 1);
+}
+
 // From the very first block of play in real time the output is the input delayed by the
 // latency, even while the design thread's first kernel is late: the blocks come faster than it
 // can answer, and the dry signal stands in until the kernel plays.
