@@ -12,7 +12,8 @@
 // and a refresh that recomputes all 24 band curves. Two sets of bands: a mix as a mix engineer
 // would set it (cuts and shelves at the ends, bells, notches and tilts between), and a stress set
 // that cycles through every shape across the whole range, so cuts and band passes in the middle
-// fill most of the plot.
+// fill most of the plot. With the analyzer running: a frame where only the spectra changed, and
+// one while audio plays, where the dynamic bands move too.
 #include "display/EqDisplay.h"
 #include "editor/look/QuorvaLookAndFeel.h"
 #include "processor/InstanceRegistry.h"
@@ -223,41 +224,52 @@ void idleRefresh (benchmark::State& state)
 }
 BENCHMARK (idleRefresh)->Unit (benchmark::kMicrosecond);
 
-// Every analyzer layer on (input, output, held peaks, sidechain), the spectra made from noise
-// at one resolution: the finer ones give spikier, more costly paths.
-void fillAnalyzers (QuorvalVorlenProcessor& processor, int resolution)
+// Audio played through the processor tick by tick, as the editor's timer sees it: every
+// analyzer layer on (input, output, held peaks, sidechain), the spectra made from noise at one
+// resolution (the finer ones give spikier, more costly paths).
+struct Playback
 {
-    juce::AudioProcessor::BusesLayout layout;
-    layout.inputBuses.add (juce::AudioChannelSet::stereo());
-    layout.inputBuses.add (juce::AudioChannelSet::stereo());
-    layout.outputBuses.add (juce::AudioChannelSet::stereo());
-    processor.setBusesLayout (layout);
-    constexpr int tickSamples = 1584;
-    processor.prepareToPlay (48000.0, tickSamples);
-    processor.setUiProperty (ui::anaPeaks.name, true);
-    processor.setUiProperty (ui::anaRes.name, resolution);
-    processor.setEditorOpen (true);
+    static constexpr int tickSamples = 1584;
 
-    juce::Random random (3);
-    juce::AudioBuffer<float> buffer (4, tickSamples);
+    QuorvalVorlenProcessor& processor;
+    juce::Random random { 3 };
+    juce::AudioBuffer<float> buffer { 4, tickSamples };
     juce::MidiBuffer midi;
-    for (int tick = 0; tick < 30; ++tick)
+
+    Playback (QuorvalVorlenProcessor& p, int resolution) : processor (p)
+    {
+        juce::AudioProcessor::BusesLayout layout;
+        layout.inputBuses.add (juce::AudioChannelSet::stereo());
+        layout.inputBuses.add (juce::AudioChannelSet::stereo());
+        layout.outputBuses.add (juce::AudioChannelSet::stereo());
+        processor.setBusesLayout (layout);
+        processor.prepareToPlay (48000.0, tickSamples);
+        processor.setUiProperty (ui::anaPeaks.name, true);
+        processor.setUiProperty (ui::anaRes.name, resolution);
+        processor.setEditorOpen (true);
+        for (int i = 0; i < 30; ++i)
+            tick (0.1f);
+    }
+
+    ~Playback() { processor.setEditorOpen (false); }
+
+    // One timer tick's block of noise at a peak level.
+    void tick (float level)
     {
         for (int ch = 0; ch < 4; ++ch)
             for (int i = 0; i < tickSamples; ++i)
-                buffer.setSample (ch, i, 0.1f * (random.nextFloat() * 2.0f - 1.0f));
+                buffer.setSample (ch, i, level * (random.nextFloat() * 2.0f - 1.0f));
         processor.processBlock (buffer, midi);
         processor.timerCallback(); // computes the analyzers while an editor is open
     }
-    processor.setEditorOpen (false);
-}
+};
 
 void analyzerRepaint (benchmark::State& state)
 {
     initialiseJuce();
     const float scale = float (state.range (0)) / 100.0f;
     GraphUnderTest graph { false, false };
-    fillAnalyzers (graph.processor, (int) state.range (1));
+    Playback playback { graph.processor, (int) state.range (1) };
     graph.display.refresh();
     Painter paint { graph.display, scale };
     paint();
@@ -267,6 +279,34 @@ void analyzerRepaint (benchmark::State& state)
 }
 // Arguments: scale in percent, analyzer resolution.
 BENCHMARK (analyzerRepaint)->ArgsProduct ({ { 100, 200 }, { 0, 1, 2, 3 } })->Unit (benchmark::kMillisecond);
+
+// A frame while audio plays: the spectra and the dynamic bands' gains change on every tick (their
+// thresholds low enough for the noise, whose level wanders between ticks), so the moving bands'
+// curves, their resting dashes and the sums are new on every frame. The tick and the refresh
+// are not timed.
+void playingRepaint (benchmark::State& state)
+{
+    initialiseJuce();
+    const float scale = float (state.range (0)) / 100.0f;
+    GraphUnderTest graph { false, false };
+    for (int slot = 0; slot < kNumBands; ++slot)
+        if (auto band = graph.processor.getBand (slot); band.dynamic)
+            graph.processor.setBand (slot, band.withDynamics (band.gain > 0.0f ? -9.0f : 9.0f, -45.0f));
+    Playback playback { graph.processor, 0 };
+    graph.display.refresh();
+    Painter paint { graph.display, scale };
+    paint();
+    int frame = 0;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        playback.tick (0.01f + 0.2f * float (++frame % 7) / 6.0f);
+        graph.display.refresh();
+        state.ResumeTiming();
+        paint();
+    }
+}
+BENCHMARK (playingRepaint)->Arg (100)->Arg (200)->Unit (benchmark::kMillisecond);
 
 } // namespace
 } // namespace vorlen
