@@ -126,6 +126,7 @@ void BandDynamics::detectChunk (std::span<const int> listed, const BandSettings*
     Source input (inputLeft, inputRight);
     Source sidechain (sidechainLeft, sidechainRight);
     DynamicsDetector* heard[kNumBands];
+    int heardBand[kNumBands];
     const double* heardFirst[kNumBands];
     const double* heardSecond[kNumBands];
     int count = 0;
@@ -142,6 +143,9 @@ void BandDynamics::detectChunk (std::span<const int> listed, const BandSettings*
             d.offsetDb = 0.0;
             quietPublished[i] = publishes (i);
             quietSettings[i] = b;
+            // Spectral bands show the offsets of the spectral processor instead.
+            if (quietPublished[i] && ! needsSpectral (b))
+                publication->dynOffsetDb[i].store (0.0f, std::memory_order_relaxed);
             continue;
         }
 
@@ -151,6 +155,7 @@ void BandDynamics::detectChunk (std::span<const int> listed, const BandSettings*
 
         // The band takes the next lane: its zone biquad, states, envelope and channels.
         const int j = count;
+        heardBand[count] = index;
         heard[count++] = &d;
         const Biquad& c = d.detectorFilter.biquads[0];
         lanes.b0[j] = c.b0;
@@ -193,6 +198,13 @@ void BandDynamics::detectChunk (std::span<const int> listed, const BandSettings*
     // Sample by sample, the bands side by side in the lanes of a vector.
     lanes.count = count;
     runDetectorLanes (lanes, n, 1.0 - attack, 1.0 - release);
+
+    // The chunks of a call are as long as the last one's but for its last.
+    if (n != averageStepChunk)
+    {
+        averageStepChunk = n;
+        averageStep = DynamicsDetector::averageStepFor (n, sampleRate);
+    }
     for (int j = 0; j < count; ++j)
     {
         DynamicsDetector& d = *heard[j];
@@ -202,32 +214,14 @@ void BandDynamics::detectChunk (std::span<const int> listed, const BandSettings*
             d.detectorState[channel][0][1] = lanes.s2[channel][j];
         }
         d.envelope = lanes.envelope[j];
-    }
 
-    // The chunks of a call are as long as the last one's but for its last.
-    if (n != averageStepChunk)
-    {
-        averageStepChunk = n;
-        averageStep = DynamicsDetector::averageStepFor (n, sampleRate);
-    }
-    for (const int index : listed)
-    {
-        const auto i = static_cast<std::size_t> (index);
-        DynamicsDetector& d = detectors[i];
+        const auto i = static_cast<std::size_t> (heardBand[j]);
         const BandSettings& b = bands[i];
-        if (DynamicsDetector::isDynamic (b))
+        d.measure (averageStep);
+        d.computeOffset (b);
+        if (publishes (i))
         {
-            d.measure (averageStep);
-            d.computeOffset (b);
-        }
-
-        if (! publishes (i))
-            continue;
-        // Spectral bands show the offsets of the spectral processor instead.
-        if (DynamicsDetector::isDynamic (b) || ! needsSpectral (b))
             publication->dynOffsetDb[i].store (static_cast<float> (d.offsetDb), std::memory_order_relaxed);
-        if (DynamicsDetector::isDynamic (b))
-        {
             publication->dynLevelDb[i].store (static_cast<float> (d.levelDb), std::memory_order_relaxed);
             publication->dynThresholdDb[i].store (static_cast<float> (d.thresholdDb (b)), std::memory_order_relaxed);
         }
