@@ -117,6 +117,7 @@ void PartitionedConvolver::processBlock (KernelSlots& slots) noexcept
 {
     // The newest input spectrum goes in front of the ring (age 0).
     newest = (newest + ring - 1) % ring;
+    order = order == BinOrder::ascending ? BinOrder::descending : BinOrder::ascending;
     filled = std::min (filled + 1, ring);
     if (channels == 2)
     {
@@ -197,7 +198,7 @@ void PartitionedConvolver::computeBlock (const KernelSlot& kernel, std::array<st
             termKernels[index (m)] = kernel.partition (routeLL, m);
         }
         sumOfProducts ({ termInputs.data(), secondTermInputs.data(), inputLayout, termKernels.data(), kernel.layout, partitions },
-                       sum (0), sum (1), kPartitionBins);
+                       sum (0), sum (1), kPartitionBins, order);
         playOut (out);
         return;
     }
@@ -222,7 +223,7 @@ void PartitionedConvolver::computeBlock (const KernelSlot& kernel, std::array<st
         if (crossed)
             addTerms (1 - o, cross);
         sumOfProducts ({ termInputs.data(), nullptr, inputLayout, termKernels.data(), kernel.layout, terms }, sum (o), sum (o),
-                       kPartitionBins);
+                       kPartitionBins, order);
     }
     playOut (out);
 }

@@ -47,6 +47,9 @@ private:
     int filled = 0;         // input spectra in the delay lines so far
     int newest = 0;         // ring index of the newest input spectrum
     int taken = 0;
+    // The products go through the bins one way and the next block the other way, so that a block
+    // starts on the spectra the last one read last, still in the cache (a seventh less at Maximum).
+    BinOrder order = BinOrder::ascending;
 
     RealFft<double> fft;    // one channel
     RealFftPair pair;       // two channels: both transformed at once, each way

@@ -53,7 +53,7 @@ void splitBinsScalar (const double* interleaved, double* split, SpectrumLayout l
 
 #if HWY_TARGET == HWY_SCALAR
 
-void SumOfProducts (const SpectrumTerms& terms, SplitSpectrum sum, SplitSpectrum secondSum, int bins)
+void SumOfProducts (const SpectrumTerms& terms, SplitSpectrum sum, SplitSpectrum secondSum, int bins, BinOrder)
 {
     sumScalar (terms, sum, secondSum, 0, bins);
 }
@@ -116,24 +116,27 @@ HWY_INLINE void sumVectors (const SpectrumTerms& terms, const SplitSpectrum (&su
 }
 
 template <int C>
-int sumWholeVectors (const SpectrumTerms& terms, const SplitSpectrum (&sums)[2], int bins)
+int sumWholeVectors (const SpectrumTerms& terms, const SplitSpectrum (&sums)[2], int bins, BinOrder order)
 {
     // Two vectors at a time, which never leaves a block: 16 bins hold a whole number of them.
     constexpr int kBlock = 2;
     const int lanes = static_cast<int> (hn::Lanes (D()));
+    const int step = kBlock * lanes;
     static_assert (kSpectrumBlock % (kBlock * hn::MaxLanes (D())) == 0);
-    int i = 0;
-    for (; i + kBlock * lanes <= bins; i += kBlock * lanes)
-        sumVectors<kBlock, C> (terms, sums, i);
+    const int steps = bins / step;
+    for (int s = 0; s < steps; ++s)
+        sumVectors<kBlock, C> (terms, sums, (order == BinOrder::ascending ? s : steps - 1 - s) * step);
+    int i = steps * step;
     for (; i + lanes <= bins; i += lanes)
         sumVectors<1, C> (terms, sums, i);
     return i;
 }
 
-void SumOfProducts (const SpectrumTerms& terms, SplitSpectrum sum, SplitSpectrum secondSum, int bins)
+void SumOfProducts (const SpectrumTerms& terms, SplitSpectrum sum, SplitSpectrum secondSum, int bins, BinOrder order)
 {
     const SplitSpectrum sums[2] = { sum, secondSum };
-    const int done = terms.secondInputs != nullptr ? sumWholeVectors<2> (terms, sums, bins) : sumWholeVectors<1> (terms, sums, bins);
+    const int done = terms.secondInputs != nullptr ? sumWholeVectors<2> (terms, sums, bins, order)
+                                                   : sumWholeVectors<1> (terms, sums, bins, order);
     sumScalar (terms, sum, secondSum, done, bins);
 }
 
@@ -165,9 +168,9 @@ namespace vorlen
 HWY_EXPORT (SumOfProducts);
 HWY_EXPORT (SplitBins);
 
-void sumOfProducts (const SpectrumTerms& terms, SplitSpectrum sum, SplitSpectrum secondSum, int bins) noexcept
+void sumOfProducts (const SpectrumTerms& terms, SplitSpectrum sum, SplitSpectrum secondSum, int bins, BinOrder order) noexcept
 {
-    HWY_DYNAMIC_DISPATCH (SumOfProducts) (terms, sum, secondSum, bins);
+    HWY_DYNAMIC_DISPATCH (SumOfProducts) (terms, sum, secondSum, bins, order);
 }
 
 void splitBins (const double* interleaved, double* split, SpectrumLayout layout, int bins) noexcept

@@ -72,8 +72,8 @@ struct SplitSpectra
 // Every instruction set sums the same complex products as the plain loop, to rounding, for one
 // channel and for two through the same kernels, both layouts, bin counts with and without a
 // remainder after the vectors and blocks, spectra that start off a vector boundary, and no
-// terms at all (a zero sum); and the second channel's sums are its own, bit for bit the ones it
-// gets alone.
+// terms at all (a zero sum); the same sums bit for bit through the bins in descending order; and
+// the second channel's sums are its own, bit for bit the ones it gets alone.
 TEST (SpectrumProducts, EveryTargetSumsThePlainProducts)
 {
     const SplitSpectra spectra (5);
@@ -115,6 +115,17 @@ TEST (SpectrumProducts, EveryTargetSumsThePlainProducts)
                                     else
                                         ASSERT_LT (std::abs (sum - spectra.expected (c, terms, b, layout, offset)), 1e-14) << c << ", " << b;
                                 }
+
+                            // Through the bins the other way: every sum bit for bit the same.
+                            std::vector<double> reversed[2][2];
+                            for (auto& channel : reversed)
+                                for (auto& part : channel)
+                                    part.assign (kMaxBins, -9.0);
+                            sumOfProducts (products, { reversed[0][0].data(), reversed[0][1].data() },
+                                           { reversed[1][0].data(), reversed[1][1].data() }, bins, BinOrder::descending);
+                            for (int c = 0; c < 2; ++c)
+                                for (int part = 0; part < 2; ++part)
+                                    ASSERT_EQ (reversed[c][part], sums[c][part]) << c << ", " << part;
 
                             if (channels == 2)
                             {
