@@ -482,30 +482,48 @@ std::vector<BandStrip::Placed> BandStrip::placedControls()
 
 void BandStrip::resized()
 {
-    // The groups in the order they take their room. A share is the group's slot width: the
-    // boxes take up to a third of the room between the two ends, the knobs an eighth each of
-    // what the boxes leave, the switches a third of the rest.
+    // The groups in the order they take their room. A share slot is as wide as its group's cap
+    // while the strip has room for every share's cap; a narrower strip gives each share its
+    // group's least (the room its text needs at the legibility floor) and splits what is left
+    // in proportion to what each lacks to its cap.
     struct GroupRule
     {
         Group group;
-        int endWidth;       // at the right end, up to this wide; 0 from the left
-        int shareDivisor, shareCap;
+        int endWidth; // at the right end, up to this wide; 0 from the left
+        int shareLeast, shareCap;
         int gapAfter;
     };
     constexpr GroupRule groups[] = {
-        { Group::header, 0, 0, 0, 10 },     { Group::icons, 164, 0, 0, 0 }, { Group::boxes, 0, 9, 100, 8 },
-        { Group::knobs, 0, 8, 70, 6 },      { Group::switches, 0, 3, 56, 0 },
+        { Group::header, 0, 0, 0, 10 },     { Group::icons, 164, 0, 0, 0 }, { Group::boxes, 0, 78, 100, 8 },
+        { Group::knobs, 0, 50, 70, 6 },     { Group::switches, 0, 34, 56, 0 },
     };
     constexpr int spacing = 4, knobCaptionHeight = 13, knobValueHeight = 14, knobValueWidth = 58;
 
     const auto placed = placedControls();
-
     auto area = getLocalBounds().reduced (10, 5);
+
+    int fixedWidth = 0, leastWidth = 0, capWidth = 0;
+    for (const auto& rule : groups)
+    {
+        fixedWidth += rule.endWidth + rule.gapAfter;
+        for (const auto& p : placed)
+            if (p.slot.group == rule.group && rule.endWidth == 0)
+            {
+                fixedWidth += p.slot.gapBefore + p.slot.width;
+                leastWidth += p.slot.width > 0 ? 0 : rule.shareLeast;
+                capWidth += p.slot.width > 0 ? 0 : rule.shareCap;
+            }
+    }
+    const float towardsCap = capWidth > leastWidth ? std::clamp (static_cast<float> (area.getWidth() - fixedWidth - leastWidth)
+                                                                     / static_cast<float> (capWidth - leastWidth),
+                                                                 0.0f, 1.0f)
+                                                   : 1.0f;
+
     for (const auto& rule : groups)
     {
         juce::Rectangle<int> end;
         auto& room = rule.endWidth > 0 ? (end = area.removeFromRight (std::min (rule.endWidth, area.getWidth()))) : area;
-        const int share = rule.shareDivisor > 0 ? std::min (room.getWidth() / rule.shareDivisor, rule.shareCap) : 0;
+        const int share = rule.shareLeast + static_cast<int> (towardsCap * static_cast<float> (rule.shareCap - rule.shareLeast));
 
         for (const auto& p : placed)
         {

@@ -76,7 +76,7 @@ private:
     // Where a control sits. The strip is laid out in groups, left to right: "<", the title and
     // ">"; the three boxes; the knobs with DYN; AUTO, SC and SPEC; the solo, on/off and delete
     // icons, which take their room at the right end first. A group's controls sit in slots,
-    // either fixed ones or the group's share of the room the group starts with.
+    // either fixed ones or shares, between the group's least and its cap as the room allows.
     enum class Group { header, boxes, knobs, switches, icons };
     struct Slot
     {

@@ -1,4 +1,5 @@
 #include "QuorvaLookAndFeel.h"
+#include "TextFit.h"
 #include "PopupParent.h"
 
 #include <cmath>
@@ -238,18 +239,19 @@ juce::Font QuorvaLookAndFeel::getComboBoxFont (juce::ComboBox&)
     return getDisplayFont (20.0f);
 }
 
+juce::Font QuorvaLookAndFeel::getLabelDesignFont() const
+{
+    return getBodyFont (15.0f);
+}
+
 juce::Font QuorvaLookAndFeel::getLabelFont (juce::Label& label)
 {
-    const auto font = getBodyFont (15.0f);
-    // A combo box's choice shrinks to fit a narrow box (a long shape name), down to two thirds.
+    const auto font = getLabelDesignFont();
+    // A combo box's choice shrinks to fit a narrow box (a long shape name), squeezed as well.
     if (dynamic_cast<juce::ComboBox*> (label.getParentComponent()) == nullptr)
         return font;
-    const auto text = label.getText();
     const float width = static_cast<float> (label.getBorderSize().subtractedFrom (label.getLocalBounds()).getWidth());
-    const float natural = font.getStringWidthFloat (text) * juce::Font::getDefaultMinimumHorizontalScaleFactor();
-    if (natural <= width || natural <= 0.0f)
-        return font;
-    return font.withHeight (std::max (font.getHeight() * 2.0f / 3.0f, font.getHeight() * width / natural));
+    return textfit::shrunkToFit (font, label.getText(), width, juce::Font::getDefaultMinimumHorizontalScaleFactor());
 }
 
 void QuorvaLookAndFeel::drawLabel (juce::Graphics& g, juce::Label& label)

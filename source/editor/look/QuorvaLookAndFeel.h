@@ -68,6 +68,8 @@ public:
     juce::Font getComboBoxFont (juce::ComboBox&) override;
     // A combo box's list opens inside the editor, as its menus do.
     juce::PopupMenu::Options getOptionsForComboBoxPopupMenu (juce::ComboBox&, juce::Label&) override;
+    // Every label's font; a combo box's choice is drawn smaller when it would not fit.
+    juce::Font getLabelDesignFont() const;
     juce::Font getLabelFont (juce::Label&) override;
     // A combo box's choice on one line, shrunk to fit (never wrapped); other labels as usual.
     void drawLabel (juce::Graphics&, juce::Label&) override;

@@ -47,7 +47,8 @@ const Strip::PillDescription Strip::pills[] {
     { &Strip::sketchButton, {}, true, {}, hovertexts::sketchButton, span (Group::middle, Row::secondControl, 84, 164), "sketchButton" },
     { &Strip::instancesButton, {}, true, captions::instancesButton, hovertexts::instancesButton,
       span (Group::middle, Row::secondControl, 168, 266), "instancesButton" },
-    { &Strip::pianoButton, {}, true, {}, hovertexts::pianoButton, span (Group::middle, Row::firstControl, 282, 348), "pianoButton" },
+    { &Strip::pianoButton, {}, true, {}, hovertexts::pianoButton, span (Group::middle, Row::firstControl, 282, 348, 14),
+      "pianoButton" },
     { &Strip::gainQButton, params::gainQ, true, {}, hovertexts::gainQButton, column (4, 92, 12, Row::firstControl), "gainQButton" },
     { &Strip::autoGainButton, params::autoGain, true, {}, hovertexts::autoGainButton, column (4, 92, 12, Row::secondControl),
       "autoGainButton" },
@@ -58,24 +59,28 @@ const Strip::PillDescription Strip::pills[] {
 };
 
 const Strip::BoxDescription Strip::boxes[] {
-    { &Strip::modeBox, params::mode, hovertexts::modeBox, titles::mode, span (Group::left, Row::firstControl, 92, 220), "modeBox" },
+    // Narrowed, the mode box gives some of its width to the resolution box ("Very High" is
+    // long for its box; "Natural Phase" has room to spare).
+    { &Strip::modeBox, params::mode, hovertexts::modeBox, titles::mode, span (Group::left, Row::firstControl, 92, 220, 0, -30),
+      "modeBox" },
     { &Strip::resolutionBox, params::lpRes, hovertexts::resolutionBox, titles::resolution,
-      span (Group::left, Row::firstControl, 224, 316), "resolutionBox" },
+      span (Group::left, Row::firstControl, 224, 316, -30), "resolutionBox" },
     { &Strip::characterBox, params::character, hovertexts::characterBox, titles::character,
       span (Group::left, Row::secondControl, 92, 182), "characterBox" },
-    // Narrowed, its caption takes some of its width ("PANTALLA" is long).
-    { &Strip::rangeBox, {}, hovertexts::rangeBox, titles::displayRange, span (Group::middle, Row::firstControl, 172, 276, 24),
+    // Narrowed, its caption takes some of its width ("PANTALLA" is long) and it takes some of
+    // the PIANO pill's ("+/- 30 dB" is long for it).
+    { &Strip::rangeBox, {}, hovertexts::rangeBox, titles::displayRange, span (Group::middle, Row::firstControl, 172, 276, 24, 14),
       "rangeBox" },
 };
 
 const Strip::LabelDescription Strip::labels[] {
     { &Strip::processingLabel, captions::processingLabel, span (Group::left, Row::firstCaption, 0, 90), "processingLabel" },
     { &Strip::characterLabel, captions::characterLabel, span (Group::left, Row::secondCaption, 0, 90), "characterLabel" },
-    { &Strip::latencyLabel, {}, span (Group::left, Row::secondCaption, 186, 318), "latencyLabel" },
     { &Strip::displayLabel, captions::displayLabel, span (Group::middle, Row::firstCaption, 106, 172, 0, 24), "displayLabel" },
 };
 
 const Strip::Place Strip::ladderPlace = column (0, 14, 0, Row::meter);
+const Strip::Place Strip::latencyPlace = span (Group::left, Row::secondCaption, 186, 318);
 
 GlobalControlsStrip::GlobalControlsStrip (GlobalEdits& globalEdits, ViewSettings& viewSettings, const Readings& readingsToShow,
                                           QuorvaTooltips& tooltips)
@@ -101,14 +106,15 @@ GlobalControlsStrip::GlobalControlsStrip (GlobalEdits& globalEdits, ViewSettings
             view.set (ui::range, index);
     };
 
-    // Labels.
-    for (const auto& d : labels)
-    {
-        auto* label = &(this->*d.label);
-        label->setColour (juce::Label::textColourId, colourDim);
-        label->setJustificationType (juce::Justification::centredLeft);
+    // Captions, and the latency read-out like them.
+    const auto addLabel = [this] (juce::Label& label) {
+        label.setColour (juce::Label::textColourId, colourDim);
+        label.setJustificationType (juce::Justification::centredLeft);
         addAndMakeVisible (label);
-    }
+    };
+    for (const auto& d : labels)
+        addLabel (this->*d.label);
+    addLabel (latencyLabel);
 
     // Pills.
     for (const auto& d : pills)
@@ -189,6 +195,7 @@ void GlobalControlsStrip::nameControls()
         (this->*d.pill).setComponentID (d.name);
     for (const auto& d : labels)
         (this->*d.label).setComponentID (d.name);
+    latencyLabel.setComponentID ("latencyLabel");
     for (const auto& d : knobs)
     {
         (this->*d.knob).slider.setComponentID (juce::String (d.name) + "Knob");
@@ -213,8 +220,7 @@ void GlobalControlsStrip::setLanguage (Language newLanguage)
 {
     language = newLanguage;
     for (const auto& d : labels)
-        if (d.caption)
-            (this->*d.label).setText (textFor (*d.caption, language), juce::dontSendNotification);
+        (this->*d.label).setText (textFor (d.caption, language), juce::dontSendNotification);
     for (const auto& d : pills)
         if (d.caption)
             (this->*d.pill).setButtonText (textFor (*d.caption, language));
@@ -286,6 +292,7 @@ std::vector<GlobalControlsStrip::Placed> GlobalControlsStrip::placedControls()
         placed.push_back ({ d.place, &(this->*d.pill), nullptr });
     for (const auto& d : knobs)
         placed.push_back ({ d.place, nullptr, &(this->*d.knob) });
+    placed.push_back ({ latencyPlace, &latencyLabel, nullptr });
     placed.push_back ({ ladderPlace, &ladderMeter, nullptr });
     return placed;
 }

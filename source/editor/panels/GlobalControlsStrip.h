@@ -7,6 +7,7 @@
 #include "editor/widgets/LabelledKnob.h"
 #include "editor/widgets/QuorvaLadderMeter.h"
 #include "editor/widgets/QuorvaPillButton.h"
+#include "editor/widgets/QuorvaReadout.h"
 #include "processor/ParameterTable.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -144,7 +145,7 @@ private:
     struct LabelDescription
     {
         juce::Label GlobalControlsStrip::* label;
-        std::optional<TextPair> caption; // the latency read-out's text is written per tick
+        TextPair caption;
         Place place;
         const char* name;
     };
@@ -153,7 +154,7 @@ private:
     static const PillDescription pills[];
     static const BoxDescription boxes[];
     static const LabelDescription labels[];
-    static const Place ladderPlace;
+    static const Place ladderPlace, latencyPlace;
 
     // A control with its place; a knob is laid out with its caption.
     struct Placed
@@ -177,7 +178,8 @@ private:
     Language language = Language::english;
 
     juce::ComboBox modeBox, resolutionBox, characterBox, rangeBox;
-    juce::Label processingLabel, characterLabel, displayLabel, latencyLabel;
+    juce::Label processingLabel, characterLabel, displayLabel;
+    QuorvaReadout latencyLabel; // written per tick
     QuorvaPillButton analyzerButton { "ANALYZER" }, matchButton { "MATCH" }, sketchButton { "SKETCH" },
         instancesButton { "INSTANCES" }, pianoButton { "PIANO" }, gainQButton { "GAIN-Q" },
         autoGainButton { "AUTO GAIN" }, phaseButton { "PHASE" }, helpButton { "?" };

@@ -50,7 +50,11 @@ void layoutHeader (ShellLayout& layout)
     pill (4);
     layout.aButton = pill (34);
     pill (14);
-    layout.presetButton = pill (std::min (pills.getWidth() / 3, 260));
+    // A third of what is left, but in a narrow window as much as the longest factory preset
+    // name needs at the least height its text may shrink to, while the logo and the product's
+    // name keep their room.
+    constexpr int presetLeast = 180, titleLeast = 140;
+    layout.presetButton = pill (std::max (std::min (pills.getWidth() / 3, 260), std::min (presetLeast, pills.getWidth() - titleLeast)));
 
     layout.title = makeRect (row.getX(), row.getY(), pills.getWidth(), row.getHeight());
 }

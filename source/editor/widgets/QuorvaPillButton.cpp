@@ -2,6 +2,7 @@
 
 #include "editor/look/PillPainting.h"
 #include "editor/look/QuorvaLookAndFeel.h"
+#include "editor/look/TextFit.h"
 
 namespace vorlen
 {
@@ -33,20 +34,15 @@ juce::Rectangle<float> QuorvaPillButton::getTextArea() const
     return { 5.0f, 1.0f, std::max (0.0f, static_cast<float> (getWidth()) - 10.0f), std::max (0.0f, static_cast<float> (getHeight()) - 2.0f) };
 }
 
-juce::Font QuorvaPillButton::getTextFont() const
+juce::Font QuorvaPillButton::getDesignFont() const
 {
     const auto* quorva = dynamic_cast<QuorvaLookAndFeel*> (&getLookAndFeel());
-    return fittedFont (quorva != nullptr ? quorva->getDisplayFont (15.0f) : juce::Font (15.0f), getButtonText(),
-                       getTextArea().getWidth());
+    return quorva != nullptr ? quorva->getDisplayFont (15.0f) : juce::Font (15.0f);
 }
 
-juce::Font QuorvaPillButton::fittedFont (const juce::Font& font, const juce::String& text, float width)
+juce::Font QuorvaPillButton::getTextFont() const
 {
-    const float natural = font.getStringWidthFloat (text);
-    if (natural <= width || natural <= 0.0f)
-        return font;
-    const float height = std::max (font.getHeight() * 2.0f / 3.0f, font.getHeight() * width / natural);
-    return font.withHeight (height);
+    return textfit::shrunkToFit (getDesignFont(), getButtonText(), getTextArea().getWidth());
 }
 
 } // namespace vorlen

@@ -14,13 +14,11 @@ public:
 
     void paintButton (juce::Graphics&, bool isHighlighted, bool isDown) override;
 
-    // The font a text is drawn in on a pill of that inner width: the given one, or smaller down
-    // to two thirds of its height when the text would not fit (a long preset name); what still
-    // does not fit then ends in an ellipsis.
-    static juce::Font fittedFont (const juce::Font& font, const juce::String& text, float width);
-
-    // Where the text goes and the font it is drawn in there.
+    // Where the text goes, the font it is designed in, and the font it is drawn in there: the
+    // design font, or smaller down to the legibility floor when the text would not fit (a long
+    // preset name); what still does not fit then ends in an ellipsis.
     juce::Rectangle<float> getTextArea() const;
+    juce::Font getDesignFont() const;
     juce::Font getTextFont() const;
 };
 

@@ -4,8 +4,10 @@
 #include "editor/widgets/QuorvaLadderMeter.h"
 #include "editor/widgets/QuorvaLangSwitch.h"
 #include "editor/look/QuorvaLookAndFeel.h"
+#include "editor/look/TextFit.h"
 #include "editor/widgets/QuorvaKnob.h"
 #include "editor/widgets/QuorvaPillButton.h"
+#include "editor/widgets/QuorvaReadout.h"
 #include "editor/widgets/QuorvaVuArc.h"
 #include "processor/QuorvalVorlenProcessor.h"
 
@@ -283,20 +285,77 @@ TEST (KnobKeys, StepByTheTravelAndTellEachAsAGesture)
     EXPECT_EQ (started, 0);
 }
 
-// A pill's text keeps its font while it fits, shrinks to fit (a long preset name in the preset
-// pill), and stops at two thirds of its height, where an ellipsis takes over.
-TEST_F (Widgets, PillTextShrinksToFitItsPill)
+// A text keeps its font while it fits, shrinks to fit (a long preset name in the preset pill),
+// and stops at the legibility floor, where an ellipsis takes over; a squeezed text (a combo
+// box's choice) need only fit once squeezed.
+TEST_F (Widgets, TextShrinksToFitDownToTheFloor)
 {
     const auto font = lookAndFeel.getDisplayFont (15.0f);
     const juce::String shortText ("Init"), longText ("Hi-hat and cymbals - tame harshness");
     const float width = 183.0f; // the preset pill's text area at the design size
-    EXPECT_EQ (QuorvaPillButton::fittedFont (font, shortText, width).getHeight(), 15.0f);
+    EXPECT_EQ (textfit::shrunkToFit (font, shortText, width).getHeight(), 15.0f);
 
-    const auto fitted = QuorvaPillButton::fittedFont (font, longText, width);
+    const auto fitted = textfit::shrunkToFit (font, longText, width);
     EXPECT_LT (fitted.getHeight(), 15.0f);
-    EXPECT_GE (fitted.getHeight(), 10.0f);
+    EXPECT_GE (fitted.getHeight(), 12.0f);
     EXPECT_LE (fitted.getStringWidthFloat (longText), width + 0.5f) << "the whole name shows";
 
-    const auto tiny = QuorvaPillButton::fittedFont (font, longText, 40.0f);
-    EXPECT_FLOAT_EQ (tiny.getHeight(), 10.0f);
+    EXPECT_FLOAT_EQ (textfit::shrunkToFit (font, longText, 40.0f).getHeight(), 12.0f);
+
+    const float squeezedWidth = font.getStringWidthFloat (longText) * 0.7f;
+    EXPECT_EQ (textfit::shrunkToFit (font, longText, squeezedWidth, 0.7f).getHeight(), 15.0f);
+    EXPECT_LT (textfit::shrunkToFit (font, longText, squeezedWidth - 10.0f, 0.7f).getHeight(), 15.0f);
+}
+
+// The latency read-out stays on one line while it fits squeezed; narrower, it breaks before the
+// parenthesis, never inside it, and draws both lines inside its box.
+TEST_F (Widgets, ReadoutBreaksBeforeItsParenthesisWhenOneLineDoesNotFit)
+{
+    const juce::String latency ("18944 muestras (394.7 ms + SPEC)");
+    const struct
+    {
+        juce::String text;
+        int width;
+        juce::StringArray lines;
+    } cases[] = {
+        { latency, 300, { latency } },
+        { latency, 90, { "18944 muestras", "(394.7 ms + SPEC)" } },
+        { "no latency", 60, { "no latency" } }, // nowhere to break: the framework squeezes it
+    };
+    for (const auto& c : cases)
+    {
+        QuorvaReadout readout;
+        readout.setLookAndFeel (&lookAndFeel);
+        readout.setText (c.text, juce::dontSendNotification);
+        readout.setSize (c.width, 34);
+        EXPECT_EQ (readout.shownLines(), c.lines) << c.text << " at " << c.width;
+        readout.setLookAndFeel (nullptr);
+    }
+
+    QuorvaReadout readout;
+    readout.setLookAndFeel (&lookAndFeel);
+    readout.setColour (juce::Label::textColourId, juce::Colours::white);
+    readout.setText (latency, juce::dontSendNotification);
+    readout.setSize (90, 34);
+    const auto image = render (readout, juce::Colours::black);
+    // Ink in rows of each half, a clear row between them.
+    const auto inkInRow = [&image] (int y) {
+        for (int x = 0; x < image.getWidth(); ++x)
+            if (image.getPixelAt (x, y).getBrightness() > 0.5f)
+                return true;
+        return false;
+    };
+    const auto inkBetween = [&] (int from, int to) {
+        for (int y = from; y < to; ++y)
+            if (inkInRow (y))
+                return true;
+        return false;
+    };
+    EXPECT_TRUE (inkBetween (0, 17));
+    EXPECT_TRUE (inkBetween (17, 34));
+    bool clearRow = false;
+    for (int y = 12; y < 22; ++y)
+        clearRow = clearRow || ! inkInRow (y);
+    EXPECT_TRUE (clearRow) << "two lines, not one";
+    readout.setLookAndFeel (nullptr);
 }
