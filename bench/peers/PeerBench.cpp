@@ -36,8 +36,11 @@ int blockSize = 512;
 // Octaves from 31.25 Hz; each a whole number of periods in the measuring window (a multiple
 // of every block size the benchmark takes).
 constexpr std::array<double, 10> responseFrequencies { 31.25, 62.5, 125, 250, 500, 1000, 2000, 4000, 8000, 16000 };
-constexpr int responseSettle = 12288;
 constexpr int responseWindow = 12288;
+// The sine plays this long before the window opens: past the latency and half the kernel of the
+// longest Linear Phase kernel at this rate (16896 + 16384 samples), so that the window holds
+// none of the noise played before it.
+constexpr int responseSettle = 3 * responseWindow;
 
 const juce::String lspUri = "http://lsp-plug.in/plugins/lv2/para_equalizer_x32_stereo";
 const juce::String fil4Uri = "http://gareus.org/oss/lv2/fil4#stereo";
