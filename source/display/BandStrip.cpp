@@ -494,8 +494,8 @@ void BandStrip::resized()
         int gapAfter;
     };
     constexpr GroupRule groups[] = {
-        { Group::header, 0, 0, 0, 10 },     { Group::icons, 164, 0, 0, 0 }, { Group::boxes, 0, 78, 100, 8 },
-        { Group::knobs, 0, 50, 70, 6 },     { Group::switches, 0, 34, 56, 0 },
+        { Group::header, 0, 0, 0, 10 },     { Group::icons, 164, 0, 0, 0 }, { Group::boxes, 0, 70, 100, 8 },
+        { Group::knobs, 0, 50, 70, 6 },     { Group::switches, 0, 40, 56, 0 },
     };
     constexpr int spacing = 4, knobCaptionHeight = 13, knobValueHeight = 14, knobValueWidth = 58;
 

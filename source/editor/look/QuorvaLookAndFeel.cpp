@@ -229,6 +229,13 @@ void QuorvaLookAndFeel::drawComboBox (juce::Graphics& g, int width, int height, 
     g.fillPath (arrow);
 }
 
+// The choice has the box's width but for the arrow's 18 units (the framework keeps 30 free).
+void QuorvaLookAndFeel::positionComboBoxText (juce::ComboBox& box, juce::Label& label)
+{
+    label.setBounds (1, 1, std::max (0, box.getWidth() - 20), std::max (0, box.getHeight() - 2));
+    label.setFont (getComboBoxFont (box));
+}
+
 juce::PopupMenu::Options QuorvaLookAndFeel::getOptionsForComboBoxPopupMenu (juce::ComboBox& box, juce::Label& label)
 {
     return juce::LookAndFeel_V4::getOptionsForComboBoxPopupMenu (box, label).withParentComponent (&popups::parentFor (box));

@@ -66,6 +66,7 @@ public:
     void drawComboBox (juce::Graphics&, int width, int height, bool isDown,
                        int buttonX, int buttonY, int buttonW, int buttonH, juce::ComboBox&) override;
     juce::Font getComboBoxFont (juce::ComboBox&) override;
+    void positionComboBoxText (juce::ComboBox&, juce::Label&) override;
     // A combo box's list opens inside the editor, as its menus do.
     juce::PopupMenu::Options getOptionsForComboBoxPopupMenu (juce::ComboBox&, juce::Label&) override;
     // Every label's font; a combo box's choice is drawn smaller when it would not fit.

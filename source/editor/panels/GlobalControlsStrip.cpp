@@ -47,8 +47,7 @@ const Strip::PillDescription Strip::pills[] {
     { &Strip::sketchButton, {}, true, {}, hovertexts::sketchButton, span (Group::middle, Row::secondControl, 84, 164), "sketchButton" },
     { &Strip::instancesButton, {}, true, captions::instancesButton, hovertexts::instancesButton,
       span (Group::middle, Row::secondControl, 168, 266), "instancesButton" },
-    { &Strip::pianoButton, {}, true, {}, hovertexts::pianoButton, span (Group::middle, Row::firstControl, 282, 348, 14),
-      "pianoButton" },
+    { &Strip::pianoButton, {}, true, {}, hovertexts::pianoButton, span (Group::middle, Row::firstControl, 282, 348), "pianoButton" },
     { &Strip::gainQButton, params::gainQ, true, {}, hovertexts::gainQButton, column (4, 92, 12, Row::firstControl), "gainQButton" },
     { &Strip::autoGainButton, params::autoGain, true, {}, hovertexts::autoGainButton, column (4, 92, 12, Row::secondControl),
       "autoGainButton" },
@@ -59,17 +58,13 @@ const Strip::PillDescription Strip::pills[] {
 };
 
 const Strip::BoxDescription Strip::boxes[] {
-    // Narrowed, the mode box gives some of its width to the resolution box ("Very High" is
-    // long for its box; "Natural Phase" has room to spare).
-    { &Strip::modeBox, params::mode, hovertexts::modeBox, titles::mode, span (Group::left, Row::firstControl, 92, 220, 0, -30),
-      "modeBox" },
+    { &Strip::modeBox, params::mode, hovertexts::modeBox, titles::mode, span (Group::left, Row::firstControl, 92, 220), "modeBox" },
     { &Strip::resolutionBox, params::lpRes, hovertexts::resolutionBox, titles::resolution,
-      span (Group::left, Row::firstControl, 224, 316, -30), "resolutionBox" },
+      span (Group::left, Row::firstControl, 224, 316), "resolutionBox" },
     { &Strip::characterBox, params::character, hovertexts::characterBox, titles::character,
       span (Group::left, Row::secondControl, 92, 182), "characterBox" },
-    // Narrowed, its caption takes some of its width ("PANTALLA" is long) and it takes some of
-    // the PIANO pill's ("+/- 30 dB" is long for it).
-    { &Strip::rangeBox, {}, hovertexts::rangeBox, titles::displayRange, span (Group::middle, Row::firstControl, 172, 276, 24, 14),
+    // Narrowed, its caption takes some of its width ("PANTALLA" is long).
+    { &Strip::rangeBox, {}, hovertexts::rangeBox, titles::displayRange, span (Group::middle, Row::firstControl, 172, 276, 24),
       "rangeBox" },
 };
 
