@@ -1,7 +1,7 @@
 // The editor laid out at every size the resize corner allows, at several scales, in both
 // languages, with every band control showing: no two controls or captions overlap, and every
-// text fits its box at its font (a knob's caption, a pill's text, a combo box's choice) without
-// shrinking below the legibility floor.
+// text fits its box at its font (a knob's caption and value, a pill's text, every choice of a
+// combo box) without shrinking below the legibility floor.
 #include "EditorTestSupport.h"
 
 #include "display/EqDisplay.h"
@@ -146,9 +146,14 @@ std::optional<float> belowFloor (juce::Component& c)
     return least (drawn, look->getLabelDesignFont());
 }
 
-// Runs the check on the control as it shows, and on a combo box once with each of its choices.
+// Runs the check on the control as it shows, on a knob's value box, and on a combo box once
+// with each of its choices.
 void forEachText (juce::Component& c, const std::function<void (juce::Component&)>& check)
 {
+    if (dynamic_cast<juce::Slider*> (&c) != nullptr)
+        for (auto* inner : c.getChildren())
+            if (auto* valueBox = dynamic_cast<juce::Label*> (inner); valueBox != nullptr && valueBox->isVisible())
+                check (*valueBox);
     auto* box = dynamic_cast<juce::ComboBox*> (&c);
     juce::Label* shown = nullptr;
     for (auto* inner : box != nullptr ? box->getChildren() : juce::Array<juce::Component*>())
