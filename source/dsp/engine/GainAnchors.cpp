@@ -14,9 +14,19 @@ bool GainAnchors::interpolate (const BandDesignKey& key, double gainDb, BandDesi
     // Both grid gains at least one step away from 0 dB, on the same side. Anchors are only ever
     // made for a band whose design is smooth in the gain, so the band they were made for is.
     const bool sameBand = valid && key == designedFor;
-    if (! (floor >= 1.0 || floor <= -2.0) || ! (std::abs (floor) < 1e6)
-        || ! (sameBand || smoothInGain (key.shape, std::exp (key.logFrequency), key.sampleRate)))
+    if (! (floor >= 1.0 || floor <= -2.0) || ! (std::abs (floor) < 1e6))
         return false;
+    if (! sameBand)
+    {
+        // A band whose design is not smooth in the gain is found so once (an exp) for its key.
+        if (key == roughFor)
+            return false;
+        if (! smoothInGain (key.shape, std::exp (key.logFrequency), key.sampleRate))
+        {
+            roughFor = key;
+            return false;
+        }
+    }
 
     const auto index = static_cast<long> (floor);
     const auto design = [&] (long i, BiquadCascade& anchor) {
@@ -24,27 +34,29 @@ bool GainAnchors::interpolate (const BandDesignKey& key, double gainDb, BandDesi
     };
     if (! sameBand || index != lowIndex)
     {
-        // A gain that moves on by one step keeps the design it passed.
+        // A gain that moves on by one step keeps the design it passed: the anchors swap roles.
         if (sameBand && index == lowIndex + 1)
         {
-            low = high;
-            design (index + 1, high);
+            lowSlot ^= 1;
+            design (index + 1, anchors[lowSlot ^ 1]);
         }
         else if (sameBand && index == lowIndex - 1)
         {
-            high = low;
-            design (index, low);
+            lowSlot ^= 1;
+            design (index, anchors[lowSlot]);
         }
         else
         {
-            design (index, low);
-            design (index + 1, high);
+            design (index, anchors[lowSlot]);
+            design (index + 1, anchors[lowSlot ^ 1]);
         }
         designedFor = key;
         lowIndex = index;
         valid = true;
     }
 
+    const BiquadCascade& low = anchors[lowSlot];
+    const BiquadCascade& high = anchors[lowSlot ^ 1];
     if (low.sectionCount != high.sectionCount)
         return false;
 

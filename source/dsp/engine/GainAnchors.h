@@ -41,10 +41,11 @@ public:
 
 private:
     BandDesignKey designedFor {};
+    BandDesignKey roughFor {};   // the last key found not smooth in the gain
     bool valid = false;
-    long lowIndex = 0;      // low is designed at lowIndex steps, high one step above
-    BiquadCascade low {};
-    BiquadCascade high {};
+    long lowIndex = 0;      // anchors[lowSlot] is designed at lowIndex steps, the other one step above
+    int lowSlot = 0;
+    BiquadCascade anchors[2] {};
 };
 
 } // namespace vorlen

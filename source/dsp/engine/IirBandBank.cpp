@@ -107,6 +107,11 @@ double IirBandBank::glideCoefficient (int n) const noexcept
     return 1.0 - std::exp (-n / (0.015 * sampleRate));
 }
 
+double IirBandBank::mixStep (int n) const noexcept
+{
+    return n / (0.01 * sampleRate);
+}
+
 void IirBandBank::prepare (double newSampleRate, int chunksPerDesign) noexcept
 {
     sampleRate = newSampleRate;
@@ -142,7 +147,7 @@ void IirBandBank::load (const std::array<BandSettings, kNumBands>& settings, boo
         // A resting band that stays off takes its new settings now, as its first chunk would
         // (the same for every chunk while it rests), rather than in every chunk.
         if (b.resting && ! isOn (b.incoming) && ! (b.incoming == b.active))
-            updateStructure (b, kChunk);
+            updateStructure (b, mixStep (kChunk));
     }
     gainQ = gainQOn;
     attackMs = attack;
@@ -188,6 +193,8 @@ void IirBandBank::processStill (double* left, double* right, const double* input
 {
     // What the chunks would still do besides filtering: zero and publish the bands' offsets, let
     // the bands that are off rest, and count the chunks since each design.
+    for (int j = 0; j < liveCount; ++j)
+        showToDynamics (static_cast<std::size_t> (liveBands[j]));
     detect (inputLeft, inputRight, sidechainLeft, sidechainRight, std::min (kChunk, n));
     const int chunks = (n + kChunk - 1) / kChunk;
     for (int j = 0; j < liveCount; ++j)
@@ -202,7 +209,7 @@ void IirBandBank::processStill (double* left, double* right, const double* input
         filterChunk (left + start, right != nullptr ? right + start : nullptr, std::min (kSpan, n - start));
 }
 
-void IirBandBank::updateStructure (IirBand& b, int n) const noexcept
+void IirBandBank::updateStructure (IirBand& b, double step) const noexcept
 {
     const bool on = isOn (b.incoming);
     const bool sameStructure = on == b.activeOn && b.incoming.shape == b.active.shape
@@ -227,7 +234,6 @@ void IirBandBank::updateStructure (IirBand& b, int n) const noexcept
     }
 
     b.previousMix = b.mix;
-    const double step = n / (0.01 * sampleRate);
     b.mix = b.targetMix > b.mix ? std::min (b.mix + step, b.targetMix) : std::max (b.mix - step, b.targetMix);
 }
 
@@ -297,16 +303,16 @@ void IirBandBank::listLiveBands() noexcept
     }
 }
 
+void IirBandBank::showToDynamics (std::size_t i) noexcept
+{
+    running[i] = bands[i].active;
+    logFrequencies[i] = bands[i].logFrequency.value;
+    logQs[i] = bands[i].logQ.value;
+}
+
 void IirBandBank::detect (const double* inputLeft, const double* inputRight, const double* sidechainLeft,
                           const double* sidechainRight, int n) noexcept
 {
-    for (int j = 0; j < liveCount; ++j)
-    {
-        const auto i = static_cast<std::size_t> (liveBands[j]);
-        running[i] = bands[i].active;
-        logFrequencies[i] = bands[i].logFrequency.value;
-        logQs[i] = bands[i].logQ.value;
-    }
     dynamics.detect (std::span<const int> (liveBands, static_cast<std::size_t> (liveCount)), running.data(), logFrequencies.data(), logQs.data(), attackMs, releaseMs, inputLeft, inputRight, sidechainLeft,
                      sidechainRight, n);
 }
@@ -315,13 +321,15 @@ void IirBandBank::processChunk (double* left, double* right, const double* input
                                 const double* sidechainLeft, const double* sidechainRight, int n) noexcept
 {
     const double alpha = n == kChunk ? chunkAlpha : glideCoefficient (n);
+    const double step = mixStep (n);
 
     for (int j = 0; j < liveCount; ++j)
     {
         IirBand& b = bands[static_cast<std::size_t> (liveBands[j])];
-        updateStructure (b, n);
+        updateStructure (b, step);
         smooth (b, alpha);
         b.resting = ! b.activeOn && b.mix <= 0.0 && b.previousMix <= 0.0;
+        showToDynamics (static_cast<std::size_t> (liveBands[j]));
     }
 
     detect (inputLeft, inputRight, sidechainLeft, sidechainRight, n);

@@ -98,11 +98,17 @@ private:
     // The rest of a block once every live band is still.
     void processStill (double* left, double* right, const double* inputLeft, const double* inputRight,
                        const double* sidechainLeft, const double* sidechainRight, int n) noexcept;
+    // What the dynamics read of band i (its settings, smoothed log frequency and log Q), copied
+    // where they read it; then detection over the live bands, once each was shown.
+    void showToDynamics (std::size_t i) noexcept;
     void detect (const double* inputLeft, const double* inputRight, const double* sidechainLeft,
                  const double* sidechainRight, int n) noexcept;
-    void updateStructure (IirBand& b, int n) const noexcept;
-    // The per-chunk coefficient of the 15 ms parameter glides for a chunk of n samples.
+    // Takes over the band's settings or moves its fade by step (mixStep of the chunk).
+    void updateStructure (IirBand& b, double step) const noexcept;
+    // The per-chunk coefficient of the 15 ms parameter glides for a chunk of n samples, and how
+    // far the 10 ms fades move in it.
     double glideCoefficient (int n) const noexcept;
+    double mixStep (int n) const noexcept;
     void smooth (IirBand& b, double alpha) const noexcept;
     void updateCoefficients (IirBand& b, double dynamicOffset) noexcept;
     // Filters up to kSpan samples with the bands' present coefficients and mixes.
