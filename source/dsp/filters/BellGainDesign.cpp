@@ -31,6 +31,7 @@ void BellGainDesign::prepare (double frequencyHz, double bandQ, bool gainQOn, do
     }
 
     wn = normalisedCentre (probe, fs);
+    wnPhi = phiOf (wn);
     fillSectionGrid (probe, fs, points, sweep);
     points.count = kSweepPoints;
     for (int i = 0; i < kSweepPoints; ++i)
@@ -74,7 +75,7 @@ Biquad BellGainDesign::fitted (const AnalogSection& s, ConversionScratch& scratc
     const double spacing = clusterSpacing (s);
     if (spacing != clusterSpacingFor)
     {
-        centreCluster (wn, spacing, fs, cluster);
+        centreCluster (wn, wnPhi, spacing, fs, cluster);
         clusterSpacingFor = spacing;
     }
     points.count = kSweepPoints;

@@ -11,11 +11,12 @@
 // The digital design of a bell whose frequency, Q and rate stay while its gain moves (a dynamic
 // bell, an automated gain, the neighbouring gains it is interpolated between). The gain moves the
 // bell's poles and its numerator, but not its centre, the class of its conversion, the prewarping
-// of a low bell, nor its fit sweep and the analog terms at the sweep's points: those are worked
-// out once. The steps that remain are those of toDigital (designBand (...)) in the same order of
-// operations, so the coefficients are the same bit for bit. The last designs are remembered by
-// their gain: a dynamic bell's offset swings over the same gains again and again, and the gains
-// its coefficients are interpolated between are the same few.
+// of a low bell, nor its fit sweep, the analog terms at the sweep's points and the centre's own
+// point of the cluster: those are worked out once. The steps that remain are those of toDigital
+// (designBand (...)) in the same order of operations, so the coefficients are the same bit for
+// bit. The last designs are remembered by their gain: a dynamic bell's offset swings over the
+// same gains again and again, and the gains its coefficients are interpolated between are the
+// same few.
 
 namespace vorlen
 {
@@ -52,6 +53,7 @@ private:
     bool low = false;    // converted by the prewarped bilinear transform
     double beta = 0.0;   // its factor
     double wn = 0.0;     // the centre (rad/sample) the fit's cluster sits around
+    double wnPhi = 0.0;  // and its phi
 
     // The fit grid: the sweep's kSweepPoints points, then the cluster of the current design. At
     // each sweep point, the analog bell's x = omega / w0 and (1 - x^2)^2, which its power

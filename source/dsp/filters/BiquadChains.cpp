@@ -267,13 +267,6 @@ namespace vorlen
 HWY_EXPORT (RunChains);
 HWY_EXPORT (TargetName);
 
-int appendCascade (BiquadStage* stages, int count, const BiquadCascade& cascade, double (*state)[2]) noexcept
-{
-    for (int i = 0; i < cascade.sectionCount; ++i)
-        stages[count++] = { &cascade.biquads[i], state[i] };
-    return count;
-}
-
 void runBiquadChain (const BiquadChain& chain, int n) noexcept
 {
     if (n > 0 && chain.count > 0)

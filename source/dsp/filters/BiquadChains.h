@@ -27,8 +27,14 @@ struct BiquadChain
     double* signal = nullptr;
 };
 
-// Appends the cascade's sections with their states; returns the new count.
-int appendCascade (BiquadStage* stages, int count, const BiquadCascade& cascade, double (*state)[2]) noexcept;
+// Appends the cascade's sections with their states; returns the new count. (Defined here, so
+// that the bands' loops that build the chains every chunk inline it.)
+inline int appendCascade (BiquadStage* stages, int count, const BiquadCascade& cascade, double (*state)[2]) noexcept
+{
+    for (int i = 0; i < cascade.sectionCount; ++i)
+        stages[count++] = { &cascade.biquads[i], state[i] };
+    return count;
+}
 
 void runBiquadChain (const BiquadChain& chain, int n) noexcept;
 

@@ -39,6 +39,9 @@ struct FitPoints
         append (w, p, psiOf (p), pointWeight);
     }
 
+    // A point whose phi is already known.
+    void add (double w, double p, double pointWeight) noexcept { append (w, p, psiOf (p), pointWeight); }
+
     void addFrom (const FitPoints& other, int i) noexcept
     {
         append (other.omega[i], other.phi[i], other.psi[i], other.weight[i]);

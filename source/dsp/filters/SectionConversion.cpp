@@ -270,13 +270,18 @@ double clusterSpacing (const AnalogSection& s) noexcept
     return std::clamp (1.4427 / poleQ, 0.05, 2.0);
 }
 
-void centreCluster (double wn, double spacing, double fs, FitPoints& cluster) noexcept
+void centreCluster (double wn, double centrePhi, double spacing, double fs, FitPoints& cluster) noexcept
 {
     cluster.count = 0;
     for (int j = -4; j <= 4; ++j)
     {
-        const double omega = wn * std::exp2 (j * spacing / 8.0);
-        if (omega < kPi)
+        // At the centre itself the offset is exp2 (0) = 1 and omega is wn, whose phi is given.
+        const double omega = j == 0 ? wn : wn * std::exp2 (j * spacing / 8.0);
+        if (omega >= kPi)
+            continue;
+        if (j == 0)
+            cluster.add (omega, centrePhi, centreWeight (omega, fs));
+        else
             cluster.add (omega, centreWeight (omega, fs));
     }
 }
@@ -289,7 +294,7 @@ void fillSectionGrid (const AnalogSection& s, double fs, FitPoints& grid, SweepC
     const double spacing = clusterSpacing (s);
     if (cache.centre != wn || cache.spacing != spacing || cache.clusterFs != fs)
     {
-        centreCluster (wn, spacing, fs, cache.cluster);
+        centreCluster (wn, phiOf (wn), spacing, fs, cache.cluster);
         cache.centre = wn;
         cache.spacing = spacing;
         cache.clusterFs = fs;

@@ -53,9 +53,10 @@ double sectionCentre (const AnalogSection& section) noexcept;
 double normalisedCentre (const AnalogSection& section, double fs) noexcept;
 
 // The cluster of a general section's fit grid: up to nine points around wn (rad/sample), spacing/8
-// octaves apart, below pi; the spacing follows the sharpness of the section's poles.
+// octaves apart, below pi; the spacing follows the sharpness of the section's poles. centrePhi
+// is phiOf (wn), which a caller that keeps wn may keep as well.
 double clusterSpacing (const AnalogSection& section) noexcept;
-void centreCluster (double wn, double spacing, double fs, FitPoints& cluster) noexcept;
+void centreCluster (double wn, double centrePhi, double spacing, double fs, FitPoints& cluster) noexcept;
 
 // The bilinear transform of the low class: its factor beta = k / w0 for a section of frequency
 // w0 (rad/s) prewarped at centre (capped at 0.9 Nyquist), and the biquad it gives a section.
