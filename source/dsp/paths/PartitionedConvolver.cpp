@@ -16,14 +16,23 @@ std::size_t index (int i) noexcept
     return static_cast<std::size_t> (i);
 }
 
-// A spectrum's bins put into a delay line's blocks.
-void storeBins (const AlignedVector<double>& real, const AlignedVector<double>& imaginary, double* split, SpectrumLayout layout) noexcept
+// A spectrum's bins put into a delay line's blocks. With alternate, every odd bin is negated: a
+// transform of the input with its two halves swapped gives the spectrum of the input in order
+// times (-1)^k, and a negation rounds nothing.
+void storeBins (const double* real, const double* imaginary, double* split, SpectrumLayout layout, bool alternate) noexcept
 {
+    static_assert (kSpectrumBlock % 2 == 0);
     for (int b = 0; b < kPartitionBins; b += kSpectrumBlock)
     {
         const int count = std::min (kSpectrumBlock, kPartitionBins - b);
-        std::copy_n (real.begin() + b, count, split + layout.real (b));
-        std::copy_n (imaginary.begin() + b, count, split + layout.real (b) + layout.imaginary);
+        double* re = split + layout.real (b);
+        double* im = re + layout.imaginary;
+        for (int i = 0; i < count; ++i)
+        {
+            const double sign = alternate && i % 2 == 1 ? -1.0 : 1.0;
+            re[i] = sign * real[b + i];
+            im[i] = sign * imaginary[b + i];
+        }
     }
 }
 
@@ -41,8 +50,8 @@ void PartitionedConvolver::prepare (int maxPartitions, bool stereo)
     for (int c = 0; c < 2; ++c)
     {
         input[index (c)].assign (2 * kPartitionSize, 0.0);
-        output[index (c)].assign (kPartitionSize, 0.0);
-        fadeIn[index (c)].assign (kPartitionSize, 0.0);
+        output[index (c)].assign (2 * kPartitionSize, 0.0);
+        fadeIn[index (c)].assign (2 * kPartitionSize, 0.0);
         delayLines[index (c)].assign (c < channels ? index (kSpectrumBlocks) * index (capacity) * kSplitBlock : 0, 0.0);
     }
     spectrum.assign (kPartitionBins, {});
@@ -50,7 +59,6 @@ void PartitionedConvolver::prepare (int maxPartitions, bool stereo)
     {
         for (auto* bins : { &spectrumReal[index (c)], &spectrumImaginary[index (c)], &sumReal[index (c)], &sumImaginary[index (c)] })
             bins->assign (kPartitionBins, 0.0);
-        timeBlocks[index (c)].assign (2 * kPartitionSize, 0.0);
     }
     termInputs.assign (2 * index (capacity), nullptr);
     secondTermInputs.assign (index (capacity), nullptr);
@@ -68,6 +76,7 @@ void PartitionedConvolver::reset (int expectedLength) noexcept
     position = 0;
     filled = 0;
     newest = 0;
+    swapped = false;
     for (int c = 0; c < 2; ++c)
     {
         std::fill (input[index (c)].begin(), input[index (c)].end(), 0.0);
@@ -86,11 +95,11 @@ void PartitionedConvolver::process (double* left, double* right, int n, KernelSl
         for (int c = 0; c < channels; ++c)
         {
             const double* source = io[c] != nullptr ? io[c] : io[0];
-            std::copy_n (source, count, input[index (c)].begin() + kPartitionSize + position);
+            std::copy_n (source, count, input[index (c)].begin() + (swapped ? 0 : kPartitionSize) + position);
         }
         for (int c = 0; c < channels; ++c)
             if (io[c] != nullptr)
-                std::copy_n (output[index (c)].begin() + position, count, io[c]);
+                std::copy_n (output[index (c)].begin() + kPartitionSize + position, count, io[c]);
 
         position += count;
         done += count;
@@ -119,23 +128,24 @@ void PartitionedConvolver::processBlock (KernelSlots& slots) noexcept
     newest = (newest + ring - 1) % ring;
     order = order == BinOrder::ascending ? BinOrder::descending : BinOrder::ascending;
     filled = std::min (filled + 1, ring);
+    // The block just filled and the one before it, in order or swapped (see storeBins).
     if (channels == 2)
     {
         pair.forward (input[0].data(), input[1].data(), { spectrumReal[0].data(), spectrumImaginary[0].data() },
                       { spectrumReal[1].data(), spectrumImaginary[1].data() });
         for (int c = 0; c < 2; ++c)
-            storeBins (spectrumReal[index (c)], spectrumImaginary[index (c)], delayed (c, 0), inputLayout);
+            storeBins (spectrumReal[index (c)].data(), spectrumImaginary[index (c)].data(), delayed (c, 0), inputLayout, swapped);
     }
     else
     {
         fft.forward (input[0].data(), spectrum.data());
+        if (swapped)
+            for (int k = 1; k < kPartitionBins; k += 2)
+                spectrum[index (k)] = -spectrum[index (k)];
         splitBins (reinterpret_cast<const double*> (spectrum.data()), delayed (0, 0), inputLayout, kPartitionBins);
     }
-    for (int c = 0; c < channels; ++c)
-    {
-        auto& in = input[index (c)];
-        std::copy (in.begin() + kPartitionSize, in.end(), in.begin());
-    }
+    // The next block takes the place of the older one.
+    swapped = ! swapped;
 
     int incoming = slots.take();
     if (incoming >= 0)
@@ -171,10 +181,10 @@ void PartitionedConvolver::processBlock (KernelSlots& slots) noexcept
             computeBlock (slots[incoming], fadeIn);
             for (int c = 0; c < channels; ++c)
             {
-                auto& out = output[index (c)];
-                const auto& in = fadeIn[index (c)];
+                double* out = output[index (c)].data() + kPartitionSize;
+                const double* in = fadeIn[index (c)].data() + kPartitionSize;
                 for (int k = 0; k < kPartitionSize; ++k)
-                    out[index (k)] += (in[index (k)] - out[index (k)]) * (k + 1) / kPartitionSize;
+                    out[k] += (in[k] - out[k]) * (k + 1) / kPartitionSize;
             }
         }
     }
@@ -183,7 +193,7 @@ void PartitionedConvolver::processBlock (KernelSlots& slots) noexcept
         slots.promote();
 }
 
-void PartitionedConvolver::computeBlock (const KernelSlot& kernel, std::array<std::vector<double>, 2>& out) noexcept
+void PartitionedConvolver::computeBlock (const KernelSlot& kernel, TimeBlocks& out) noexcept
 {
     const int partitions = std::min (filled, kernel.partitions);
     const bool mono = channels == 1;
@@ -229,14 +239,12 @@ void PartitionedConvolver::computeBlock (const KernelSlot& kernel, std::array<st
 }
 
 // Overlap-save: the second half of the circular result is the linear convolution.
-void PartitionedConvolver::playOut (std::array<std::vector<double>, 2>& out) noexcept
+void PartitionedConvolver::playOut (TimeBlocks& out) noexcept
 {
     if (channels == 2)
-        pair.inverse (sum (0), sum (1), timeBlocks[0].data(), timeBlocks[1].data());
+        pair.inverse (sum (0), sum (1), out[0].data(), out[1].data());
     else
-        fft.inverse (sumReal[0].data(), sumImaginary[0].data(), timeBlocks[0].data());
-    for (int c = 0; c < channels; ++c)
-        std::copy (timeBlocks[index (c)].begin() + kPartitionSize, timeBlocks[index (c)].end(), out[index (c)].begin());
+        fft.inverse (sumReal[0].data(), sumImaginary[0].data(), out[0].data());
 }
 
 } // namespace vorlen

@@ -34,8 +34,9 @@ public:
 private:
 
     void processBlock (KernelSlots& slots) noexcept;
-    void computeBlock (const KernelSlot& kernel, std::array<std::vector<double>, 2>& out) noexcept;
-    void playOut (std::array<std::vector<double>, 2>& out) noexcept;
+    using TimeBlocks = std::array<AlignedVector<double>, 2>;
+    void computeBlock (const KernelSlot& kernel, TimeBlocks& out) noexcept;
+    void playOut (TimeBlocks& out) noexcept;
     double* delayed (int channel, int age) noexcept;
     SplitSpectrum sum (int channel) noexcept;
 
@@ -53,9 +54,13 @@ private:
 
     RealFft<double> fft;    // one channel
     RealFftPair pair;       // two channels: both transformed at once, each way
-    std::array<AlignedVector<double>, 2> input;      // 1024: the last block, then the one being filled
-    std::array<std::vector<double>, 2> output;       // 512: the block being played
-    std::array<std::vector<double>, 2> fadeIn;       // 512: the same block through a new kernel
+    // 1024: the last block, then the one being filled, or the other way round when swapped (so
+    // that no block is moved).
+    std::array<AlignedVector<double>, 2> input;
+    bool swapped = false;
+    // 1024: the inverse transforms, whose second halves are the block being played and the same
+    // block through a new kernel.
+    TimeBlocks output, fadeIn;
     // Per channel, the input spectra, held as the kernels are: kSpectrumBlocks blocks of room for
     // every one of ring spectra, kSplitBlock values each.
     std::array<AlignedVector<double>, 2> delayLines;
@@ -63,7 +68,6 @@ private:
     AlignedVector<std::complex<double>> spectrum;   // one channel's forward transform, interleaved
     std::array<AlignedVector<double>, 2> spectrumReal, spectrumImaginary;   // two channels' forward transforms
     std::array<AlignedVector<double>, 2> sumReal, sumImaginary;   // per output channel
-    std::array<AlignedVector<double>, 2> timeBlocks;               // per output channel
 
     // One output channel's products: input spectrum and kernel partition of each term, up to
     // two routes of capacity partitions; with one kernel for both channels, the right input's
