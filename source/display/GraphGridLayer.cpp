@@ -1,4 +1,6 @@
 #include "GraphGridLayer.h"
+#include "GraphAnalyzerLayers.h"
+#include "GraphLayerCache.h"
 
 #include "editor/look/QuorvaPalette.h"
 
@@ -34,9 +36,29 @@ namespace
 
 void GraphGridLayer::paint (juce::Graphics& g)
 {
+    if (const auto covered = GraphSpectrumLayer::opaqueArea (model); ! covered.isEmpty())
+        g.excludeClipRegion (covered);
+    paintAll (g);
+}
+
+void GraphGridLayer::paintAll (juce::Graphics& g) const
+{
     g.setColour (background);
     g.fillRoundedRectangle (getLocalBounds().toFloat(), 6.0f);
     paintGrid (g);
+}
+
+juce::uint64 GraphGridLayer::appearance() const
+{
+    const auto map = model.mapping();
+    return LayerKey()
+        .add (getWidth())
+        .add (getHeight())
+        .add (map.plot)
+        .add (map.rangeDb)
+        .add (model.view().analyzerRangeDb)
+        .add (reinterpret_cast<juce::pointer_sized_int> (&getLookAndFeel()))
+        .get();
 }
 
 void GraphGridLayer::paintGrid (juce::Graphics& g) const

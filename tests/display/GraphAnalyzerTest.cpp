@@ -241,6 +241,83 @@ TEST_F (GraphAnalyzer, FreezeHoldsTheLinesAndStopsRepainting)
     EXPECT_TRUE (repainted) << "unfrozen, the spectra move again";
 }
 
+// While spectra show, the plot under them is painted opaque from an image of the grid, with the
+// fills blended into its pixels: after each change the grid or the spectra show, the graph must
+// look as a new graph on the same processor draws it.
+TEST_F (GraphAnalyzer, OpaquePlotLooksAsAFreshGraphAfterEachChange)
+{
+    BandEdits bandEdits { processor };
+    GlobalEdits globalEdits { processor };
+    ViewSettings view { processor };
+    Readings readings { processor };
+
+    const auto paint = [] (EqDisplay& graph, float scale) {
+        juce::Image image (juce::Image::ARGB, juce::roundToInt ((float) graph.getWidth() * scale),
+                           juce::roundToInt ((float) graph.getHeight() * scale), true);
+        juce::Graphics g (image);
+        g.addTransform (juce::AffineTransform::scale (scale));
+        graph.paintEntireComponent (g, true);
+        return image;
+    };
+    const auto largestDifference = [] (const juce::Image& a, const juce::Image& b) {
+        int largest = 0;
+        for (int y = 0; y < a.getHeight(); ++y)
+            for (int x = 0; x < a.getWidth(); ++x)
+            {
+                const auto p = a.getPixelAt (x, y), q = b.getPixelAt (x, y);
+                largest = std::max ({ largest, std::abs (p.getRed() - q.getRed()), std::abs (p.getGreen() - q.getGreen()),
+                                      std::abs (p.getBlue() - q.getBlue()) });
+            }
+        return largest;
+    };
+    // The graph's own paints after the change against a graph made now: the first may still draw
+    // the curves directly, a level or two from their image; a grid line left where it was is
+    // about ten levels off.
+    const auto expectFresh = [&] (const char* what, float scale = 1.0f) {
+        EqDisplay fresh { bandEdits, globalEdits, view, readings };
+        fresh.setLookAndFeel (&display.getLookAndFeel());
+        fresh.setSize (display.getWidth(), display.getHeight());
+        fresh.refresh();
+        paint (fresh, scale);
+        const auto expected = paint (fresh, scale);
+        fresh.setLookAndFeel (nullptr);
+        for (int round = 0; round < 2; ++round)
+            EXPECT_LE (largestDifference (paint (display, scale), expected), 2) << what << ", paint " << round;
+    };
+
+    BandSettings bell;
+    bell.frequency = 1000.0f;
+    bell.gain = 6.0f;
+    placeBand (0, bell);
+    play (30, noise (-12.0));
+    expectFresh ("spectra");
+
+    play (5, noise (-30.0));
+    expectFresh ("quieter spectra");
+
+    processor.setUiProperty (ui::range.name, 3);
+    display.refresh();
+    expectFresh ("display range, gain lines moved");
+
+    processor.setUiProperty (ui::anaRange.name, 0);
+    display.refresh();
+    expectFresh ("analyzer range");
+
+    display.setSize (display.getWidth() - 300, display.getHeight() - 40);
+    expectFresh ("smaller");
+    expectFresh ("at 200 %", 2.0f);
+    play (5, noise (-12.0));
+    expectFresh ("louder spectra at 200 %", 2.0f);
+    expectFresh ("back at 100 %");
+
+    processor.setUiProperty (ui::anaPre.name, false);
+    display.refresh();
+    expectFresh ("input hidden");
+
+    play (20, silence());
+    expectFresh ("silence, no spectrum above the floor");
+}
+
 TEST_F (GraphAnalyzer, SilenceDoesNotRepaintButSoundDoes)
 {
     play (60, silence());

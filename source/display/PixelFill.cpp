@@ -1,0 +1,143 @@
+#include "PixelFill.h"
+
+#include <array>
+
+namespace vorlen::pixelfill
+{
+
+namespace
+{
+    using juce::PixelARGB;
+    using juce::PixelRGB;
+
+    // A run of pixels blended with one premultiplied colour, each channel as the renderer's
+    // blend rounds it: the colour's channel plus the pixel's scaled by 256 less its alpha.
+    void blendRun (PixelRGB* pixels, PixelARGB colour, int width) noexcept
+    {
+        constexpr int chunkPixels = 16;
+        constexpr int chunkBytes = chunkPixels * 3;
+        const auto inverse = (juce::uint16) (0x100 - colour.getAlpha());
+
+        std::array<juce::uint8, chunkBytes> pattern {};
+        for (int i = 0; i < chunkPixels; ++i)
+        {
+            // The byte order of PixelRGB in memory.
+            PixelRGB p;
+            p.set (colour);
+            std::memcpy (pattern.data() + 3 * i, &p, 3);
+        }
+
+        auto* bytes = reinterpret_cast<juce::uint8*> (pixels);
+        const int total = width * 3;
+        int i = 0;
+        for (; i + chunkBytes <= total; i += chunkBytes)
+            for (int k = 0; k < chunkBytes; ++k)
+            {
+                const auto v = (juce::uint16) (pattern[(size_t) k] + ((bytes[i + k] * inverse) >> 8));
+                bytes[i + k] = (juce::uint8) std::min<juce::uint16> (v, 255);
+            }
+        for (int k = 0; i < total; ++i, ++k)
+        {
+            const auto v = (juce::uint16) (pattern[(size_t) k] + ((bytes[i] * inverse) >> 8));
+            bytes[i] = (juce::uint8) std::min<juce::uint16> (v, 255);
+        }
+    }
+
+    // The edge table's callbacks, for one colour per row: a solid colour, or a vertical gradient's
+    // row colour from the renderer's own gradient iterator. Single pixels and partly covered
+    // runs of a gradient go through the renderer's pixel blends.
+    template <bool isGradient>
+    struct RowFiller
+    {
+        const juce::Image::BitmapData& pixels;
+        PixelARGB colour;
+        juce::RenderingHelpers::GradientPixelIterators::Linear* gradient = nullptr;
+        PixelRGB* line = nullptr;
+
+        void setEdgeTableYPos (int y) noexcept
+        {
+            line = reinterpret_cast<PixelRGB*> (pixels.getLinePointer (y));
+            if constexpr (isGradient)
+            {
+                gradient->setY (y);
+                colour = gradient->getPixel (0);
+            }
+        }
+
+        void handleEdgeTablePixel (int x, int alpha) const noexcept { line[x].blend (colour, (juce::uint32) alpha); }
+        void handleEdgeTablePixelFull (int x) const noexcept { line[x].blend (colour); }
+
+        void handleEdgeTableLine (int x, int width, int alpha) const noexcept
+        {
+            if (alpha >= 0xff)
+                return blendRun (line + x, colour, width);
+
+            if constexpr (isGradient)
+            {
+                for (int i = 0; i < width; ++i)
+                    line[x + i].blend (colour, (juce::uint32) alpha);
+            }
+            else
+            {
+                auto partial = colour;
+                partial.multiplyAlpha (alpha);
+                blendRun (line + x, partial, width);
+            }
+        }
+
+        void handleEdgeTableLineFull (int x, int width) const noexcept { blendRun (line + x, colour, width); }
+    };
+
+    juce::Rectangle<int> fillBounds (const juce::Image& image, juce::Rectangle<int> clip, const juce::Path& path,
+                                     const juce::AffineTransform& transform)
+    {
+        jassert (image.getFormat() == juce::Image::RGB);
+        return path.getBoundsTransformed (transform).getSmallestIntegerContainer().getIntersection (clip.getIntersection (image.getBounds()));
+    }
+}
+
+void fill (juce::Image& image, juce::Rectangle<int> clip, const juce::Path& path, const juce::AffineTransform& transform,
+           juce::Colour colour)
+{
+    const auto bounds = fillBounds (image, clip, path, transform);
+    if (bounds.isEmpty())
+        return;
+
+    // As the renderer: the edge table over the clip's bounds.
+    const juce::EdgeTable table (clip.getIntersection (image.getBounds()), path, transform);
+    const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readWrite);
+    jassert (pixels.pixelStride == 3);
+    RowFiller<false> filler { pixels, colour.getPixelARGB() };
+    table.iterate (filler);
+}
+
+void fill (juce::Image& image, juce::Rectangle<int> clip, const juce::Path& path, const juce::AffineTransform& transform,
+           const juce::ColourGradient& gradient)
+{
+    const auto bounds = fillBounds (image, clip, path, transform);
+    if (bounds.isEmpty())
+        return;
+
+    // The renderer samples the gradient at pixel centres, and takes a transform that only moves
+    // it into the gradient's points.
+    auto shifted = gradient;
+    auto t = transform.translated (-0.5f, -0.5f);
+    if (t.isOnlyTranslation())
+    {
+        shifted.point1.applyTransform (t);
+        shifted.point2.applyTransform (t);
+        t = {};
+    }
+    juce::HeapBlock<PixelARGB> lookup;
+    const int entries = shifted.createLookupTable (t, lookup);
+    juce::RenderingHelpers::GradientPixelIterators::Linear rows (shifted, t, lookup, entries - 1);
+    jassert (rows.vertical);
+
+    const juce::EdgeTable table (clip.getIntersection (image.getBounds()), path, transform);
+    const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readWrite);
+    jassert (pixels.pixelStride == 3);
+    RowFiller<true> filler { pixels, {}, &rows };
+    table.iterate (filler);
+}
+
+} // namespace vorlen::pixelfill
