@@ -8,6 +8,8 @@
 
 #include "dsp/fft/PairedBins.h"
 
+#include <algorithm>
+
 HWY_BEFORE_NAMESPACE();
 namespace vorlen
 {
@@ -16,15 +18,18 @@ namespace HWY_NAMESPACE
 namespace hn = hwy::HWY_NAMESPACE;
 
 // Bins k of the range, each with its mirror n - k.
-void splitScalar (const double* zr, const double* zi, int n, SplitSpectrum a, SplitSpectrum b, int from, int to)
+void splitScalar (const double* zr, const double* zi, int n, double* a, double* b, SpectrumLayout layout, bool alternate,
+                  int from, int to)
 {
     for (int k = from; k < to; ++k)
     {
         const int m = (n - k) & (n - 1);
-        a.real[k] = 0.5 * (zr[k] + zr[m]);
-        a.imaginary[k] = 0.5 * (zi[k] - zi[m]);
-        b.real[k] = 0.5 * (zi[k] + zi[m]);
-        b.imaginary[k] = 0.5 * (zr[m] - zr[k]);
+        const double half = alternate && k % 2 == 1 ? -0.5 : 0.5;
+        const int re = layout.real (k), im = re + layout.imaginary;
+        a[re] = half * (zr[k] + zr[m]);
+        a[im] = half * (zi[k] - zi[m]);
+        b[re] = half * (zi[k] + zi[m]);
+        b[im] = half * (zr[m] - zr[k]);
     }
 }
 
@@ -52,9 +57,9 @@ void joinEnds (SplitSpectrum a, SplitSpectrum b, int n, double scale, double* zr
 
 #if HWY_TARGET == HWY_SCALAR
 
-void SplitPairedBins (const double* zr, const double* zi, int n, SplitSpectrum a, SplitSpectrum b)
+void SplitPairedBins (const double* zr, const double* zi, int n, double* a, double* b, SpectrumLayout layout, bool alternate)
 {
-    splitScalar (zr, zi, n, a, b, 0, n / 2 + 1);
+    splitScalar (zr, zi, n, a, b, layout, alternate, 0, n / 2 + 1);
 }
 
 void JoinPairedBins (SplitSpectrum a, SplitSpectrum b, int n, double scale, double* zr, double* zi)
@@ -67,26 +72,30 @@ void JoinPairedBins (SplitSpectrum a, SplitSpectrum b, int n, double scale, doub
 
 using D = hn::ScalableTag<double>;
 
-// From bin 1 on, whole vectors of bins k .. k + lanes - 1 below n/2, their mirrors read and
-// written in reverse; the rest in the plain loop.
-void SplitPairedBins (const double* zr, const double* zi, int n, SplitSpectrum a, SplitSpectrum b)
+// Whole vectors of bins k .. k + lanes - 1 from the second vector on (the first holds DC, its own
+// mirror) up to n/2, which never leave a block; their mirrors read in reverse; the rest in the
+// plain loop. The halves of alternate lanes are negated for alternate.
+void SplitPairedBins (const double* zr, const double* zi, int n, double* a, double* b, SpectrumLayout layout, bool alternate)
 {
     const D d;
     const int lanes = static_cast<int> (hn::Lanes (d));
-    const auto half = hn::Set (d, 0.5);
-    int k = 1;
+    static_assert (kSpectrumBlock % hn::MaxLanes (D()) == 0);
+    const auto half = alternate ? hn::OddEven (hn::Set (d, -0.5), hn::Set (d, 0.5)) : hn::Set (d, 0.5);
+    const int from = std::min (lanes, n / 2 + 1);
+    int k = from;
     for (; k + lanes <= n / 2; k += lanes)
     {
         const int m = n - k - lanes + 1;
         const auto r = hn::LoadU (d, zr + k), i = hn::LoadU (d, zi + k);
         const auto rm = hn::Reverse (d, hn::LoadU (d, zr + m)), im = hn::Reverse (d, hn::LoadU (d, zi + m));
-        hn::StoreU (hn::Mul (half, hn::Add (r, rm)), d, a.real + k);
-        hn::StoreU (hn::Mul (half, hn::Sub (i, im)), d, a.imaginary + k);
-        hn::StoreU (hn::Mul (half, hn::Add (i, im)), d, b.real + k);
-        hn::StoreU (hn::Mul (half, hn::Sub (rm, r)), d, b.imaginary + k);
+        const int re = layout.real (k), ie = re + layout.imaginary;
+        hn::StoreU (hn::Mul (half, hn::Add (r, rm)), d, a + re);
+        hn::StoreU (hn::Mul (half, hn::Sub (i, im)), d, a + ie);
+        hn::StoreU (hn::Mul (half, hn::Add (i, im)), d, b + re);
+        hn::StoreU (hn::Mul (half, hn::Sub (rm, r)), d, b + ie);
     }
-    splitScalar (zr, zi, n, a, b, 0, 1);
-    splitScalar (zr, zi, n, a, b, k, n / 2 + 1);
+    splitScalar (zr, zi, n, a, b, layout, alternate, 0, from);
+    splitScalar (zr, zi, n, a, b, layout, alternate, k, n / 2 + 1);
 }
 
 void JoinPairedBins (SplitSpectrum a, SplitSpectrum b, int n, double scale, double* zr, double* zi)
@@ -122,9 +131,10 @@ namespace vorlen
 HWY_EXPORT (SplitPairedBins);
 HWY_EXPORT (JoinPairedBins);
 
-void splitPairedBins (const double* zReal, const double* zImaginary, int n, SplitSpectrum a, SplitSpectrum b) noexcept
+void splitPairedBins (const double* zReal, const double* zImaginary, int n, double* a, double* b, SpectrumLayout layout,
+                      bool alternate) noexcept
 {
-    HWY_DYNAMIC_DISPATCH (SplitPairedBins) (zReal, zImaginary, n, a, b);
+    HWY_DYNAMIC_DISPATCH (SplitPairedBins) (zReal, zImaginary, n, a, b, layout, alternate);
 }
 
 void joinPairedBins (SplitSpectrum a, SplitSpectrum b, int n, double scale, double* zReal, double* zImaginary) noexcept

@@ -20,14 +20,15 @@ void RealFftPair::prepare (int size)
     inversePlan = FftwPlan<double>::splitComplex (n, imaginary.data(), real.data(), copyB.data(), copyA.data());
 }
 
-void RealFftPair::forward (const double* a, const double* b, SplitSpectrum spectrumA, SplitSpectrum spectrumB) noexcept
+void RealFftPair::forward (const double* a, const double* b, double* spectrumA, double* spectrumB, SpectrumLayout layout,
+                           bool halvesSwapped) noexcept
 {
     if (! FftwPlan<double>::aligned (a))
         a = std::copy_n (a, n, copyA.data()) - n;
     if (! FftwPlan<double>::aligned (b))
         b = std::copy_n (b, n, copyB.data()) - n;
     forwardPlan.executeSplit (a, b, real.data(), imaginary.data());
-    splitPairedBins (real.data(), imaginary.data(), n, spectrumA, spectrumB);
+    splitPairedBins (real.data(), imaginary.data(), n, spectrumA, spectrumB, layout, halvesSwapped);
 }
 
 void RealFftPair::inverse (SplitSpectrum spectrumA, SplitSpectrum spectrumB, double* a, double* b) noexcept

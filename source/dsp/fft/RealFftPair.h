@@ -12,7 +12,7 @@ namespace vorlen
 // told apart from the other by the symmetry of a real signal's spectrum, and on the way back
 // the two are joined the same way. About three quarters of the cost of two real transforms at
 // 1024 points. Spectra hold N/2 + 1 bins, split (FFTW's split-array plans, estimated, so every
-// run rounds alike). Buffers off a 64-byte boundary go through a copy.
+// run rounds alike). Signals off a 64-byte boundary go through a copy.
 class RealFftPair
 {
 public:
@@ -22,8 +22,13 @@ public:
     int size() const noexcept { return n; }
     int bins() const noexcept { return n / 2 + 1; }
 
-    // N samples of each signal in, each one's N/2 + 1 bins out, unscaled, as RealFft::forward.
-    void forward (const double* a, const double* b, SplitSpectrum spectrumA, SplitSpectrum spectrumB) noexcept;
+    // N samples of each signal in, each one's N/2 + 1 bins out, unscaled, as RealFft::forward,
+    // held as layout says. With halvesSwapped the signals are taken as given with their two
+    // halves swapped, and their spectra come out as of the signals in order (the bins times
+    // (-1)^k, which rounds nothing), so that a caller can let a new half take the place of the
+    // older one instead of moving its samples.
+    void forward (const double* a, const double* b, double* spectrumA, double* spectrumB, SpectrumLayout layout,
+                  bool halvesSwapped) noexcept;
 
     // Each signal's N/2 + 1 bins in (read only; the imaginary parts of DC and Nyquist are taken
     // as 0), N samples of each out, scaled by 1/N, as RealFft::inverse.

@@ -16,26 +16,6 @@ std::size_t index (int i) noexcept
     return static_cast<std::size_t> (i);
 }
 
-// A spectrum's bins put into a delay line's blocks. With alternate, every odd bin is negated: a
-// transform of the input with its two halves swapped gives the spectrum of the input in order
-// times (-1)^k, and a negation rounds nothing.
-void storeBins (const double* real, const double* imaginary, double* split, SpectrumLayout layout, bool alternate) noexcept
-{
-    static_assert (kSpectrumBlock % 2 == 0);
-    for (int b = 0; b < kPartitionBins; b += kSpectrumBlock)
-    {
-        const int count = std::min (kSpectrumBlock, kPartitionBins - b);
-        double* re = split + layout.real (b);
-        double* im = re + layout.imaginary;
-        for (int i = 0; i < count; ++i)
-        {
-            const double sign = alternate && i % 2 == 1 ? -1.0 : 1.0;
-            re[i] = sign * real[b + i];
-            im[i] = sign * imaginary[b + i];
-        }
-    }
-}
-
 } // namespace
 
 void PartitionedConvolver::prepare (int maxPartitions, bool stereo)
@@ -57,8 +37,8 @@ void PartitionedConvolver::prepare (int maxPartitions, bool stereo)
     spectrum.assign (kPartitionBins, {});
     for (int c = 0; c < 2; ++c)
     {
-        for (auto* bins : { &spectrumReal[index (c)], &spectrumImaginary[index (c)], &sumReal[index (c)], &sumImaginary[index (c)] })
-            bins->assign (kPartitionBins, 0.0);
+        sumReal[index (c)].assign (kPartitionBins, 0.0);
+        sumImaginary[index (c)].assign (kPartitionBins, 0.0);
     }
     termInputs.assign (2 * index (capacity), nullptr);
     secondTermInputs.assign (index (capacity), nullptr);
@@ -128,13 +108,11 @@ void PartitionedConvolver::processBlock (KernelSlots& slots) noexcept
     newest = (newest + ring - 1) % ring;
     order = order == BinOrder::ascending ? BinOrder::descending : BinOrder::ascending;
     filled = std::min (filled + 1, ring);
-    // The block just filled and the one before it, in order or swapped (see storeBins).
+    // The block just filled and the one before it, in order or swapped: the spectrum of the
+    // swapped halves is the spectrum in order times (-1)^k.
     if (channels == 2)
     {
-        pair.forward (input[0].data(), input[1].data(), { spectrumReal[0].data(), spectrumImaginary[0].data() },
-                      { spectrumReal[1].data(), spectrumImaginary[1].data() });
-        for (int c = 0; c < 2; ++c)
-            storeBins (spectrumReal[index (c)].data(), spectrumImaginary[index (c)].data(), delayed (c, 0), inputLayout, swapped);
+        pair.forward (input[0].data(), input[1].data(), delayed (0, 0), delayed (1, 0), inputLayout, swapped);
     }
     else
     {

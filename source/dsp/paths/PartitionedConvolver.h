@@ -66,7 +66,6 @@ private:
     std::array<AlignedVector<double>, 2> delayLines;
     SpectrumLayout inputLayout { kSpectrumBlock, 0 };
     AlignedVector<std::complex<double>> spectrum;   // one channel's forward transform, interleaved
-    std::array<AlignedVector<double>, 2> spectrumReal, spectrumImaginary;   // two channels' forward transforms
     std::array<AlignedVector<double>, 2> sumReal, sumImaginary;   // per output channel
 
     // One output channel's products: input spectrum and kernel partition of each term, up to

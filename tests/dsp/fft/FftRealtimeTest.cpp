@@ -55,11 +55,12 @@ TEST (FftRealtime, TransformsNeitherAllocateNorLock)
     AlignedVector<double> parts[4];
     for (auto& part : parts)
         part.assign (513, 0.0);
+    constexpr SpectrumLayout blocks { kSpectrumBlock, 2 * kSpectrumBlock };
+    AlignedVector<double> blocked[2] = { AlignedVector<double> (33 * 2 * kSpectrumBlock), AlignedVector<double> (33 * 2 * kSpectrumBlock) };
     RealtimeGuard guard;
     for (const int offset : { 0, 1 })
     {
-        pair.forward (signals[0].data() + offset, signals[1].data() + offset, { parts[0].data(), parts[1].data() },
-                      { parts[2].data(), parts[3].data() });
+        pair.forward (signals[0].data() + offset, signals[1].data() + offset, blocked[0].data(), blocked[1].data(), blocks, offset == 1);
         pair.inverse ({ parts[0].data(), parts[1].data() }, { parts[2].data(), parts[3].data() }, signals[0].data() + offset,
                       signals[1].data() + offset);
     }

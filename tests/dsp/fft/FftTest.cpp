@@ -344,7 +344,7 @@ TEST (RealFft, SineLandsInItsBinWithHalfTheLengthAsMagnitude)
     }
 }
 
-// A spectrum's two parts, with a view the transforms write into.
+// A spectrum's two parts, with a view the inverse transform reads.
 struct Bins
 {
     AlignedVector<double> real, imaginary;
@@ -352,12 +352,40 @@ struct Bins
         : real (static_cast<std::size_t> (count), fill), imaginary (static_cast<std::size_t> (count), fill)
     {
     }
-    SplitSpectrum view (int offset = 0) { return { real.data() + offset, imaginary.data() + offset }; }
+    SplitSpectrum view() { return { real.data(), imaginary.data() }; }
 };
 
-// The pair's spectra are each signal's own real transform, to rounding, and back again; at the
-// convolver's size and at sizes small enough to have no whole vector of bins, or one. Buffers
-// off the plans' alignment give the aligned results bit for bit.
+// A spectrum in blocks of bins, as the convolver holds it: each block's real parts, then its
+// imaginary parts; room that no bin takes stays NaN.
+struct BlockedBins
+{
+    static constexpr SpectrumLayout layout { kSpectrumBlock, 2 * kSpectrumBlock };
+    int count;
+    std::vector<double> values;
+    explicit BlockedBins (int bins)
+        : count (bins),
+          values (static_cast<std::size_t> ((bins + kSpectrumBlock - 1) / kSpectrumBlock * 2 * kSpectrumBlock),
+                  std::numeric_limits<double>::quiet_NaN())
+    {
+    }
+    double real (int k) const { return values[static_cast<std::size_t> (layout.real (k))]; }
+    double imaginary (int k) const { return values[static_cast<std::size_t> (layout.real (k) + layout.imaginary)]; }
+    Bins plain() const
+    {
+        Bins bins (count);
+        for (int k = 0; k < count; ++k)
+        {
+            bins.real[static_cast<std::size_t> (k)] = real (k);
+            bins.imaginary[static_cast<std::size_t> (k)] = imaginary (k);
+        }
+        return bins;
+    }
+};
+
+// The pair's spectra are each signal's own real transform, to rounding, and back again; with its
+// halves swapped, the same spectra to rounding; at the convolver's size and at sizes small
+// enough to have no whole vector of bins, or one. Signals and outputs off the plans' alignment
+// give the aligned results bit for bit.
 TEST (RealFftPair, TransformsTwoSignalsAsTwoRealTransformsBothWays)
 {
     for (const int n : { 2, 4, 16, 64, 1024 })
@@ -371,20 +399,34 @@ TEST (RealFftPair, TransformsTwoSignalsAsTwoRealTransformsBothWays)
         const int bins = n / 2 + 1;
 
         AlignedVector<double> alignedA (a.begin(), a.end()), alignedB (b.begin(), b.end());
-        Bins spectra[2] = { Bins (bins), Bins (bins) };
-        pair.forward (alignedA.data(), alignedB.data(), spectra[0].view(), spectra[1].view());
+        BlockedBins spectra[2] = { BlockedBins (bins), BlockedBins (bins) };
+        pair.forward (alignedA.data(), alignedB.data(), spectra[0].values.data(), spectra[1].values.data(), BlockedBins::layout, false);
+
+        // The same signals with their halves swapped.
+        AlignedVector<double> swappedA (alignedA), swappedB (alignedB);
+        std::rotate (swappedA.begin(), swappedA.begin() + n / 2, swappedA.end());
+        std::rotate (swappedB.begin(), swappedB.begin() + n / 2, swappedB.end());
+        BlockedBins swappedSpectra[2] = { BlockedBins (bins), BlockedBins (bins) };
+        pair.forward (swappedA.data(), swappedB.data(), swappedSpectra[0].values.data(), swappedSpectra[1].values.data(),
+                      BlockedBins::layout, true);
 
         const std::vector<double>* signals[2] = { &a, &b };
         for (int s = 0; s < 2; ++s)
         {
             std::vector<std::complex<double>> expected (static_cast<std::size_t> (bins));
             single.forward (signals[s]->data(), expected.data());
-            for (std::size_t k = 0; k < expected.size(); ++k)
-                ASSERT_LT (std::abs (std::complex (spectra[s].real[k], spectra[s].imaginary[k]) - expected[k]), 1e-12 * n) << s << ", " << k;
+            for (int k = 0; k < bins; ++k)
+            {
+                const auto e = expected[static_cast<std::size_t> (k)];
+                ASSERT_LT (std::abs (std::complex (spectra[s].real (k), spectra[s].imaginary (k)) - e), 1e-12 * n) << s << ", " << k;
+                ASSERT_LT (std::abs (std::complex (swappedSpectra[s].real (k), swappedSpectra[s].imaginary (k)) - e), 1e-12 * n)
+                    << "swapped " << s << ", " << k;
+            }
         }
 
+        Bins plain[2] = { spectra[0].plain(), spectra[1].plain() };
         AlignedVector<double> back[2] = { AlignedVector<double> (a.size()), AlignedVector<double> (b.size()) };
-        pair.inverse (spectra[0].view(), spectra[1].view(), back[0].data(), back[1].data());
+        pair.inverse (plain[0].view(), plain[1].view(), back[0].data(), back[1].data());
         for (int s = 0; s < 2; ++s)
             for (std::size_t t = 0; t < a.size(); ++t)
                 ASSERT_LT (std::abs (back[s][t] - (*signals[s])[t]), 1e-14) << s << ", " << t;
@@ -393,14 +435,16 @@ TEST (RealFftPair, TransformsTwoSignalsAsTwoRealTransformsBothWays)
         AlignedVector<double> shiftedA (a.size() + 1), shiftedB (b.size() + 1);
         std::copy (a.begin(), a.end(), shiftedA.begin() + 1);
         std::copy (b.begin(), b.end(), shiftedB.begin() + 1);
-        Bins shiftedSpectra[2] = { Bins (bins + 1), Bins (bins + 1) };
-        pair.forward (shiftedA.data() + 1, shiftedB.data() + 1, shiftedSpectra[0].view (1), shiftedSpectra[1].view (1));
+        BlockedBins shiftedSpectra[2] = { BlockedBins (bins), BlockedBins (bins) };
+        pair.forward (shiftedA.data() + 1, shiftedB.data() + 1, shiftedSpectra[0].values.data(), shiftedSpectra[1].values.data(),
+                      BlockedBins::layout, false);
         AlignedVector<double> shiftedBack[2] = { AlignedVector<double> (a.size() + 1), AlignedVector<double> (b.size() + 1) };
-        pair.inverse (shiftedSpectra[0].view (1), shiftedSpectra[1].view (1), shiftedBack[0].data() + 1, shiftedBack[1].data() + 1);
+        pair.inverse (plain[0].view(), plain[1].view(), shiftedBack[0].data() + 1, shiftedBack[1].data() + 1);
         for (int s = 0; s < 2; ++s)
         {
-            EXPECT_TRUE (std::equal (spectra[s].real.begin(), spectra[s].real.end(), shiftedSpectra[s].real.begin() + 1));
-            EXPECT_TRUE (std::equal (spectra[s].imaginary.begin(), spectra[s].imaginary.end(), shiftedSpectra[s].imaginary.begin() + 1));
+            for (int k = 0; k < bins; ++k)
+                EXPECT_TRUE (spectra[s].real (k) == shiftedSpectra[s].real (k) && spectra[s].imaginary (k) == shiftedSpectra[s].imaginary (k))
+                    << s << ", " << k;
             EXPECT_TRUE (std::equal (back[s].begin(), back[s].end(), shiftedBack[s].begin() + 1));
         }
     }
@@ -436,28 +480,36 @@ TEST (RealFftPair, InverseIgnoresTheImaginaryPartsOfDcAndNyquist)
     }
 }
 
-// Every instruction set splits and joins the bins bit for bit as the plain formulas, for sizes
-// with and without a remainder after the vectors; the join writes every point.
+// Every instruction set splits and joins the bins bit for bit as the plain formulas (the split
+// into blocks of bins, and times (-1)^k when alternating), for sizes with and without a
+// remainder after the vectors; the split writes every bin and only the bins, the join every
+// point.
 TEST (PairedBins, EveryTargetRoundsAsThePlainLoop)
 {
     for (const int64_t target : kernelTargets())
     {
         const ForcedTarget forced (target);
         for (const int n : { 2, 8, 32, 1024 })
+            for (const bool alternate : { false, true })
         {
-            SCOPED_TRACE (std::string (hwy::TargetName (target)) + ", " + std::to_string (n));
+            SCOPED_TRACE (std::string (hwy::TargetName (target)) + ", " + std::to_string (n) + (alternate ? ", alternating" : ""));
             const int bins = n / 2 + 1;
             const auto zr = randomSignal (n, 5u), zi = randomSignal (n, 6u);
-            Bins a (bins), b (bins);
-            splitPairedBins (zr.data(), zi.data(), n, a.view(), b.view());
+            BlockedBins split[2] = { BlockedBins (bins), BlockedBins (bins) };
+            splitPairedBins (zr.data(), zi.data(), n, split[0].values.data(), split[1].values.data(), BlockedBins::layout, alternate);
             for (int k = 0; k < bins; ++k)
             {
                 const auto at = static_cast<std::size_t> (k), m = static_cast<std::size_t> ((n - k) % n);
-                ASSERT_EQ (a.real[at], 0.5 * (zr[at] + zr[m])) << k;
-                ASSERT_EQ (a.imaginary[at], 0.5 * (zi[at] - zi[m])) << k;
-                ASSERT_EQ (b.real[at], 0.5 * (zi[at] + zi[m])) << k;
-                ASSERT_EQ (b.imaginary[at], 0.5 * (zr[m] - zr[at])) << k;
+                const double half = alternate && k % 2 == 1 ? -0.5 : 0.5;
+                ASSERT_EQ (split[0].real (k), half * (zr[at] + zr[m])) << k;
+                ASSERT_EQ (split[0].imaginary (k), half * (zi[at] - zi[m])) << k;
+                ASSERT_EQ (split[1].real (k), half * (zi[at] + zi[m])) << k;
+                ASSERT_EQ (split[1].imaginary (k), half * (zr[m] - zr[at])) << k;
             }
+            for (const auto& spectrum : split)
+                EXPECT_EQ (std::count_if (spectrum.values.begin(), spectrum.values.end(), [] (double v) { return std::isnan (v); }),
+                           static_cast<std::ptrdiff_t> (spectrum.values.size()) - 2 * bins);
+            Bins a = split[0].plain(), b = split[1].plain();
 
             constexpr double scale = 0.25;
             const double unwritten = std::numeric_limits<double>::quiet_NaN();
