@@ -157,7 +157,7 @@ void BandDynamics::detectChunk (std::span<const int> listed, const BandSettings*
         const int j = count;
         heardBand[count] = index;
         heard[count++] = &d;
-        const Biquad& c = d.detectorFilter.biquads[0];
+        const Biquad& c = d.detectorFilter;
         lanes.b0[j] = c.b0;
         lanes.b1[j] = c.b1;
         lanes.b2[j] = c.b2;
@@ -165,8 +165,8 @@ void BandDynamics::detectChunk (std::span<const int> listed, const BandSettings*
         lanes.a2[j] = c.a2;
         for (int channel = 0; channel < 2; ++channel)
         {
-            lanes.s1[channel][j] = d.detectorState[channel][0][0];
-            lanes.s2[channel][j] = d.detectorState[channel][0][1];
+            lanes.s1[channel][j] = d.detectorState[channel][0];
+            lanes.s2[channel][j] = d.detectorState[channel][1];
         }
         lanes.envelope[j] = d.envelope;
         lanes.twoChannels[j] = l.b != nullptr ? 1.0 : 0.0;
@@ -205,19 +205,27 @@ void BandDynamics::detectChunk (std::span<const int> listed, const BandSettings*
         averageStepChunk = n;
         averageStep = DynamicsDetector::averageStepFor (n, sampleRate);
     }
+    double levels[kNumBands];
     for (int j = 0; j < count; ++j)
     {
         DynamicsDetector& d = *heard[j];
         for (int channel = 0; channel < 2; ++channel)
         {
-            d.detectorState[channel][0][0] = lanes.s1[channel][j];
-            d.detectorState[channel][0][1] = lanes.s2[channel][j];
+            d.detectorState[channel][0] = lanes.s1[channel][j];
+            d.detectorState[channel][1] = lanes.s2[channel][j];
         }
         d.envelope = lanes.envelope[j];
-
+        levels[j] = d.settledPower();
+    }
+    // The logarithms in a row, free of the bands' other steps.
+    for (int j = 0; j < count; ++j)
+        levels[j] = DynamicsDetector::levelOf (levels[j]);
+    for (int j = 0; j < count; ++j)
+    {
+        DynamicsDetector& d = *heard[j];
         const auto i = static_cast<std::size_t> (heardBand[j]);
         const BandSettings& b = bands[i];
-        d.measure (averageStep);
+        d.measure (levels[j], averageStep);
         d.computeOffset (b);
         if (publishes (i))
         {

@@ -16,8 +16,7 @@ void DynamicsDetector::reset() noexcept
     detectorShape = -1;
     detectorFilter = {};
     for (auto& channel : detectorState)
-        for (auto& section : channel)
-            section[0] = section[1] = 0.0;
+        channel[0] = channel[1] = 0.0;
     envelope = 0.0;
     levelDb = -120.0;
     averageDb = -60.0;
@@ -27,7 +26,8 @@ void DynamicsDetector::reset() noexcept
 void DynamicsDetector::redesignFilter (int shape, double logFrequency, double logQ, double fs,
                                        ConversionScratch& scratch) noexcept
 {
-    detectorFilter = toDigital (designZoneFilter (shape, std::exp (logFrequency), std::exp (logQ), true), fs, scratch);
+    // A zone filter is one section at most.
+    detectorFilter = toDigital (designZoneFilter (shape, std::exp (logFrequency), std::exp (logQ), true), fs, scratch).biquads[0];
     detectorLogFrequency = logFrequency;
     detectorLogQ = logQ;
     detectorShape = shape;

@@ -20,16 +20,18 @@ struct DynamicsDetector
 {
     static constexpr double kNeverDesigned = 1e9;
 
-    double detectorLogFrequency = kNeverDesigned;
-    double detectorLogQ = 0.0;
-    int detectorShape = -1;
-    BiquadCascade detectorFilter {};
-    double detectorState[2][kMaxSections][2] {};
-
+    // What every chunk reads and writes comes first, and the zone filter is its one biquad
+    // (unity where there is none), so that a band's detector lies in a few cache lines.
     double envelope = 0.0;  // mean square of the zone signal
     double levelDb = -120.0;
     double averageDb = -60.0;
     double offsetDb = 0.0;
+
+    double detectorLogFrequency = kNeverDesigned;
+    double detectorLogQ = 0.0;
+    int detectorShape = -1;
+    Biquad detectorFilter {};
+    double detectorState[2][2] {};  // per channel, the biquad's two states
 
     // Silence, average at -60 dB (an automatic threshold starts at -56 dB), filter never designed.
     void reset() noexcept;
@@ -44,27 +46,32 @@ struct DynamicsDetector
             redesignFilter (shape, logFrequency, logQ, fs, scratch);
     }
 
-    // After a chunk: the level (a full-scale sine's mean square reads 0 dB) and, while the zone
-    // is above -90 dB, its 2-second average, which moves by averageStep (averageStepFor the
-    // chunk's length) of the way to the level.
-    void measure (double averageStep) noexcept
+    // After a chunk, in two steps, so that a chunk's loop can take the logarithms of all its
+    // bands in a row: the mean square the level is read from (a non-finite input would hold the
+    // envelope for good, so the detector then starts again from silence)...
+    double settledPower() noexcept
     {
-        // A non-finite input would hold the envelope for good: the detector starts again from silence.
         if (! std::isfinite (envelope))
         {
             for (auto& channel : detectorState)
-                for (auto& section : channel)
-                    section[0] = section[1] = 0.0;
+                channel[0] = channel[1] = 0.0;
             envelope = 0.0;
         }
-
         if (envelope <= 1e-30)
             envelope = 0.0;
-        levelDb = 10.0 * std::log10 (2.0 * envelope + 1e-24);
+        return 2.0 * envelope + 1e-24;
+    }
 
+    // ...and the level it gives (a full-scale sine's mean square reads 0 dB) and, while the zone
+    // is above -90 dB, its 2-second average, which moves by averageStep (averageStepFor the
+    // chunk's length) of the way to the level.
+    void measure (double level, double averageStep) noexcept
+    {
+        levelDb = level;
         if (levelDb > -90.0)
             averageDb += averageStep * (levelDb - averageDb);
     }
+    static double levelOf (double power) noexcept { return 10.0 * std::log10 (power); }
     static double averageStepFor (int n, double fs) noexcept { return 1.0 - std::exp (-n / (2.0 * fs)); }
 
     // The threshold in use and the offset for the band's range (already scaled by gain scale).
