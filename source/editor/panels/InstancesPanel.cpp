@@ -23,8 +23,6 @@ namespace
         "Mark in red where this track and the chosen one are both loud in the same frequencies (they mask each other).",
         "Marca en rojo dónde esta pista y la elegida suenan fuerte en las mismas frecuencias (se tapan una a la otra)." };
 
-    constexpr int rowHeight = 24;
-    constexpr int rowGap = 4;
     constexpr int scrollBarWidth = 8;
 }
 
@@ -121,11 +119,11 @@ void InstancesPanel::updateHighlights()
 void InstancesPanel::resized()
 {
     auto list = layoutTitleRow();
-    list.removeFromTop (std::min (list.getHeight(), 6));
-    collisionsButton.setBounds (list.removeFromBottom (std::min (list.getHeight(), 26)));
-    list.removeFromBottom (std::min (list.getHeight(), 6));
-    noneButton.setBounds (list.removeFromTop (std::min (list.getHeight(), 24)));
-    list.removeFromTop (std::min (list.getHeight(), 4));
+    list.removeFromTop (std::min (list.getHeight(), listGap));
+    collisionsButton.setBounds (list.removeFromBottom (std::min (list.getHeight(), collisionsHeight)));
+    list.removeFromBottom (std::min (list.getHeight(), listGap));
+    noneButton.setBounds (list.removeFromTop (std::min (list.getHeight(), noneHeight)));
+    list.removeFromTop (std::min (list.getHeight(), noneGap));
 
     infoLabel.setBounds (list);
     rowView.setBounds (list);

@@ -42,6 +42,15 @@ public:
 
     void resized() override;
 
+    // Below the title, after a gap: NONE, a gap and the rows; at the bottom COLLISIONS after a gap.
+    static constexpr int listGap = 6, noneHeight = 24, noneGap = 4, rowHeight = 24, rowGap = 4, collisionsHeight = 26;
+    // The height that shows NONE, the given number of rows and COLLISIONS whole.
+    static constexpr int heightFor (int rowCount)
+    {
+        return frameHeight + listGap + noneHeight + noneGap + rowCount * (rowHeight + rowGap) - rowGap + listGap
+             + collisionsHeight;
+    }
+
 private:
     void updateHighlights();
     void layoutRows();

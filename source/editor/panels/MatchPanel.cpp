@@ -84,6 +84,7 @@ void MatchPanel::refresh (Language newLanguage)
     language = newLanguage;
     bandsLabel.setText (textFor (matchtexts::bandsCaption, language), juce::dontSendNotification);
     stepsLabel.setText (textFor (matchtexts::steps, language), juce::dontSendNotification);
+    showStepsWhereTheyFit();
     amountLabel.setText (textFor (matchtexts::amountCaption, language), juce::dontSendNotification);
     bandsSlider.setTitle (bandsLabel.getText());
     amountSlider.setTitle (amountLabel.getText());
@@ -189,20 +190,19 @@ void MatchPanel::resized()
         return juce::Rectangle<int> (content.getX(), y, b, height);
     };
 
-    take (4);
+    take (referenceGap);
+    referenceBox.setBounds (row (referenceHeight));
+    take (buttonsGap);
 
-    referenceBox.setBounds (row (24));
-    take (6);
-
-    auto buttons = row (26);
+    auto buttons = row (buttonsHeight);
     learnButton.setBounds (buttons.removeFromLeft (std::clamp (b / 2 - 3, 0, b)));
     buttons.removeFromLeft (std::min (6, buttons.getWidth()));
     clearButton.setBounds (buttons);
-    take (4);
+    take (statusGap);
 
-    statusLabel.setBounds (row (18));
+    statusLabel.setBounds (row (statusHeight));
 
-    auto knobs = row (78);
+    auto knobs = row (knobsHeight);
     auto right = knobs.withLeft (content.getX() + b / 2);
     auto left = knobs.withWidth (b / 2);
     const int captionHeight = std::min (knobs.getHeight(), 14);
@@ -211,11 +211,25 @@ void MatchPanel::resized()
     amountLabel.setBounds (right.removeFromTop (captionHeight));
     amountSlider.setBounds (right);
 
-    take (4);
-    applyButton.setBounds (row (28));
-    take (14);
+    take (applyGap);
+    applyButton.setBounds (row (applyHeight));
+    take (stepsGap);
     // What is left of the panel holds the steps, as many lines as they wrap to.
     stepsLabel.setBounds (row (rest));
+    showStepsWhereTheyFit();
+}
+
+// Whole or not at all: in a low window with both side panels open the panel is only as tall as
+// its controls, and the steps are the part a user can do without.
+void MatchPanel::showStepsWhereTheyFit()
+{
+    const auto area = stepsLabel.getBorderSize().subtractedFrom (stepsLabel.getLocalBounds());
+    juce::AttributedString text;
+    text.append (stepsLabel.getText(), stepsLabel.getLookAndFeel().getLabelFont (stepsLabel));
+    text.setWordWrap (juce::AttributedString::byWord);
+    juce::TextLayout layout;
+    layout.createLayout (text, (float) area.getWidth());
+    stepsLabel.setVisible (area.getWidth() > 0 && layout.getHeight() <= (float) area.getHeight() + 0.5f);
 }
 
 } // namespace vorlen

@@ -42,7 +42,18 @@ public:
 
     void resized() override;
 
+    // The rows below the title, from the top: a gap, the reference box, a gap, LEARN and CLEAR,
+    // a gap, the status line, the knobs with their captions, a gap and APPLY; the steps take
+    // what is left below a gap of their own.
+    static constexpr int referenceGap = 4, referenceHeight = 24, buttonsGap = 6, buttonsHeight = 26, statusGap = 4,
+                         statusHeight = 18, knobsHeight = 78, applyGap = 4, applyHeight = 28, stepsGap = 14;
+    // The height that shows every control whole; the steps show only where the panel is taller
+    // by as much as they wrap to.
+    static constexpr int controlsHeight = frameHeight + referenceGap + referenceHeight + buttonsGap + buttonsHeight
+                                        + statusGap + statusHeight + knobsHeight + applyGap + applyHeight;
+
 private:
+    void showStepsWhereTheyFit();
     void applyMatch();
     void learnStep (int referenceId);
     int selectedReferenceId() const;

@@ -8,9 +8,6 @@ namespace vorlen
 
 namespace
 {
-    constexpr int sidePadding = 10;
-    constexpr int topPadding = 8;
-    constexpr int titleHeight = 22;
     constexpr int closeWidth = 26;
 }
 

@@ -18,6 +18,11 @@ public:
 
     void paint (juce::Graphics&) override;
 
+    // The frame's padding round the contents and the title row above them.
+    static constexpr int sidePadding = 10, topPadding = 8, titleHeight = 22;
+    // The height of a panel without contents.
+    static constexpr int frameHeight = 2 * topPadding + titleHeight;
+
 protected:
     SidePanel();
 

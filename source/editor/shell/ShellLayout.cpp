@@ -1,5 +1,8 @@
 #include "ShellLayout.h"
 
+#include "editor/panels/InstancesPanel.h"
+#include "editor/panels/MatchPanel.h"
+
 #include <algorithm>
 
 namespace vorlen
@@ -9,6 +12,9 @@ namespace
 {
 
 using Rect = juce::Rectangle<int>;
+
+// Between the two side panels.
+constexpr int sidePanelGap = 8;
 
 // The framework's remove functions already clamp at the rectangle's size; these add the
 // clamping of amounts that may come out negative.
@@ -90,8 +96,11 @@ ShellLayout layoutShell (Rect content, bool matchPanelShown, bool instancesPanel
         auto column = inset (layout.sideArea, 4, 4);
         if (matchPanelShown)
         {
-            layout.matchPanel = takeTop (column, std::min (column.getHeight(), 330));
-            takeTop (column, 8);
+            // In a low window the match panel gives up the room of its steps before the
+            // instances panel below it is too short to show two rows of its list.
+            const int spare = instancesPanelShown ? column.getHeight() - sidePanelGap - InstancesPanel::heightFor (2) : column.getHeight();
+            layout.matchPanel = takeTop (column, std::min ({ column.getHeight(), 330, std::max (MatchPanel::controlsHeight, spare) }));
+            takeTop (column, sidePanelGap);
         }
         if (instancesPanelShown)
             layout.instancesPanel = takeTop (column, std::min (column.getHeight(), 300));

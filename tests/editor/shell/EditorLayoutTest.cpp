@@ -76,9 +76,14 @@ juce::String cutText (juce::Component& c)
             whole = whole && fits (font, line, area.getWidth(), squeezeOf (*readout));
         return whole ? juce::String() : lines.joinIntoString (" | ");
     }
-    if (auto* label = dynamic_cast<juce::Label*> (&c); label != nullptr && label->getText().containsChar ('\n'))
+    if (auto* label = dynamic_cast<juce::Label*> (&c);
+        label != nullptr
+        && (label->getText().containsChar ('\n')
+            || label->getBorderSize().subtractedFrom (label->getLocalBounds()).getHeight()
+                   >= 2.0f * label->getLookAndFeel().getLabelFont (*label).getHeight()))
     {
-        // Lines of their own: they wrap at the box's width and must all fit its height.
+        // Lines of their own, or a box as tall as two lines, where the framework wraps the text:
+        // it wraps at the box's width and must fit its height.
         const auto area = label->getBorderSize().subtractedFrom (label->getLocalBounds());
         juce::AttributedString text;
         text.append (label->getText(), label->getLookAndFeel().getLabelFont (*label));
@@ -218,8 +223,9 @@ TEST_F (EditorLayout, NothingOverlapsAndEveryTextFitsAtEverySize)
                 QuorvalVorlenEditor editor (processor);
                 editor.setUiScale (scale, size.x, size.y);
                 editor.getTooltips().showLanguage (language);
-                // A side panel open in one language, the graph whole in the other.
+                // Both side panels open in one language, the graph whole in the other.
                 editor.showSidePanel (QuorvalVorlenEditor::SidePanel::match, language == Language::spanish);
+                editor.showSidePanel (QuorvalVorlenEditor::SidePanel::instances, language == Language::spanish);
                 editor.timerCallback();
                 test::findChild<EqDisplay> (editor, [] (auto&) { return true; })->selectOnly (0);
                 editor.timerCallback();

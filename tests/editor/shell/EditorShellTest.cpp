@@ -5,6 +5,8 @@
 
 #include "display/EqDisplay.h"
 #include "editor/shell/EditorScaling.h"
+#include "editor/panels/InstancesPanel.h"
+#include "editor/panels/MatchPanel.h"
 #include "editor/panels/PresetMenu.h"
 #include "editor/shell/QuorvalVorlenEditor.h"
 #include "editor/shell/ShellLayout.h"
@@ -220,8 +222,72 @@ TEST (ShellLayout, SidePanelsTakeAColumnAndNothingGoesNegative)
     const auto small = layoutShell ({ 0, 0, 1040, 720 }, true, true);
     EXPECT_EQ (small.graphArea, juce::Rectangle<int> (22, 80, 728, 422));
     EXPECT_EQ (small.sideArea, juce::Rectangle<int> (758, 80, 260, 422));
-    EXPECT_EQ (small.matchPanel, juce::Rectangle<int> (762, 84, 252, 330));
-    EXPECT_EQ (small.instancesPanel, juce::Rectangle<int> (762, 422, 252, 76));
+    // The match panel gives up its steps so that the instances panel shows two rows.
+    EXPECT_EQ (small.matchPanel, juce::Rectangle<int> (762, 84, 252, 250));
+    EXPECT_EQ (small.instancesPanel, juce::Rectangle<int> (762, 342, 252, 156));
+}
+
+// Both side panels open in a window of any height: every control of both shows whole, NONE and
+// two rows of the instances list among them; the match panel's steps show where there is room.
+TEST_F (EditorShell, BothSidePanelsShowEveryControlWholeAtEveryHeight)
+{
+    QuorvalVorlenProcessor bass, vocal;
+    struct Case
+    {
+        int height;
+        bool steps;
+    };
+    for (const auto c : { Case { scaling::minimumHeight, false }, Case { 800, true },
+                          Case { 860, true }, Case { scaling::maximumHeight, true } })
+        for (const auto language : { Language::english, Language::spanish })
+        {
+            SCOPED_TRACE (juce::String (c.height) + (language == Language::spanish ? " es" : " en"));
+            auto editor = open();
+            editor->setUiScale (1.0f, scaling::minimumWidth, c.height);
+            editor->getTooltips().showLanguage (language);
+            editor->showSidePanel (QuorvalVorlenEditor::SidePanel::match, true);
+            editor->showSidePanel (QuorvalVorlenEditor::SidePanel::instances, true);
+            editor->timerCallback();
+
+            auto* match = test::findNamed (*editor, "match panel");
+            auto* instances = test::findNamed (*editor, "instances panel");
+            ASSERT_NE (match, nullptr);
+            ASSERT_NE (instances, nullptr);
+            const auto byId = [] (juce::Component& panel, const char* id) {
+                return test::findChild<juce::Component> (panel, [id] (juce::Component& x) { return x.getComponentID() == id; });
+            };
+            const std::pair<const char*, int> controls[] = {
+                { "referenceBox", MatchPanel::referenceHeight }, { "learnButton", MatchPanel::buttonsHeight },
+                { "clearButton", MatchPanel::buttonsHeight },   { "statusLabel", MatchPanel::statusHeight },
+                { "applyButton", MatchPanel::applyHeight },
+            };
+            for (const auto& [id, height] : controls)
+            {
+                auto* control = byId (*match, id);
+                ASSERT_NE (control, nullptr) << id;
+                EXPECT_EQ (control->getHeight(), height) << id;
+                EXPECT_TRUE (match->getLocalBounds().contains (control->getBoundsInParent())) << id;
+            }
+            auto* steps = byId (*match, "stepsLabel");
+            ASSERT_NE (steps, nullptr);
+            EXPECT_EQ (steps->isVisible(), c.steps);
+
+            auto* list = dynamic_cast<juce::Viewport*> (byId (*instances, "rowList"));
+            auto* none = byId (*instances, "noneButton");
+            auto* collisions = byId (*instances, "collisionsButton");
+            ASSERT_NE (list, nullptr);
+            ASSERT_NE (none, nullptr);
+            ASSERT_NE (collisions, nullptr);
+            EXPECT_EQ (none->getHeight(), InstancesPanel::noneHeight);
+            EXPECT_EQ (collisions->getHeight(), InstancesPanel::collisionsHeight);
+            EXPECT_TRUE (instances->getLocalBounds().contains (collisions->getBoundsInParent()));
+            auto* rows = list->getViewedComponent();
+            ASSERT_NE (rows, nullptr);
+            ASSERT_EQ (rows->getNumChildComponents(), 2);
+            for (auto* row : rows->getChildren())
+                EXPECT_TRUE (list->getViewArea().contains (row->getBoundsInParent())) << "a row shows whole";
+            EXPECT_LE (list->getBottom(), collisions->getY());
+        }
 }
 
 TEST_F (EditorShell, PlacesAreNamedAndSidePanelsNarrowTheGraph)
