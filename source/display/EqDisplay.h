@@ -127,7 +127,7 @@ private:
 
     // Children in drawing order, bottom first.
     GraphGridLayer grid { model };
-    GraphSpectrumLayer spectra { model, grid };
+    GraphSpectrumLayer spectra { model, grid, curves };
     GraphComparisonLayer comparison { model };
     GraphCurveLayer curves { model };
     GraphSoloLayer solo { model };

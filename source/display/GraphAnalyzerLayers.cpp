@@ -1,5 +1,7 @@
 #include "GraphAnalyzerLayers.h"
 #include "FrequencyText.h"
+#include "GraphComparisonLayer.h"
+#include "GraphCurveLayer.h"
 #include "GraphGridLayer.h"
 #include "GraphLayerCache.h"
 #include "GraphPaths.h"
@@ -96,6 +98,8 @@ void GraphSpectrumLayer::paint (juce::Graphics& g)
             std::memcpy (to.getLinePointer (y), from.getLinePointer (y), (size_t) to.width * (size_t) to.pixelStride);
     }
     paintSpectra (frame, toImage, firstRow);
+    if (! GraphComparisonLayer::shows (model))
+        curves.blendInto (frame, whole, area, scale);
 
     // Back to component units; a device offset that is not whole snaps to the nearest pixel.
     juce::Graphics::ScopedSaveState saved (g);

@@ -5,6 +5,7 @@
 namespace vorlen
 {
 
+class GraphCurveLayer;
 class GraphGridLayer;
 
 // The analyzer's spectra inside the plot: the input filled grey behind everything, the output as
@@ -15,10 +16,16 @@ class GraphGridLayer;
 // area of the plot opaque instead: a copy of the grid's pixels there (kept as an image until
 // the grid changes), the fills blended straight into that copy's pixels, the lines drawn over
 // them, and the whole blitted to the screen without blending; the grid leaves that area to it.
+// Unless another instance's spectrum lies between them, the curves' image is blended into the
+// same pixels too, a vector of pixels at a time, instead of being blitted over them by the
+// framework one pixel at a time.
 class GraphSpectrumLayer : public GraphLayer
 {
 public:
-    GraphSpectrumLayer (const GraphModel& graphModel, const GraphGridLayer& gridLayer) : GraphLayer (graphModel), grid (gridLayer) {}
+    GraphSpectrumLayer (const GraphModel& graphModel, const GraphGridLayer& gridLayer, GraphCurveLayer& curveLayer)
+        : GraphLayer (graphModel), grid (gridLayer), curves (curveLayer)
+    {
+    }
 
     void paint (juce::Graphics& g) override;
 
@@ -31,6 +38,7 @@ private:
     void paintSpectra (juce::Image& image, const juce::AffineTransform& toImage, int firstRow) const;
 
     const GraphGridLayer& grid;
+    GraphCurveLayer& curves;
     juce::Image backdrop, frame;
     juce::uint64 backdropKey = 0;
 };

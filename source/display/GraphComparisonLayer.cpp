@@ -14,11 +14,16 @@ namespace
     const juce::Colour comparedSpectrumColour = juce::Colours::white.withAlpha ((juce::uint8) 0x73);
 }
 
+bool GraphComparisonLayer::shows (const GraphModel& model)
+{
+    return model.comparedAvailable() && model.compared().hasSpectrum;
+}
+
 void GraphComparisonLayer::paint (juce::Graphics& g)
 {
-    const auto& other = model.compared();
-    if (! model.comparedAvailable() || ! other.hasSpectrum)
+    if (! shows (model))
         return;
+    const auto& other = model.compared();
 
     g.reduceClipRegion (model.plotArea().getSmallestIntegerContainer());
     const auto scale = model.analyzerScale();

@@ -15,6 +15,9 @@ public:
 
     void paint (juce::Graphics& g) override;
 
+    // Whether the layer draws anything.
+    static bool shows (const GraphModel& model);
+
 private:
     void paintCollisionMarks (juce::Graphics& g, const graph::AnalyzerScale& scale) const;
 };

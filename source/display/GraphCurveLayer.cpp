@@ -1,6 +1,8 @@
 #include "GraphCurveLayer.h"
 #include "GraphPaths.h"
 
+#include <utility>
+
 namespace vorlen
 {
 
@@ -12,7 +14,7 @@ namespace
     const juce::Colour sumRightColour { 0xccffa08f };
 }
 
-void GraphCurveLayer::paint (juce::Graphics& g)
+juce::uint64 GraphCurveLayer::key() const
 {
     juce::uint32 usedBands = 0, enabledBands = 0, selectedBands = 0;
     for (int slot = 0; slot < kNumBands; ++slot)
@@ -26,25 +28,52 @@ void GraphCurveLayer::paint (juce::Graphics& g)
     const auto map = model.mapping();
     const auto& other = model.compared();
     const bool comparing = model.comparedAvailable();
-    const auto key = LayerKey()
-                         .add (model.curveSignature())
-                         .add (usedBands)
-                         .add (enabledBands)
-                         .add (selectedBands)
-                         .add (model.pointer.hoveredBand)
-                         .add (model.gainScale())
-                         .add (juce::uint8 (model.gainQ()))
-                         .add (juce::uint8 (model.linearPhase()))
-                         .add (comparing ? model.compareInstance() : 0)
-                         .addBytes (other.curve.data(), comparing ? sizeof (other.curve) : 0)
-                         .add (map.plot)
-                         .add (map.rangeDb)
-                         .get();
+    return LayerKey()
+        .add (model.curveSignature())
+        .add (usedBands)
+        .add (enabledBands)
+        .add (selectedBands)
+        .add (model.pointer.hoveredBand)
+        .add (model.gainScale())
+        .add (juce::uint8 (model.gainQ()))
+        .add (juce::uint8 (model.linearPhase()))
+        .add (comparing ? model.compareInstance() : 0)
+        .addBytes (other.curve.data(), comparing ? sizeof (other.curve) : 0)
+        .add (map.plot)
+        .add (map.rangeDb)
+        .get();
+}
 
-    const auto area = model.plotArea().getSmallestIntegerContainer();
-    g.reduceClipRegion (area);
-    cache.draw (g, area, key, [this, area] (juce::Graphics& layer) {
-        layer.reduceClipRegion (area);
+juce::Rectangle<int> GraphCurveLayer::area() const
+{
+    return model.plotArea().getSmallestIntegerContainer();
+}
+
+void GraphCurveLayer::blendInto (juce::Image& opaque, juce::Rectangle<int> opaqueArea, juce::Rectangle<int> blended, float scale)
+{
+    const auto curves = area();
+    const auto state = key();
+    // Only where the image's pixels fall on whole pixels of the other, as the blit would put them.
+    const auto offset = (opaqueArea.getTopLeft() - curves.getTopLeft()).toFloat() * scale;
+    const auto origin = offset.roundToInt();
+    if (offset != origin.toFloat() || ! cache.holds (state, curves, scale))
+        return;
+
+    cache.blendInto (opaque, origin, juce::roundToInt ((float) (blended.getY() - opaqueArea.getY()) * scale));
+    blendedAt = { true, blended, state };
+}
+
+void GraphCurveLayer::paint (juce::Graphics& g)
+{
+    const auto state = key();
+    const auto plot = area();
+    g.reduceClipRegion (plot);
+    // The spectrum layer has blended the image into its opaque rows in this paint.
+    if (const auto blended = std::exchange (blendedAt, {}); blended.done && blended.state == state)
+        g.excludeClipRegion (blended.area);
+
+    cache.draw (g, plot, state, [this, plot] (juce::Graphics& layer) {
+        layer.reduceClipRegion (plot);
         paintBandCurves (layer);
         paintSumCurves (layer);
     });

@@ -17,11 +17,28 @@ public:
 
     void paint (juce::Graphics& g) override;
 
+    // Blends the layer's image, if it holds the layer as it is now, into an opaque software RGB
+    // image of `opaqueArea` (the graph's coordinates at `scale`), in the rows of `blended`; this
+    // layer's next paint then leaves `blended` alone. Called by the spectrum layer, which paints
+    // first in the same pass.
+    void blendInto (juce::Image& opaque, juce::Rectangle<int> opaqueArea, juce::Rectangle<int> blended, float scale);
+
 private:
+    juce::uint64 key() const;
+    juce::Rectangle<int> area() const;
+
     void paintBandCurves (juce::Graphics& g) const;
     void paintSumCurves (juce::Graphics& g) const;
 
     GraphLayerCache cache;
+
+    struct Blended
+    {
+        bool done = false;
+        juce::Rectangle<int> area;
+        juce::uint64 state = 0;
+    };
+    Blended blendedAt;
 };
 
 } // namespace vorlen

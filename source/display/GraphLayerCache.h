@@ -1,11 +1,18 @@
 #pragma once
 
+#include "PixelBlend.h"
+
 #include <juce_graphics/juce_graphics.h>
 
 #include <array>
 #include <cstring>
 #include <type_traits>
 #include <vector>
+
+// The curves' blend takes the framework's pixels in their byte order on Linux and Windows.
+#if JUCE_MAC || JUCE_ANDROID
+    #error "PixelRGB and PixelARGB lie in another byte order here"
+#endif
 
 namespace vorlen
 {
@@ -61,14 +68,7 @@ public:
     void draw (juce::Graphics& g, juce::Rectangle<int> area, juce::uint64 key, Render&& render)
     {
         const float scale = g.getInternalContext().getPhysicalPixelScaleFactor();
-        const auto state = LayerKey()
-                               .add (key)
-                               .add (area.getX())
-                               .add (area.getY())
-                               .add (area.getWidth())
-                               .add (area.getHeight())
-                               .add (scale)
-                               .get();
+        const auto state = stateOf (key, area, scale);
 
         if (! imageValid || state != imageState)
         {
@@ -108,7 +108,40 @@ public:
                                     juce::AffineTransform::translation ((float) run.getX(), (float) run.getY()).followedBy (toComponent));
     }
 
+    // Whether the image holds the layer as `draw` would show it for this key, area and scale.
+    bool holds (juce::uint64 key, juce::Rectangle<int> area, float scale) const noexcept
+    {
+        return imageValid && imageState == stateOf (key, area, scale);
+    }
+
+    // Blends the image, pixel for pixel as `draw` blits it onto an opaque screen, into an opaque
+    // software RGB image whose first pixel lies at `origin` in this image's pixels, from its row
+    // `firstRow` down; only the parts that hold anything, a vector of pixels at a time.
+    void blendInto (juce::Image& opaque, juce::Point<int> origin, int firstRow) const
+    {
+        const juce::Image::BitmapData from (image, juce::Image::BitmapData::readOnly);
+        const juce::Image::BitmapData to (opaque, juce::Image::BitmapData::readWrite);
+        jassert (from.pixelFormat == juce::Image::ARGB && from.pixelStride == 4);
+        jassert (to.pixelFormat == juce::Image::RGB && to.pixelStride == 3);
+        const auto target = juce::Rectangle<int> (to.width, to.height).withTop (firstRow) + origin;
+        for (const auto& run : occupied)
+        {
+            const auto part = run.getIntersection (target);
+            for (int y = part.getY(); y < part.getBottom(); ++y)
+            {
+                const auto* source = from.getPixelPointer (part.getX(), y);
+                auto* dest = to.getPixelPointer (part.getX() - origin.x, y - origin.y);
+                pixelblend::blendOverRgb (dest, source, part.getWidth());
+            }
+        }
+    }
+
 private:
+    static juce::uint64 stateOf (juce::uint64 key, juce::Rectangle<int> area, float scale) noexcept
+    {
+        return LayerKey().add (key).add (area.getX()).add (area.getY()).add (area.getWidth()).add (area.getHeight()).add (scale).get();
+    }
+
     static constexpr int bandRows = 16;
     static constexpr int cellColumns = 32;
     // Enough for a graph 8192 device pixels wide; in a wider one the last cell runs to the end.

@@ -242,8 +242,8 @@ TEST_F (GraphAnalyzer, FreezeHoldsTheLinesAndStopsRepainting)
 }
 
 // While spectra show, the plot under them is painted opaque from an image of the grid, with the
-// fills blended into its pixels: after each change the grid or the spectra show, the graph must
-// look as a new graph on the same processor draws it.
+// fills and the curves' image blended into its pixels: after each change the grid, the spectra
+// or the curves show, the graph must look as a new graph on the same processor draws it.
 TEST_F (GraphAnalyzer, OpaquePlotLooksAsAFreshGraphAfterEachChange)
 {
     BandEdits bandEdits { processor };
@@ -271,8 +271,9 @@ TEST_F (GraphAnalyzer, OpaquePlotLooksAsAFreshGraphAfterEachChange)
         return largest;
     };
     // The graph's own paints after the change against a graph made now: the first may still draw
-    // the curves directly, a level or two from their image; a grid line left where it was is
-    // about ten levels off.
+    // the curves directly, a level or two from their image, the second makes their image, the
+    // third blends it into the opaque rows; a grid line or a curve left where it was is about ten
+    // levels off.
     const auto expectFresh = [&] (const char* what, float scale = 1.0f) {
         EqDisplay fresh { bandEdits, globalEdits, view, readings };
         fresh.setLookAndFeel (&display.getLookAndFeel());
@@ -281,7 +282,7 @@ TEST_F (GraphAnalyzer, OpaquePlotLooksAsAFreshGraphAfterEachChange)
         paint (fresh, scale);
         const auto expected = paint (fresh, scale);
         fresh.setLookAndFeel (nullptr);
-        for (int round = 0; round < 2; ++round)
+        for (int round = 0; round < 3; ++round)
             EXPECT_LE (largestDifference (paint (display, scale), expected), 2) << what << ", paint " << round;
     };
 
@@ -294,6 +295,17 @@ TEST_F (GraphAnalyzer, OpaquePlotLooksAsAFreshGraphAfterEachChange)
 
     play (5, noise (-30.0));
     expectFresh ("quieter spectra");
+
+    bell.frequency = 3000.0f;
+    bell.gain = -9.0f;
+    placeBand (0, bell);
+    expectFresh ("band moved");
+
+    BandSettings cut;
+    cut.shape = shapeHighCut;
+    cut.frequency = 6000.0f;
+    placeBand (1, cut);
+    expectFresh ("another band");
 
     processor.setUiProperty (ui::range.name, 3);
     display.refresh();

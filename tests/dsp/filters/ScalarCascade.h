@@ -1,11 +1,7 @@
 #pragma once
 
+#include "../../support/InstructionSets.h"
 #include "dsp/filters/BiquadCascade.h"
-
-#include <hwy/targets.h>
-
-#include <cstdint>
-#include <vector>
 
 // The reference the SIMD kernel answers to: the plain loop, one biquad and one sample at a time,
 // in transposed direct form II. It is the equaliser's former filter loop, kept for the tests.
@@ -32,23 +28,5 @@ inline void runScalarCascade (const BiquadCascade& f, double (*state)[2], double
         state[i][1] = s2;
     }
 }
-
-// Every instruction set the kernel was built for and this CPU runs (Highway's target bits).
-inline std::vector<int64_t> kernelTargets()
-{
-    std::vector<int64_t> targets;
-    for (int64_t left = hwy::SupportedTargets() & HWY_TARGETS; left != 0; left &= left - 1)
-        targets.push_back (left & -left);
-    return targets;
-}
-
-// Forces the kernel onto one instruction set while it lives.
-struct ForcedTarget
-{
-    explicit ForcedTarget (int64_t target) { hwy::SetSupportedTargetsForTest (target); }
-    ~ForcedTarget() { hwy::SetSupportedTargetsForTest (0); }
-    ForcedTarget (const ForcedTarget&) = delete;
-    ForcedTarget& operator= (const ForcedTarget&) = delete;
-};
 
 } // namespace vorlen::test
