@@ -416,13 +416,18 @@ void QuorvaLookAndFeel::drawTooltip (juce::Graphics& g, const juce::String& text
     layoutTooltip (text, colourText).draw (g, clampedRect (9.0f, 6.0f, w - 18.0f, h - 12.0f));
 }
 
-void QuorvaLookAndFeel::drawBubble (juce::Graphics& g, juce::BubbleComponent& bubble, const juce::Point<float>&,
+// With a point towards its knob: beside it, the bubble may lie over a neighbouring knob, and
+// without one it would read as that knob's value.
+void QuorvaLookAndFeel::drawBubble (juce::Graphics& g, juce::BubbleComponent& bubble, const juce::Point<float>& tip,
                                     const juce::Rectangle<float>& body)
 {
+    juce::Path shape;
+    shape.addBubble (body.reduced (0.5f), body.getUnion ({ tip.x, tip.y, 1.0f, 1.0f }), tip, 5.0f,
+                     std::min (12.0f, body.getHeight() * 0.5f));
     g.setColour (colourWindow.withAlpha (0.98f));
-    g.fillRoundedRectangle (body, 5.0f);
+    g.fillPath (shape);
     g.setColour (accentOf (bubble, Accent::light).withAlpha (0.75f));
-    g.drawRoundedRectangle (body.reduced (0.5f), 5.0f, 1.0f);
+    g.strokePath (shape, juce::PathStrokeType (1.0f));
 }
 
 juce::Font QuorvaLookAndFeel::getSliderPopupFont (juce::Slider&)

@@ -263,6 +263,12 @@ TEST_F (EditorPopups, EveryKnobShowsItsValueWhileHeld)
                 EXPECT_FALSE (body.intersects (content.getLocalArea (caption, caption->getLocalBounds()))) << caption->getText();
             }
         }
+        // It points at its knob: painted between its body and the knob, not on its far side.
+        const auto image = bubble->createComponentSnapshot (bubble->getLocalBounds(), true, 1.0f);
+        const bool onTheLeft = bubble->getBounds().getCentreX() < content.getLocalArea (&knob, knob.getLocalBounds()).getCentreX();
+        const int nearX = onTheLeft ? image.getWidth() - 12 : 11, farX = image.getWidth() - 1 - nearX;
+        EXPECT_GT (image.getPixelAt (nearX, image.getHeight() / 2).getAlpha(), 200) << "a point towards the knob";
+        EXPECT_LT (image.getPixelAt (farX, image.getHeight() / 2).getAlpha(), 40) << "only the bubble's shadow";
         EXPECT_EQ (knob.getTextFromValue (knob.getValue()), juce::String (c.text));
         knob.mouseUp (pointer (knob, centre, {}));
         knob.mouseExit (pointer (knob, centre, {}));
