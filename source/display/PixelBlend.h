@@ -13,4 +13,7 @@ namespace vorlen::pixelblend
 // CPU's chosen at run time.
 void blendOverRgb (std::uint8_t* rgb, const std::uint8_t* argb, int count) noexcept;
 
+// The same with one ARGB pixel over the whole row.
+void blendColourOverRgb (std::uint8_t* rgb, const std::uint8_t* argb, int count) noexcept;
+
 } // namespace vorlen::pixelblend

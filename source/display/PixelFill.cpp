@@ -1,6 +1,5 @@
 #include "PixelFill.h"
-
-#include <array>
+#include "PixelBlend.h"
 
 namespace vorlen::pixelfill
 {
@@ -11,36 +10,10 @@ namespace
     using juce::PixelRGB;
 
     // A run of pixels blended with one premultiplied colour, each channel as the renderer's
-    // blend rounds it: the colour's channel plus the pixel's scaled by 256 less its alpha.
+    // blend rounds it.
     void blendRun (PixelRGB* pixels, PixelARGB colour, int width) noexcept
     {
-        constexpr int chunkPixels = 16;
-        constexpr int chunkBytes = chunkPixels * 3;
-        const auto inverse = (juce::uint16) (0x100 - colour.getAlpha());
-
-        std::array<juce::uint8, chunkBytes> pattern {};
-        for (int i = 0; i < chunkPixels; ++i)
-        {
-            // The byte order of PixelRGB in memory.
-            PixelRGB p;
-            p.set (colour);
-            std::memcpy (pattern.data() + 3 * i, &p, 3);
-        }
-
-        auto* bytes = reinterpret_cast<juce::uint8*> (pixels);
-        const int total = width * 3;
-        int i = 0;
-        for (; i + chunkBytes <= total; i += chunkBytes)
-            for (int k = 0; k < chunkBytes; ++k)
-            {
-                const auto v = (juce::uint16) (pattern[(size_t) k] + ((bytes[i + k] * inverse) >> 8));
-                bytes[i + k] = (juce::uint8) std::min<juce::uint16> (v, 255);
-            }
-        for (int k = 0; i < total; ++i, ++k)
-        {
-            const auto v = (juce::uint16) (pattern[(size_t) k] + ((bytes[i] * inverse) >> 8));
-            bytes[i] = (juce::uint8) std::min<juce::uint16> (v, 255);
-        }
+        pixelblend::blendColourOverRgb (reinterpret_cast<juce::uint8*> (pixels), reinterpret_cast<const juce::uint8*> (&colour), width);
     }
 
     // The edge table's callbacks, for one colour per row: a solid colour, or a vertical gradient's

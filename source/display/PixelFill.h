@@ -7,8 +7,8 @@ namespace vorlen
 
 // Fills a path into an opaque image's pixels as the framework's software renderer fills it (its
 // own edge table, its rounding of every blend), only faster: the renderer blends a run of pixels
-// one at a time, through a stride it reads at run time, while here a run is blended sixteen
-// pixels at a time in a loop the compiler vectorises. For the large translucent fills of the
+// one at a time, through a stride it reads at run time, while here a run is blended a vector of
+// pixels at a time (pixelblend). For the large translucent fills of the
 // analyzer, which cover most of the plot at every frame. The image must be a software RGB image;
 // `transform` takes the path into its pixels and `clip` bounds the fill, in pixels.
 namespace pixelfill
