@@ -275,6 +275,24 @@ void QuorvaLookAndFeel::drawLabel (juce::Graphics& g, juce::Label& label)
                       label.getJustificationType(), 1, label.getMinimumHorizontalScale());
 }
 
+void QuorvaLookAndFeel::layoutFileBrowserComponent (juce::FileBrowserComponent& browser,
+                                                    juce::DirectoryContentsDisplayComponent* list,
+                                                    juce::FilePreviewComponent* preview, juce::ComboBox* currentPathBox,
+                                                    juce::TextEditor* filenameBox, juce::Button* goUpButton)
+{
+    juce::LookAndFeel_V4::layoutFileBrowserComponent (browser, list, preview, currentPathBox, filenameBox, goUpButton);
+    for (auto* child : browser.getChildren())
+    {
+        // The caption follows its box to the box's left.
+        auto* caption = dynamic_cast<juce::Label*> (child);
+        if (caption == nullptr || caption->getAttachedComponent() != filenameBox)
+            continue;
+        const int width = juce::roundToInt (getLabelFont (*caption).getStringWidthFloat (caption->getText()) + 0.5f)
+                        + getLabelBorderSize (*caption).getLeftAndRight();
+        filenameBox->setBounds (filenameBox->getBounds().withLeft (std::min (currentPathBox->getX() + width, filenameBox->getRight())));
+    }
+}
+
 void QuorvaLookAndFeel::drawLinearSlider (juce::Graphics& g, int xi, int yi, int widthi, int heighti,
                                           float sliderPos, float, float, juce::Slider::SliderStyle,
                                           juce::Slider& slider)

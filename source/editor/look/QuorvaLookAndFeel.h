@@ -79,6 +79,12 @@ public:
                            juce::Slider::SliderStyle, juce::Slider&) override;
     void drawRotarySlider (juce::Graphics&, int x, int y, int width, int height,
                            float sliderPos, float startAngle, float endAngle, juce::Slider&) override;
+    // The file browser as the framework lays it out, but with the file name's caption as wide as
+    // its text ("Archivo:" would be squeezed into the framework's 40 units), starting under the
+    // folder box.
+    void layoutFileBrowserComponent (juce::FileBrowserComponent&, juce::DirectoryContentsDisplayComponent*,
+                                     juce::FilePreviewComponent*, juce::ComboBox* currentPathBox,
+                                     juce::TextEditor* filenameBox, juce::Button* goUpButton) override;
     juce::Rectangle<int> getTooltipBounds (const juce::String& text, juce::Point<int> mouse,
                                            juce::Rectangle<int> parentArea) override;
     void drawTooltip (juce::Graphics&, const juce::String& text, int width, int height) override;

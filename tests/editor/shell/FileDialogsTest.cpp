@@ -127,6 +127,30 @@ TEST_F (InEditorDialog, CancelAndEscChooseNothing)
     }
 }
 
+// The file name's caption shows whole in both languages ("Archivo:" was squeezed into the
+// framework's 40 units), left of its box and starting under the folder box.
+TEST_F (InEditorDialog, TheFileNameCaptionShowsWholeInBothLanguages)
+{
+    for (const auto language : { Language::english, Language::spanish })
+    {
+        dialogs.open (saveRequest(), language, [this] (const juce::File& f) { chosen = f; });
+        auto* nameBox = test::findChild<juce::TextEditor> (files(), [] (auto&) { return true; });
+        auto* folderBox = test::findChild<juce::ComboBox> (files(), [] (auto&) { return true; });
+        auto* caption = test::findChild<juce::Label> (files(), [nameBox] (juce::Label& l) { return l.getAttachedComponent() == nameBox; });
+        ASSERT_NE (nameBox, nullptr);
+        ASSERT_NE (folderBox, nullptr);
+        ASSERT_NE (caption, nullptr);
+        EXPECT_EQ (caption->getText(), language == Language::spanish ? "Archivo:" : "File:");
+        auto& look = caption->getLookAndFeel();
+        const auto area = look.getLabelBorderSize (*caption).subtractedFrom (caption->getLocalBounds());
+        EXPECT_LE (look.getLabelFont (*caption).getStringWidthFloat (caption->getText()), (float) area.getWidth()) << "not squeezed";
+        EXPECT_EQ (caption->getX(), folderBox->getX());
+        EXPECT_EQ (caption->getRight(), nameBox->getX());
+        EXPECT_EQ (nameBox->getRight(), folderBox->getParentComponent()->getWidth() - 20) << "the box keeps its right edge";
+        click (language == Language::spanish ? "Cancelar" : "Cancel");
+    }
+}
+
 // Each kind starts where a file of that kind was last chosen; an open needs an existing file.
 TEST_F (InEditorDialog, EachKindReopensTheFolderLastUsed)
 {
