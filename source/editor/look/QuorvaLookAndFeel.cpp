@@ -293,6 +293,19 @@ void QuorvaLookAndFeel::layoutFileBrowserComponent (juce::FileBrowserComponent& 
     }
 }
 
+void QuorvaLookAndFeel::drawFileBrowserRow (juce::Graphics& g, int width, int height, const juce::File& file,
+                                            const juce::String& filename, juce::Image* icon,
+                                            const juce::String& fileSizeDescription,
+                                            const juce::String& fileTimeDescription, bool isDirectory,
+                                            bool isItemSelected, int itemIndex,
+                                            juce::DirectoryContentsDisplayComponent& list)
+{
+    const auto time = fileTimeDescription.isEmpty() ? fileTimeDescription
+                                                    : file.getLastModificationTime().formatted ("%Y-%m-%d %H:%M");
+    juce::LookAndFeel_V4::drawFileBrowserRow (g, width, height, file, filename, icon, fileSizeDescription, time,
+                                              isDirectory, isItemSelected, itemIndex, list);
+}
+
 void QuorvaLookAndFeel::drawLinearSlider (juce::Graphics& g, int xi, int yi, int widthi, int heighti,
                                           float sliderPos, float, float, juce::Slider::SliderStyle,
                                           juce::Slider& slider)

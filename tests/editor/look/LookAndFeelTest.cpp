@@ -335,3 +335,41 @@ TEST_F (LookAndFeel, TooltipHasADarkRoundedBodyWithAnAccentBorder)
     EXPECT_TRUE (pixelIs (image, 100, 0, border, 4));
     EXPECT_LT (image.getPixelAt (0, 0).getAlpha(), 40); // rounded corner
 }
+
+// A file's row in the editor's own file browser shows its date in numbers, as the framework
+// would draw that text, instead of the month's English name.
+TEST_F (LookAndFeel, FileRowsShowTheirDateInNumbers)
+{
+    const auto folder = juce::File::createTempFile ("rows");
+    ASSERT_TRUE (folder.createDirectory());
+    const auto file = folder.getChildFile ("Voz.xml");
+    ASSERT_TRUE (file.replaceWithText ("<x/>"));
+    ASSERT_TRUE (file.setLastModificationTime (juce::Time (2027, 0, 4, 9, 36)));
+
+    juce::TimeSliceThread thread ("file list");
+    juce::DirectoryContentsList contents (nullptr, thread);
+    juce::FileListComponent list (contents);
+    list.setLookAndFeel (&lookAndFeel);
+    const auto row = [&] (bool own, const juce::String& time) {
+        juce::Image image (juce::Image::ARGB, 600, 24, true);
+        juce::Graphics g (image);
+        if (own)
+            lookAndFeel.drawFileBrowserRow (g, 600, 24, file, "Voz.xml", nullptr, "4 bytes", time, false, false, 0, list);
+        else
+            lookAndFeel.juce::LookAndFeel_V4::drawFileBrowserRow (g, 600, 24, file, "Voz.xml", nullptr, "4 bytes", time,
+                                                                  false, false, 0, list);
+        return image;
+    };
+    const auto same = [] (const juce::Image& a, const juce::Image& b) {
+        for (int y = 0; y < a.getHeight(); ++y)
+            for (int x = 0; x < a.getWidth(); ++x)
+                if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
+                    return false;
+        return true;
+    };
+    const auto framework = juce::Time (2027, 0, 4, 9, 36).formatted ("%d %b '%y %H:%M");
+    EXPECT_TRUE (same (row (true, framework), row (false, "2027-01-04 09:36")));
+    EXPECT_FALSE (same (row (true, framework), row (false, framework)));
+    list.setLookAndFeel (nullptr);
+    folder.deleteRecursively();
+}
