@@ -67,6 +67,34 @@ TEST_F (Widgets, LadderLightsOneSegmentPerThreeDecibelsFromMinus48)
     }
 }
 
+
+// At every scale of the size menu, and at 2, the ladder in the strip shows its 16 segments
+// apart: a unit's gap falls between pixels at 75 or 115 %, where it must still show.
+TEST_F (Widgets, LadderSegmentsStayApartAtEveryScale)
+{
+    QuorvaLadderMeter ladder;
+    ladder.setSize (12, 75); // as in the global strip
+    ladder.level = 0.0f;
+    for (const float scale : { 0.75f, 0.9f, 1.0f, 1.15f, 1.25f, 1.5f, 2.0f })
+    {
+        juce::Image image (juce::Image::RGB, (int) std::ceil (12.0f * scale), (int) std::ceil (75.0f * scale), true);
+        {
+            juce::Graphics g (image);
+            g.addTransform (juce::AffineTransform::scale (scale));
+            ladder.paintEntireComponent (g, true);
+        }
+        // Down the middle, as many runs of lit rows as segments: a dark row between each two.
+        int segmentsSeen = 0;
+        bool inSegment = false;
+        for (int y = 0; y < image.getHeight(); ++y)
+        {
+            const bool lit = image.getPixelAt (image.getWidth() / 2, y).getBrightness() > 0.3f;
+            segmentsSeen += lit && ! inSegment ? 1 : 0;
+            inSegment = lit;
+        }
+        EXPECT_EQ (segmentsSeen, QuorvaLadderMeter::segments) << "at " << scale;
+    }
+}
 TEST_F (Widgets, LadderTopTwoSegmentsCarryTheWarningColour)
 {
     QuorvaLadderMeter ladder;
