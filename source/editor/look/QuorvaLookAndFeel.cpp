@@ -466,9 +466,17 @@ juce::Font QuorvaLookAndFeel::getSliderPopupFont (juce::Slider&)
     return getDisplayFont (18.0f);
 }
 
-// Beside the knob, so that the bubble covers neither the knob nor its caption above it.
-int QuorvaLookAndFeel::getSliderPopupPlacement (juce::Slider&)
+// Beside the knob, so that the bubble covers neither the knob nor its caption above it; on the
+// side with more room in the knob's own strip or panel (the framework would weigh the whole
+// window, and put the Match panel's left knob's bubble across the panel's edge).
+int QuorvaLookAndFeel::getSliderPopupPlacement (juce::Slider& slider)
 {
+    if (const auto* owner = slider.getParentComponent())
+    {
+        const int roomLeft = slider.getX(), roomRight = owner->getWidth() - slider.getRight();
+        if (roomLeft != roomRight)
+            return roomLeft > roomRight ? juce::BubbleComponent::left : juce::BubbleComponent::right;
+    }
     return juce::BubbleComponent::left | juce::BubbleComponent::right;
 }
 

@@ -207,9 +207,11 @@ void MatchPanel::resized()
     auto left = knobs.withWidth (b / 2);
     const int captionHeight = std::min (knobs.getHeight(), 14);
     bandsLabel.setBounds (left.removeFromTop (captionHeight));
-    bandsSlider.setBounds (left);
     amountLabel.setBounds (right.removeFromTop (captionHeight));
-    amountSlider.setBounds (right);
+    // Each knob as wide as it is high, under its caption: its value bubble then shows beside
+    // the knob instead of at the panel's edge.
+    bandsSlider.setBounds (left.withSizeKeepingCentre (std::min (left.getWidth(), left.getHeight()), left.getHeight()));
+    amountSlider.setBounds (right.withSizeKeepingCentre (std::min (right.getWidth(), right.getHeight()), right.getHeight()));
 
     take (applyGap);
     applyButton.setBounds (row (applyHeight));

@@ -331,8 +331,8 @@ TEST_F (MatchPanelTest, LayoutInTheSideColumn)
     for (const Place p : { Place { "closeButton", { 216, 8, 26, 22 } }, Place { "titleLabel", { 10, 8, 206, 22 } },
                            Place { "referenceBox", { 10, 34, 232, 24 } }, Place { "learnButton", { 10, 64, 113, 26 } },
                            Place { "clearButton", { 129, 64, 113, 26 } }, Place { "statusLabel", { 10, 94, 232, 18 } },
-                           Place { "bandsLabel", { 10, 112, 116, 14 } }, Place { "bandsSlider", { 10, 126, 116, 64 } },
-                           Place { "amountLabel", { 126, 112, 116, 14 } }, Place { "amountSlider", { 126, 126, 116, 64 } },
+                           Place { "bandsLabel", { 10, 112, 116, 14 } }, Place { "bandsSlider", { 36, 126, 64, 64 } },
+                           Place { "amountLabel", { 126, 112, 116, 14 } }, Place { "amountSlider", { 152, 126, 64, 64 } },
                            Place { "applyButton", { 10, 194, 232, 28 } } })
         EXPECT_EQ (panel.findChildWithID (p.id)->getBounds(), p.bounds) << p.id;
 

@@ -233,8 +233,8 @@ QuorvaKnob& turnTo (EditorPopups& test, const KnobCase& c)
     return knob;
 }
 
-// Held, each knob shows a bubble inside the editor's content with its value text; the bubble
-// goes with the release.
+// Held, each knob shows a bubble inside its strip or panel with its value text; the bubble goes
+// with the release.
 TEST_F (EditorPopups, EveryKnobShowsItsValueWhileHeld)
 {
     auto& shell = open (1.0);
@@ -255,6 +255,8 @@ TEST_F (EditorPopups, EveryKnobShowsItsValueWhileHeld)
         const auto& content = shell.getContent();
         const auto body = bubble->getBounds().reduced (12);
         EXPECT_FALSE (body.intersects (content.getLocalArea (&knob, knob.getLocalBounds()))) << body.toString();
+        auto* owner = knob.getParentComponent();
+        EXPECT_TRUE (content.getLocalArea (owner, owner->getLocalBounds()).contains (body)) << "inside the knob's strip or panel";
         for (auto* sibling : knob.getParentComponent()->getChildren())
         {
             if (auto* caption = dynamic_cast<juce::Label*> (sibling); caption != nullptr && caption->isVisible()
