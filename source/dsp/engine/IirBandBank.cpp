@@ -169,6 +169,7 @@ void IirBandBank::process (double* left, double* right, const double* inputLeft,
 {
     const auto at = [] (auto* p, int offset) { return p != nullptr ? p + offset : nullptr; };
     listLiveBands();
+    heldChunks = 0;
 
     // The first `still` live bands are still; a chunk leaves a still band still, and no
     // settings arrive within a block, so they stay so until its end.
@@ -179,13 +180,77 @@ void IirBandBank::process (double* left, double* right, const double* inputLeft,
             ++still;
         if (still == liveCount)
         {
+            filterHeld (left, right);
             processStill (left + start, at (right, start), inputLeft + start, at (inputRight, start),
                           at (sidechainLeft, start), at (sidechainRight, start), n - start);
             return;
         }
-        processChunk (left + start, at (right, start), inputLeft + start, at (inputRight, start),
-                      at (sidechainLeft, start), at (sidechainRight, start), std::min (kChunk, n - start));
+        const int length = std::min (kChunk, n - start);
+        advanceChunk (inputLeft + start, at (inputRight, start), at (sidechainLeft, start), at (sidechainRight, start),
+                      length);
+        // The last chunk of a block holds nothing back that a later chunk could join.
+        const bool alone = heldChunks == 0 && start + length == n;
+        if (alone || ! hold (left, right, start, length))
+            filterChunk (left + start, at (right, start), length);
     }
+    filterHeld (left, right);
+}
+
+bool IirBandBank::hold (double* left, double* right, int start, int n) noexcept
+{
+    // What runs in the chunk: the sections of each running band, or -1. No band fades in a held
+    // chunk, so the bands that run and their placements stay as they are from one to the next.
+    const auto heldAs = [] (const IirBand& b) { return isRunning (b) ? b.filter.sectionCount : -1; };
+
+    bool joins = heldChunks > 0 && heldChunks < kHeldChunks;
+    for (int j = 0; j < liveCount; ++j)
+    {
+        const auto i = static_cast<std::size_t> (liveBands[j]);
+        const IirBand& b = bands[i];
+        if (isRunning (b) && isFading (b))
+        {
+            // A fading band's crossfade needs its own input: the chunk is filtered on its own.
+            filterHeld (left, right);
+            return false;
+        }
+        joins = joins && heldAs (b) == heldSections[i];
+    }
+
+    if (! joins)
+    {
+        filterHeld (left, right);
+        int biquads = 0;
+        for (int j = 0; j < liveCount; ++j)
+        {
+            const auto i = static_cast<std::size_t> (liveBands[j]);
+            heldSections[i] = heldAs (bands[i]);
+            heldFirst[i] = biquads;
+            biquads += std::max (heldSections[i], 0);
+        }
+        if (biquads > kHeldBiquads)
+            return false;
+        heldStart = start;
+        heldLength = 0;
+    }
+
+    Biquad* const record = heldCoefficients[heldChunks];
+    for (int j = 0; j < liveCount; ++j)
+    {
+        const auto i = static_cast<std::size_t> (liveBands[j]);
+        const IirBand& b = bands[i];
+        std::copy (b.filter.biquads, b.filter.biquads + std::max (heldSections[i], 0), record + heldFirst[i]);
+    }
+    ++heldChunks;
+    heldLength += n;
+    return true;
+}
+
+void IirBandBank::filterHeld (double* left, double* right) noexcept
+{
+    if (heldChunks == 0)
+        return;
+    filterChunk (left + heldStart, right != nullptr ? right + heldStart : nullptr, heldLength, true);
+    heldChunks = 0;
 }
 
 void IirBandBank::processStill (double* left, double* right, const double* inputLeft, const double* inputRight,
@@ -317,8 +382,8 @@ void IirBandBank::detect (const double* inputLeft, const double* inputRight, con
                      sidechainRight, n);
 }
 
-void IirBandBank::processChunk (double* left, double* right, const double* inputLeft, const double* inputRight,
-                                const double* sidechainLeft, const double* sidechainRight, int n) noexcept
+void IirBandBank::advanceChunk (const double* inputLeft, const double* inputRight, const double* sidechainLeft,
+                                const double* sidechainRight, int n) noexcept
 {
     const double alpha = n == kChunk ? chunkAlpha : glideCoefficient (n);
     const double step = mixStep (n);
@@ -340,21 +405,22 @@ void IirBandBank::processChunk (double* left, double* right, const double* input
         if (isDesigned (b))
             updateCoefficients (b, dynamics.offsetDb (liveBands[j]));
     }
-
-    filterChunk (left, right, n);
 }
 
-void IirBandBank::filterChunk (double* left, double* right, int n) noexcept
+void IirBandBank::filterChunk (double* left, double* right, int n, bool held) noexcept
 {
     const bool stereoBlock = right != nullptr;
     bool midSide = false;
+    const auto runs = [&] (int i) {
+        return held ? heldSections[static_cast<std::size_t> (i)] >= 0 : isRunning (bands[static_cast<std::size_t> (i)]);
+    };
 
     // First pass: left (or the one channel) and right.
-    PairPass pass (*this, left, right, n);
+    PairPass pass (*this, left, right, n, held);
     for (int j = 0; j < liveCount; ++j)
     {
         IirBand& b = bands[static_cast<std::size_t> (liveBands[j])];
-        if (! isRunning (b))
+        if (! runs (liveBands[j]))
             continue;
 
         const int placement = b.active.placement;
@@ -386,10 +452,10 @@ void IirBandBank::filterChunk (double* left, double* right, int n) noexcept
         side[k] = (left[k] - right[k]) * 0.5;
     }
 
-    PairPass midSidePass (*this, mid, side, n);
+    PairPass midSidePass (*this, mid, side, n, held);
     for (int j = 0; j < liveCount; ++j)
         if (IirBand& b = bands[static_cast<std::size_t> (liveBands[j])];
-            isRunning (b) && (b.active.placement == placeMid || b.active.placement == placeSide))
+            runs (liveBands[j]) && (b.active.placement == placeMid || b.active.placement == placeSide))
             midSidePass.run (b, b.active.placement == placeMid, b.active.placement == placeSide);
     midSidePass.finish();
 
@@ -400,14 +466,27 @@ void IirBandBank::filterChunk (double* left, double* right, int n) noexcept
     }
 }
 
-IirBandBank::PairPass::PairPass (IirBandBank& bank, double* first, double* second, int count) noexcept
-    : chains (bank.chainStages), ran (bank.passBands), signals { first, second }, n (count)
+IirBandBank::PairPass::PairPass (IirBandBank& owner, double* first, double* second, int count, bool heldChunks) noexcept
+    : bank (owner), chains (owner.chainStages), ran (owner.passBands), signals { first, second }, n (count),
+      held (heldChunks)
 {
 }
 
 void IirBandBank::PairPass::run (IirBand& b, bool onFirst, bool onSecond) noexcept
 {
     ran[bandCount++] = &b;
+
+    if (held)
+    {
+        // The first held chunk's coefficients; the kernel steps on to the next chunk's.
+        const auto i = static_cast<std::size_t> (&b - bank.bands.data());
+        const Biquad* const coefficients = bank.heldCoefficients[0] + bank.heldFirst[i];
+        for (int c = 0; c < 2; ++c)
+            if (c == 0 ? onFirst : onSecond)
+                for (int s = 0; s < bank.heldSections[i]; ++s)
+                    chains[c][counts[c]++] = { coefficients + s, b.state.sets[c][s] };
+        return;
+    }
 
     const bool fading = isFading (b);
     double input[2][kChunk];
@@ -436,7 +515,8 @@ void IirBandBank::PairPass::run (IirBand& b, bool onFirst, bool onSecond) noexce
 
 void IirBandBank::PairPass::flush() noexcept
 {
-    runBiquadChains ({ chains[0], counts[0], signals[0] }, { chains[1], counts[1], signals[1] }, n);
+    const CoefficientSteps steps = held ? CoefficientSteps { kChunk, kHeldBiquads } : CoefficientSteps {};
+    runBiquadChains ({ chains[0], counts[0], signals[0] }, { chains[1], counts[1], signals[1] }, n, steps);
     counts[0] = counts[1] = 0;
 }
 
@@ -444,7 +524,10 @@ void IirBandBank::PairPass::finish() noexcept
 {
     flush();
     for (int i = 0; i < bandCount; ++i)
-        ran[i]->state.guard (ran[i]->filter.sectionCount);
+    {
+        IirBand& b = *ran[i];
+        b.state.guard (held ? bank.heldSections[static_cast<std::size_t> (&b - bank.bands.data())] : b.filter.sectionCount);
+    }
 }
 
 } // namespace vorlen

@@ -16,13 +16,15 @@ namespace vorlen
 // chunks: per chunk each band takes over new settings, glides its parameters, lets its
 // dynamics measure its zone, redesigns its coefficients when they (or its dynamic gain offset)
 // moved far enough, and filters its channels with a crossfade against its own input whenever it
-// fades in or out. Once every band is still (nothing to take over, glide, fade, redesign or
-// measure), the rest of the block is filtered in long spans, as its chunks would have been.
+// fades in or out. Chunks in which no band fades are held back and filtered together, each
+// chunk's samples with that chunk's coefficients; once every band is still (nothing to take
+// over, glide, fade, redesign or measure), the rest of the block is filtered in long spans. Both
+// give every sample what filtering its chunk on its own gives it.
 class IirBandBank
 {
 public:
     static constexpr int kChunk = 32;
-    // The longest run of still chunks filtered at once.
+    // The longest run of chunks filtered at once.
     static constexpr int kSpan = 512;
 
     // Resets every band; allocates nothing, so it may also run on the audio thread. A moving
@@ -71,7 +73,8 @@ private:
     class PairPass
     {
     public:
-        PairPass (IirBandBank& bank, double* first, double* second, int n) noexcept;
+        // With held, the bands run with the coefficients recorded for each held chunk.
+        PairPass (IirBandBank& bank, double* first, double* second, int n, bool held) noexcept;
 
         // Adds the band's biquads on the channels it filters (state set 0 on the first, 1 on
         // the second); a fading band (only ever in a chunk) runs at once, on its own.
@@ -83,16 +86,25 @@ private:
     private:
         void flush() noexcept;
 
+        IirBandBank& bank;
         BiquadStage (&chains)[2][kNumBands * kMaxSections];
         IirBand* (&ran)[kNumBands];
         double* signals[2];
         int n;
         int counts[2] {};
         int bandCount = 0;
+        bool held;
     };
 
-    void processChunk (double* left, double* right, const double* inputLeft, const double* inputRight,
-                       const double* sidechainLeft, const double* sidechainRight, int n) noexcept;
+    // Everything a chunk does but filtering: structure, glides, dynamics and coefficients.
+    void advanceChunk (const double* inputLeft, const double* inputRight, const double* sidechainLeft,
+                       const double* sidechainRight, int n) noexcept;
+    // Records the coefficients of the chunk just advanced (starting at start of the block, n
+    // samples) to filter it with the chunks held before it; false when it cannot be held (a band
+    // fades in it). Filters the held chunks first when the chunk cannot join them.
+    bool hold (double* left, double* right, int start, int n) noexcept;
+    // Filters the held chunks, if any.
+    void filterHeld (double* left, double* right) noexcept;
     // The bands the chunks of this block look at, in band order: all but the resting ones.
     void listLiveBands() noexcept;
     // The rest of a block once every live band is still.
@@ -111,8 +123,9 @@ private:
     double mixStep (int n) const noexcept;
     void smooth (IirBand& b, double alpha) const noexcept;
     void updateCoefficients (IirBand& b, double dynamicOffset) noexcept;
-    // Filters up to kSpan samples with the bands' present coefficients and mixes.
-    void filterChunk (double* left, double* right, int n) noexcept;
+    // Filters up to kSpan samples with the bands' present coefficients and mixes, or with held,
+    // with the coefficients recorded for each held chunk.
+    void filterChunk (double* left, double* right, int n, bool held = false) noexcept;
 
     double sampleRate = 48000.0;
     int designInterval = 1;
@@ -131,6 +144,17 @@ private:
     int liveCount = 0;
     double midScratch[kSpan] {};
     double sideScratch[kSpan] {};
+
+    // The held chunks: where they start in the block, how many samples they hold, and the
+    // coefficients of the running bands' biquads in each (band i's from heldFirst[i] on, with
+    // the section count heldSections[i] it had in all of them).
+    static constexpr int kHeldChunks = kSpan / kChunk;
+    static constexpr int kHeldBiquads = 256;
+    int heldStart = 0;
+    int heldLength = 0;
+    int heldChunks = 0;
+    std::array<int, kNumBands> heldFirst {}, heldSections {};
+    Biquad heldCoefficients[kHeldChunks][kHeldBiquads] {};
 };
 
 } // namespace vorlen

@@ -2,6 +2,8 @@
 
 #include "dsp/filters/BiquadCascade.h"
 
+#include <cstddef>
+
 // The one filter loop of the equaliser: biquads in series, each in transposed direct form II,
 //     y = b0 x + s1;  s1 = b1 x - a1 y + s2;  s2 = b2 x - a2 y,
 // run with the widest SIMD the CPU has (chosen at run time). Consecutive biquads of a chain run
@@ -36,10 +38,19 @@ inline int appendCascade (BiquadStage* stages, int count, const BiquadCascade& c
     return count;
 }
 
-void runBiquadChain (const BiquadChain& chain, int n) noexcept;
+// Coefficients that move on every `length` samples (0: never): over the m-th run of length
+// samples, stage i runs with stages[i].coefficients[m * stride] (stride counted in biquads) while
+// its state carries on, as if each run were filtered on its own with its own coefficients.
+struct CoefficientSteps
+{
+    int length = 0;
+    std::ptrdiff_t stride = 0;
+};
+
+void runBiquadChain (const BiquadChain& chain, int n, CoefficientSteps steps = {}) noexcept;
 
 // Two independent chains over the same n samples; their lengths may differ.
-void runBiquadChains (const BiquadChain& a, const BiquadChain& b, int n) noexcept;
+void runBiquadChains (const BiquadChain& a, const BiquadChain& b, int n, CoefficientSteps steps = {}) noexcept;
 
 // The instruction set the kernel runs with on this CPU ("AVX3", "AVX2", "SSE4", ...).
 const char* biquadKernelTarget() noexcept;

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <random>
 #include <string>
@@ -289,6 +290,101 @@ TEST (IirBandBankKernel, StillBandsInLongBlocksMatchThePlainLoopOnEveryTarget)
         const ForcedTarget forced (target);
         for (const bool stereo : { true, false })
             compareLongBlocksWithReference (stereo, hwy::TargetName (target));
+    }
+}
+
+// Chunks in which no band fades are filtered together, each with the coefficients of its own
+// chunk: a long block gives every sample and state what the same block fed chunk by chunk gives,
+// bit for bit, with dynamic bands of every placement moving their gains on a level that swings
+// (bells at 0 dB gaining and losing their biquad), bands fading, taken over and gliding after a
+// change, and blocks that end inside a chunk.
+void compareHeldChunksWithChunkByChunk (bool stereo, const std::string& target)
+{
+    auto whole = std::make_unique<IirBandBank>();
+    auto chunked = std::make_unique<IirBandBank>();
+    Bands bands {};
+    for (int i = 0; i < kNumBands; ++i)
+    {
+        auto& b = bands[static_cast<std::size_t> (i)];
+        b = combination (i * 37 + 3);
+        b.dynamic = i % 3 != 1;
+        b.dynamicRange = i % 2 == 0 ? -8.0f : 6.0f;
+        b.threshold = -24.0f;
+        // A bell at 0 dB has no biquad until its dynamics move its gain.
+        if (i % 6 == 5)
+        {
+            b.shape = shapeBell;
+            b.gain = 0.0f;
+            b.dynamic = true;
+        }
+    }
+    for (auto* bank : { whole.get(), chunked.get() })
+    {
+        bank->prepare (kRate);
+        bank->load (bands, false, 10.0, 120.0);
+        bank->takeOverAll();
+    }
+
+    std::mt19937 rng (11);
+    long time = 0;
+    int block = 0;
+    for (const int n : { 512, 1000, 37, 4096, 96, 512, 300 })
+    {
+        if (block++ == 3)
+            for (int i = 0; i < kNumBands; i += 4)
+            {
+                auto& b = bands[static_cast<std::size_t> (i)];
+                if (i % 8 == 0)
+                    b.shape = (b.shape + 1) % kNumShapes;
+                else
+                    b.frequency *= 1.4f;
+            }
+        auto [left, right] = stereoNoise (rng, n);
+        for (int k = 0; k < n; ++k, ++time)
+        {
+            const double level = 1.0 + 0.9 * std::sin (2.0 * M_PI * 6.0 * static_cast<double> (time) / kRate);
+            left[static_cast<std::size_t> (k)] *= level;
+            right[static_cast<std::size_t> (k)] *= level;
+        }
+        const auto inputLeft = left, inputRight = right;
+        auto chunkedLeft = left, chunkedRight = right;
+
+        whole->load (bands, false, 10.0, 120.0);
+        whole->process (left.data(), stereo ? right.data() : nullptr, inputLeft.data(), stereo ? inputRight.data() : nullptr,
+                        nullptr, nullptr, n);
+        for (int start = 0; start < n; start += kChunk)
+        {
+            chunked->load (bands, false, 10.0, 120.0);
+            chunked->process (chunkedLeft.data() + start, stereo ? chunkedRight.data() + start : nullptr,
+                              inputLeft.data() + start, stereo ? inputRight.data() + start : nullptr, nullptr, nullptr,
+                              std::min (kChunk, n - start));
+        }
+
+        const std::string where = target + (stereo ? ", stereo" : ", mono") + ", block of " + std::to_string (n);
+        ASSERT_EQ (left, chunkedLeft) << where;
+        if (stereo)
+        {
+            ASSERT_EQ (right, chunkedRight) << where;
+        }
+        for (int i = 0; i < kNumBands; ++i)
+        {
+            ASSERT_EQ (whole->dynamicOffsetDb (i), chunked->dynamicOffsetDb (i)) << where << ", band " << i;
+            for (int set = 0; set < 2; ++set)
+                for (int j = 0; j < kMaxSections; ++j)
+                    for (int v = 0; v < 2; ++v)
+                        ASSERT_EQ (whole->band (i).state.sets[set][j][v], chunked->band (i).state.sets[set][j][v])
+                            << where << ", state of band " << i;
+        }
+    }
+}
+
+TEST (IirBandBankKernel, LongBlocksOfDynamicBandsMatchTheirChunksOneByOneOnEveryTarget)
+{
+    for (const int64_t target : kernelTargets())
+    {
+        const ForcedTarget forced (target);
+        for (const bool stereo : { true, false })
+            compareHeldChunksWithChunkByChunk (stereo, hwy::TargetName (target));
     }
 }
 

@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <cstddef>
 #include <random>
 #include <string>
 
@@ -154,6 +156,99 @@ TEST_F (BiquadChainsOnEveryTarget, PairsOfDifferentLengthsMatchThePlainLoop)
                         expectSame (actualA, expectedA, a, refA, where + ", first");
                         expectSame (actualB, expectedB, b, refB, where + ", second");
                     }
+    }
+}
+
+// Stages whose coefficients move on every `length` samples: run m of stage i takes
+// table[m * stride + i] (biquads picked from the designs), its states carrying on.
+struct SteppingChain
+{
+    static constexpr std::ptrdiff_t kStride = 64;
+    std::vector<Biquad> table;
+    std::vector<std::array<double, 2>> states;
+    std::vector<BiquadStage> stages;
+
+    SteppingChain (const std::vector<Band>& designs, int stageCount, int runs, unsigned seed)
+        : table (static_cast<std::size_t> (runs * kStride)), states (static_cast<std::size_t> (stageCount))
+    {
+        std::mt19937 rng (seed);
+        std::uniform_real_distribution<double> warm (-0.2, 0.2);
+        for (auto& biquad : table)
+        {
+            const Band& b = designs[rng() % designs.size()];
+            biquad = b.filter.biquads[rng() % static_cast<unsigned> (b.filter.sectionCount)];
+        }
+        for (int i = 0; i < stageCount; ++i)
+        {
+            states[static_cast<std::size_t> (i)] = { warm (rng), warm (rng) };
+            stages.push_back ({ &table[static_cast<std::size_t> (i)], states[static_cast<std::size_t> (i)].data() });
+        }
+    }
+
+    BiquadChain over (double* signal) const { return { stages.data(), static_cast<int> (stages.size()), signal }; }
+
+    // The plain loop, run after run.
+    void runReference (double* x, int n, int length)
+    {
+        for (int begin = 0, run = 0; begin < n; begin += length, ++run)
+            for (std::size_t i = 0; i < stages.size(); ++i)
+            {
+                BiquadCascade one;
+                one.sectionCount = 1;
+                one.biquads[0] = table[static_cast<std::size_t> (run * kStride) + i];
+                double state[1][2] = { { states[i][0], states[i][1] } };
+                runScalarCascade (one, state, x + begin, std::min (length, n - begin));
+                states[i] = { state[0][0], state[0][1] };
+            }
+    }
+
+    void expectStatesClose (const SteppingChain& expected, const std::string& where) const
+    {
+        for (std::size_t i = 0; i < states.size(); ++i)
+            for (int s = 0; s < 2; ++s)
+                expectClose (states[i][static_cast<std::size_t> (s)], expected.states[i][static_cast<std::size_t> (s)],
+                             where + ", state of stage " + std::to_string (i));
+    }
+};
+
+// Runs shorter than a pass is deep, as long and longer, and a last run cut short, alone and in
+// pairs of different lengths.
+TEST_F (BiquadChainsOnEveryTarget, CoefficientsSteppingEveryRunMatchThePlainLoop)
+{
+    for (const int64_t target : kernelTargets())
+    {
+        const ForcedTarget forced (target);
+        for (const auto* designs : { &designs48, &designs192 })
+            for (const int stagesA : { 1, 3, 8, 24, 41 })
+                for (const int stagesB : { 0, 2, 24 })
+                    for (const int length : { 1, 5, 16, 32 })
+                        for (const int n : { 3, 32, 100, 512 })
+                        {
+                            const int runs = (n + length - 1) / length;
+                            const auto seed = static_cast<unsigned> (stagesA * 100000 + stagesB * 1000 + length * 7 + n);
+                            SteppingChain expectedA (*designs, stagesA, runs, seed), actualA (*designs, stagesA, runs, seed);
+                            SteppingChain expectedB (*designs, stagesB, runs, seed + 1),
+                                actualB (*designs, stagesB, runs, seed + 1);
+                            auto refA = noise (n, seed + 2);
+                            auto refB = noise (n, seed + 3);
+                            auto a = refA;
+                            auto b = refB;
+                            expectedA.runReference (refA.data(), n, length);
+                            expectedB.runReference (refB.data(), n, length);
+                            runBiquadChains (actualA.over (a.data()), actualB.over (b.data()), n,
+                                             { length, SteppingChain::kStride });
+                            const auto where = std::string (hwy::TargetName (target)) + ", " + std::to_string (stagesA)
+                                             + " and " + std::to_string (stagesB) + " stages, runs of "
+                                             + std::to_string (length) + ", n = " + std::to_string (n);
+                            for (int k = 0; k < n; ++k)
+                            {
+                                const auto at = static_cast<std::size_t> (k);
+                                expectClose (a[at], refA[at], where + ", first, sample " + std::to_string (k));
+                                expectClose (b[at], refB[at], where + ", second, sample " + std::to_string (k));
+                            }
+                            actualA.expectStatesClose (expectedA, where + ", first");
+                            actualB.expectStatesClose (expectedB, where + ", second");
+                        }
     }
 }
 
