@@ -147,9 +147,10 @@ private:
 
     // The held chunks: where they start in the block, how many samples they hold, and the
     // coefficients of the running bands' biquads in each (band i's from heldFirst[i] on, with
-    // the section count heldSections[i] it had in all of them).
+    // the section count heldSections[i] it had in all of them, -1 when it did not run). Room for
+    // an average of over five biquads a band (80 kB); chunks of more are filtered one by one.
     static constexpr int kHeldChunks = kSpan / kChunk;
-    static constexpr int kHeldBiquads = 256;
+    static constexpr int kHeldBiquads = 128;
     int heldStart = 0;
     int heldLength = 0;
     int heldChunks = 0;

@@ -297,8 +297,9 @@ TEST (IirBandBankKernel, StillBandsInLongBlocksMatchThePlainLoopOnEveryTarget)
 // chunk: a long block gives every sample and state what the same block fed chunk by chunk gives,
 // bit for bit, with dynamic bands of every placement moving their gains on a level that swings
 // (bells at 0 dB gaining and losing their biquad), bands fading, taken over and gliding after a
-// change, and blocks that end inside a chunk.
-void compareHeldChunksWithChunkByChunk (bool stereo, const std::string& target)
+// change, and blocks that end inside a chunk. Steep, all bands take the steepest slope: more
+// biquads than the chunks are held with.
+void compareHeldChunksWithChunkByChunk (bool stereo, bool steep, const std::string& target)
 {
     auto whole = std::make_unique<IirBandBank>();
     auto chunked = std::make_unique<IirBandBank>();
@@ -310,6 +311,8 @@ void compareHeldChunksWithChunkByChunk (bool stereo, const std::string& target)
         b.dynamic = i % 3 != 1;
         b.dynamicRange = i % 2 == 0 ? -8.0f : 6.0f;
         b.threshold = -24.0f;
+        if (steep)
+            b.slope = kNumSlopes - 1;
         // A bell at 0 dB has no biquad until its dynamics move its gain.
         if (i % 6 == 5)
         {
@@ -360,7 +363,8 @@ void compareHeldChunksWithChunkByChunk (bool stereo, const std::string& target)
                               std::min (kChunk, n - start));
         }
 
-        const std::string where = target + (stereo ? ", stereo" : ", mono") + ", block of " + std::to_string (n);
+        const std::string where = target + (stereo ? ", stereo" : ", mono") + (steep ? ", steep" : "") + ", block of "
+                                + std::to_string (n);
         ASSERT_EQ (left, chunkedLeft) << where;
         if (stereo)
         {
@@ -384,7 +388,8 @@ TEST (IirBandBankKernel, LongBlocksOfDynamicBandsMatchTheirChunksOneByOneOnEvery
     {
         const ForcedTarget forced (target);
         for (const bool stereo : { true, false })
-            compareHeldChunksWithChunkByChunk (stereo, hwy::TargetName (target));
+            for (const bool steep : { false, true })
+                compareHeldChunksWithChunkByChunk (stereo, steep, hwy::TargetName (target));
     }
 }
 
