@@ -34,11 +34,28 @@ function(vorlen_use_patched_juce_header target header patch)
     target_include_directories(${target} BEFORE PRIVATE "${root}")
 endfunction()
 
+# Links each entry of the framework's folders on the way from the modules folder to <file> into
+# the copy below <root>, but for what the copy already holds, so that the copies find the other
+# files of their module by relative paths as the originals do.
+function(_vorlen_link_juce_neighbours root file)
+    get_filename_component(folder "${file}" DIRECTORY)
+    while(folder)
+        file(GLOB entries RELATIVE "${JUCE_MODULES_DIR}/${folder}" "${JUCE_MODULES_DIR}/${folder}/*")
+        foreach(entry IN LISTS entries)
+            if(NOT EXISTS "${root}/${folder}/${entry}")
+                file(CREATE_LINK "${JUCE_MODULES_DIR}/${folder}/${entry}" "${root}/${folder}/${entry}" SYMBOLIC)
+            endif()
+        endforeach()
+        get_filename_component(folder "${folder}" DIRECTORY)
+    endwhile()
+endfunction()
+
 # vorlen_use_patched_juce_source(<target> <unit> <source> <patch>)
 # For a framework source <source> that reaches <target> only through the framework's unit
-# <unit> (a .cpp the framework adds to the target, which includes <source> by a relative path):
-# <target> compiles an unchanged copy of <unit> beside the patched copy of <source> instead of
-# the original unit.
+# <unit> (a .cpp the framework adds to the target, which includes <source> by a relative path,
+# directly or through a header of its module): <target> compiles an unchanged copy of <unit>
+# beside the patched copy of <source> and links to the rest of the module instead of the
+# original unit.
 function(vorlen_use_patched_juce_source target unit source patch)
     set(root "${CMAKE_BINARY_DIR}/juce-patched/${target}")
     _vorlen_patched_juce_copy("${root}" "${source}" "${patch}")
@@ -46,7 +63,16 @@ function(vorlen_use_patched_juce_source target unit source patch)
     set(unitCopy "${root}/${unit}")
     file(COPY_FILE "${JUCE_MODULES_DIR}/${unit}" "${unitCopy}")
     set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${JUCE_MODULES_DIR}/${unit}")
+    _vorlen_link_juce_neighbours("${root}" "${source}")
+    _vorlen_link_juce_neighbours("${root}" "${unit}")
 
+    # The copy is compiled with the original's options (set in the calling folder).
+    foreach(property COMPILE_OPTIONS SKIP_PRECOMPILE_HEADERS)
+        get_source_file_property(value "${JUCE_MODULES_DIR}/${unit}" ${property})
+        if(NOT value STREQUAL "NOTFOUND")
+            set_source_files_properties("${unitCopy}" PROPERTIES ${property} "${value}")
+        endif()
+    endforeach()
     set_source_files_properties("${JUCE_MODULES_DIR}/${unit}" TARGET_DIRECTORY ${target} PROPERTIES HEADER_FILE_ONLY ON)
     target_sources(${target} PRIVATE "${unitCopy}")
 endfunction()
