@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <memory>
+#include <numbers>
 #include <random>
 #include <string>
 
@@ -345,7 +346,7 @@ void compareHeldChunksWithChunkByChunk (bool stereo, bool steep, const std::stri
         auto [left, right] = stereoNoise (rng, n);
         for (int k = 0; k < n; ++k, ++time)
         {
-            const double level = 1.0 + 0.9 * std::sin (2.0 * M_PI * 6.0 * static_cast<double> (time) / kRate);
+            const double level = 1.0 + 0.9 * std::sin (2.0 * std::numbers::pi * 6.0 * static_cast<double> (time) / kRate);
             left[static_cast<std::size_t> (k)] *= level;
             right[static_cast<std::size_t> (k)] *= level;
         }
