@@ -128,27 +128,18 @@ void GraphSpectrumLayer::paintSpectra (juce::Image& image, const juce::AffineTra
                          juce::ColourGradient::vertical (accentOf (*this, Accent::deep).withAlpha ((juce::uint8) 0x59), plot.getY(),
                                                          accentOf (*this, Accent::deep).withAlpha ((juce::uint8) 0x0f), plot.getBottom()));
 
-    juce::Graphics g (image);
-    g.reduceClipRegion (clip);
-    g.addTransform (toImage);
     if (view.showOutput)
     {
-        g.setColour (accentOf (*this, Accent::mid).withAlpha ((juce::uint8) 0xbf));
-        g.strokePath (output, line);
+        pixelfill::stroke (image, clip, output, line, toImage, accentOf (*this, Accent::mid).withAlpha ((juce::uint8) 0xbf));
 
         if (view.peakHold || view.freeze)
-        {
-            g.setColour (accentOf (*this, Accent::light).withAlpha ((juce::uint8) 0x73));
-            g.strokePath (graph::spectrumPath (model.outputPeaks(), map, scale, false),
-                          juce::PathStrokeType (0.8f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
-        }
+            pixelfill::stroke (image, clip, graph::spectrumPath (model.outputPeaks(), map, scale, false),
+                               juce::PathStrokeType (0.8f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt), toImage,
+                               accentOf (*this, Accent::light).withAlpha ((juce::uint8) 0x73));
     }
 
     if (model.sidechainShown())
-    {
-        g.setColour (sidechainLine);
-        g.strokePath (graph::spectrumPath (model.sidechainSpectrum(), map, scale, false), line);
-    }
+        pixelfill::stroke (image, clip, graph::spectrumPath (model.sidechainSpectrum(), map, scale, false), line, toImage, sidechainLine);
 }
 
 void GraphPeakMarkerLayer::paint (juce::Graphics& g)

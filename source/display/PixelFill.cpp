@@ -1,6 +1,8 @@
 #include "PixelFill.h"
 #include "PixelBlend.h"
 
+#include <cmath>
+
 namespace vorlen::pixelfill
 {
 
@@ -111,6 +113,14 @@ void fill (juce::Image& image, juce::Rectangle<int> clip, const juce::Path& path
     jassert (pixels.pixelStride == 3);
     RowFiller<true> filler { pixels, {}, &rows };
     table.iterate (filler);
+}
+
+void stroke (juce::Image& image, juce::Rectangle<int> clip, const juce::Path& path, const juce::PathStrokeType& type,
+             const juce::AffineTransform& transform, juce::Colour colour)
+{
+    juce::Path outline;
+    type.createStrokedPath (outline, path, {}, std::sqrt (std::abs (transform.getDeterminant())));
+    fill (image, clip, outline, transform, colour);
 }
 
 } // namespace vorlen::pixelfill

@@ -19,6 +19,11 @@ namespace pixelfill
     // A linear gradient, given in the path's coordinates, as the renderer draws it.
     void fill (juce::Image& image, juce::Rectangle<int> clip, const juce::Path& path, const juce::AffineTransform& transform,
                const juce::ColourGradient& gradient);
+
+    // A path's outline as the framework's Graphics::strokePath makes it under `transform` (its
+    // flattening as fine as the transform's scale asks), filled with one colour as above.
+    void stroke (juce::Image& image, juce::Rectangle<int> clip, const juce::Path& path, const juce::PathStrokeType& type,
+                 const juce::AffineTransform& transform, juce::Colour colour);
 }
 
 } // namespace vorlen
