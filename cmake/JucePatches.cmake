@@ -4,8 +4,8 @@
 # A framework version the patch no longer fits stops the configure step, so the patch is looked
 # at again rather than silently dropped.
 
-# Copies <file> below <root> and applies <patch> to the copy.
-function(_vorlen_patched_juce_copy root file patch)
+# Copies <file> below <root> and applies <patches> (a list, in its order) to the copy.
+function(_vorlen_patched_juce_copy root file patches)
     find_program(VORLEN_PATCH_PROGRAM patch REQUIRED)
     set(original "${JUCE_MODULES_DIR}/${file}")
     set(copy "${root}/${file}")
@@ -13,16 +13,18 @@ function(_vorlen_patched_juce_copy root file patch)
     get_filename_component(folder "${copy}" DIRECTORY)
     file(MAKE_DIRECTORY "${folder}")
     file(COPY_FILE "${original}" "${copy}")
-    execute_process(
-        COMMAND "${VORLEN_PATCH_PROGRAM}" --batch --forward --fuzz=0 --no-backup-if-mismatch -p1 -d "${root}" -i "${patch}"
-        RESULT_VARIABLE result
-        OUTPUT_VARIABLE output
-        ERROR_VARIABLE output)
-    if(NOT result EQUAL 0)
-        message(FATAL_ERROR "${patch} does not apply to ${original}:\n${output}")
-    endif()
+    foreach(patch IN LISTS patches)
+        execute_process(
+            COMMAND "${VORLEN_PATCH_PROGRAM}" --batch --forward --fuzz=0 --no-backup-if-mismatch -p1 -d "${root}" -i "${patch}"
+            RESULT_VARIABLE result
+            OUTPUT_VARIABLE output
+            ERROR_VARIABLE output)
+        if(NOT result EQUAL 0)
+            message(FATAL_ERROR "${patch} does not apply to ${original}:\n${output}")
+        endif()
+    endforeach()
 
-    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${patch}" "${original}")
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${patches} "${original}")
 endfunction()
 
 # vorlen_use_patched_juce_header(<target> <header> <patch>)
@@ -50,15 +52,15 @@ function(_vorlen_link_juce_neighbours root file)
     endwhile()
 endfunction()
 
-# vorlen_use_patched_juce_source(<target> <unit> <source> <patch>)
+# vorlen_use_patched_juce_source(<target> <unit> <source> <patches>)
 # For a framework source <source> that reaches <target> only through the framework's unit
 # <unit> (a .cpp the framework adds to the target, which includes <source> by a relative path,
 # directly or through a header of its module): <target> compiles an unchanged copy of <unit>
 # beside the patched copy of <source> and links to the rest of the module instead of the
 # original unit.
-function(vorlen_use_patched_juce_source target unit source patch)
+function(vorlen_use_patched_juce_source target unit source patches)
     set(root "${CMAKE_BINARY_DIR}/juce-patched/${target}")
-    _vorlen_patched_juce_copy("${root}" "${source}" "${patch}")
+    _vorlen_patched_juce_copy("${root}" "${source}" "${patches}")
 
     set(unitCopy "${root}/${unit}")
     file(COPY_FILE "${JUCE_MODULES_DIR}/${unit}" "${unitCopy}")

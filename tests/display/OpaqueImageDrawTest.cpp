@@ -1,7 +1,8 @@
-// An opaque RGB image drawn onto an ARGB one, as the graph's opaque frame is drawn onto the
-// editor's buffer: the framework is built with its own copy loop for that case, and every pixel
-// must come out as the framework's per-pixel rule gives it (the source's colour, alpha 255, inside
-// the clip and the image; untouched outside), bit for bit.
+// Opaque pixels onto an ARGB image, for which the framework is built with its own loops: an opaque
+// RGB image drawn onto it, as the graph's opaque frame is drawn onto the editor's buffer, and rows
+// of an opaque colour, as the graph's background is filled. Every pixel must come out as the
+// framework's per-pixel rule gives it (the source's colour, alpha 255, inside the clip and the
+// image or shape; untouched outside), bit for bit.
 #include <juce_graphics/juce_graphics.h>
 
 #include <gtest/gtest.h>
@@ -99,4 +100,59 @@ TEST (OpaqueImageDraw, EveryPixelAsTheFrameworksPerPixelRule)
                 << draw.sourceWidth << " pixels wide at " << draw.x << ", " << draw.y << " under "
                 << draw.clip.getBounds().toString() << ": pixel " << (int) i % destWidth << ", " << (int) i / destWidth;
     }
+}
+
+TEST (OpaqueColourFill, EveryPixelTheColourInsideTheShapeAndTheClip)
+{
+    constexpr int destWidth = 150, destHeight = 9;
+    juce::RectangleList<int> pieces;
+    for (const auto r : { juce::Rectangle<int> (0, 0, 1, 9), juce::Rectangle<int> (5, 1, 17, 2),
+                          juce::Rectangle<int> (30, 3, 33, 3), juce::Rectangle<int> (90, 0, 60, 9) })
+        pieces.add (r);
+    const juce::RectangleList<int> clips[] = { juce::Rectangle<int> (destWidth, destHeight), juce::Rectangle<int> (2, 2, 61, 4), pieces };
+
+    std::minstd_rand random (11);
+    std::uniform_int_distribution<juce::uint32> rgb (0, 0xffffff);
+    // Rows of lengths around the fast loop's threshold and vector widths, at odd offsets and
+    // beyond the edges, filled as rectangles and as paths (the edge-table route). A path's edge
+    // table covers its last column short where a clip or the image's right edge bounds it, as the
+    // framework always has: paths only where neither does.
+    for (const int width : { 1, 2, 15, 16, 17, 21, 31, 32, 33, 64, 65, 100, 147, 149, 150, 190 })
+        for (const int x : { 0, 3, -20 })
+            for (const auto& clip : clips)
+                for (const bool asPath : { false, true })
+                {
+                    const juce::Rectangle<int> shape (x, 1, width, 6);
+                    if (asPath && (&clip != &clips[0] || shape.getRight() >= destWidth))
+                        continue;
+                    const auto colour = juce::Colour (0xff000000u | rgb (random));
+                    auto dest = randomImage (juce::Image::ARGB, destWidth, destHeight, random);
+                    auto expected = pixelsOf (dest);
+                    for (int y = 0; y < destHeight; ++y)
+                        for (int px = 0; px < destWidth; ++px)
+                            if (shape.contains (px, y) && clip.containsPoint ({ px, y }))
+                                expected[(size_t) (y * destWidth + px)].set (colour.getPixelARGB());
+
+                    {
+                        juce::Graphics g (dest);
+                        g.reduceClipRegion (clip);
+                        g.setColour (colour);
+                        if (asPath)
+                        {
+                            juce::Path path;
+                            path.addRectangle (shape);
+                            g.fillPath (path);
+                        }
+                        else
+                        {
+                            g.fillRect (shape);
+                        }
+                    }
+
+                    const auto actual = pixelsOf (dest);
+                    for (size_t i = 0; i < actual.size(); ++i)
+                        ASSERT_EQ (actual[i].getNativeARGB(), expected[i].getNativeARGB())
+                            << width << " pixels wide at " << x << (asPath ? " as a path" : " as a rectangle") << " under "
+                            << clip.getBounds().toString() << ": pixel " << (int) i % destWidth << ", " << (int) i / destWidth;
+                }
 }
